@@ -12,7 +12,6 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
-#include "platform/db/LiveFile.h"
 #include "platform/db/Office.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"

@@ -7,6 +7,7 @@
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QFile>
 #include <QStringList>
@@ -64,9 +65,11 @@ protected:
     }
 
     // The data folder as a network folder keeps it: its files in the rollback journal from their next
-    // opening on. The shared connection is open again on the main file.
+    // opening on. The shared connection is open again on the main file. Only a folder's files have a journal.
     static void useRollbackJournal()
     {
+        ASSERT_TRUE(platform::db::dataKeptInFolder(common::DataPath))
+            << "a journal asked of data on a server";
         conn().close();
         {
             QFile marker(common::DataPath + platform::db::journalMarkerName());
@@ -74,7 +77,7 @@ protected:
             marker.write("delete\n");
         }
         common::Open_Data_Connection();
-        ASSERT_EQ(conn().journal(), platform::db::FolderJournal::Rollback);
+        ASSERT_EQ(platform::db::sqlite::journal(conn()), platform::db::FolderJournal::Rollback);
     }
 
     static int managerProcess()

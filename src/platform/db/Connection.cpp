@@ -138,34 +138,7 @@ bool statementWrites(const QString &sql)
     return false;
 }
 
-// ---- what only the SQLite files have ----
-
-void Engine::attach(const QString &, const QString &)
-{
-    throw notOnServer(QStringLiteral("Attaching a data file"));
-}
-
-void Engine::detach(const QString &)
-{
-    throw notOnServer(QStringLiteral("Detaching a data file"));
-}
-
-void Engine::holdExclusively(int)
-{
-    throw notOnServer(QStringLiteral("Holding the data files exclusively"));
-}
-
-void Engine::releaseHold() {}
-
-void Engine::useRollbackJournal()
-{
-    throw notOnServer(QStringLiteral("A journal"));
-}
-
-void Engine::useFolderJournal()
-{
-    throw notOnServer(QStringLiteral("A journal"));
-}
+// ---- an engine that keeps no list of attached computers ----
 
 void Engine::registerAttached(const QString &, const QString &)
 {
@@ -269,11 +242,6 @@ QString Connection::filePath() const
 int Connection::lockDelayMs() const
 {
     return engine_ ? engine_->lockDelayMs() : 0;
-}
-
-FolderJournal Connection::journal() const
-{
-    return engine_ ? engine_->journal() : FolderJournal::Rollback;
 }
 
 template <class Run> auto Connection::inUnitFor(const QString &sql, Run &&statement)
@@ -423,54 +391,6 @@ UnitCheck &Connection::addUnitCheck(const void *kind, std::unique_ptr<UnitCheck>
     return *unitChecks_.emplace_back(kind, std::move(check)).second;
 }
 
-void Connection::attach(const QString &filePath, const QString &schema)
-{
-    if (!isOpen())
-        throw connectionNotOpen();
-    engine_->attach(filePath, schema);
-}
-
-void Connection::detach(const QString &schema)
-{
-    if (!engine_)
-        throw connectionNotOpen();
-    engine_->detach(schema);
-}
-
-void Connection::holdExclusively(int waitMs)
-{
-    if (!isOpen())
-        throw connectionNotOpen();
-    if (inTransaction())
-        throw std::logic_error("The file cannot be taken exclusively inside a unit.");
-    engine_->holdExclusively(waitMs);
-}
-
-void Connection::releaseHold()
-{
-    if (engine_)
-        engine_->releaseHold();
-}
-
-bool Connection::holdsExclusively() const
-{
-    return engine_ && engine_->holdsExclusively() && engine_->isOpen();
-}
-
-void Connection::useRollbackJournal()
-{
-    if (!holdsExclusively())
-        throw std::logic_error("The journal is changed only while the files are held exclusively.");
-    engine_->useRollbackJournal();
-}
-
-void Connection::useFolderJournal()
-{
-    if (!holdsExclusively())
-        throw std::logic_error("The journal is changed only while the files are held exclusively.");
-    engine_->useFolderJournal();
-}
-
 bool Connection::tableExists(const QString &table)
 {
     if (!engine_)
@@ -539,6 +459,11 @@ UnitFate Connection::fateOf(const UnitInDoubt &unit)
 QString Connection::connectionName() const
 {
     return engine_ ? engine_->connectionName() : QString();
+}
+
+Engine *engineOf(const Connection &conn)
+{
+    return conn.engine_.get();
 }
 
 } // namespace platform::db

@@ -178,8 +178,6 @@ public:
     bool isOpen() const;
     QString filePath() const;
     int lockDelayMs() const; // drawn at every opening, 90..139
-    // What `PRAGMA journal_mode` answered at the opening: the folder's journal.
-    FolderJournal journal() const;
 
     // Runs a statement; returns the number of rows it changed (with RETURNING too, its rows read away).
     int execute(const QString &sql, const Params &params = {});
@@ -226,30 +224,6 @@ public:
         return static_cast<Check &>(addUnitCheck(&kind, std::make_unique<Check>()));
     }
 
-    // Opens another existing file on this connection under `schema` (letters only), so that one unit
-    // writes both files or neither; its tables are named `schema.Table`. Not inside a unit. Throws DbError
-    // (FileMissing when the file is not there: it is never created).
-    void attach(const QString &filePath, const QString &schema);
-    void detach(const QString &schema);
-
-    // Takes the open file, and every file attached to it, for this connection alone: from then until
-    // releaseHold() no other connection, of this program or another, can read or write any of them (they
-    // wait their busy time, then meet a lock), so nobody can come in between the steps of a routine that
-    // must have the files to itself. Taken only once no other connection has any of them open (an idle one
-    // on the rollback journal too: every connection marks the files it has open in the folder's
-    // `openMarkerName()`), waiting up to `waitMs` for them to let go; throws DbError (RecordLocked) when one
-    // still has, and then nothing is held. Not inside a unit.
-    void holdExclusively(int waitMs);
-    // Lets go by closing the file and opening it again (registered again where it was); the files that
-    // were attached are no longer. Throws DbError when it cannot be opened again.
-    void releaseHold();
-    bool holdsExclusively() const;
-    // While held: every file of the connection in the rollback journal, so that one unit over several of
-    // them commits them all or none (on the WAL journal SQLite commits attached files one after the
-    // other), and back in the folder's journal. Throws DbError when a file did not change over.
-    void useRollbackJournal();
-    void useFolderJournal();
-
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
     // A mark of the table's committed content, for a reader that keeps rows to ask whether anyone has
@@ -278,6 +252,8 @@ public:
     QString connectionName() const;
 
 private:
+    // The layer's own way to an engine's own interface (Engine.h).
+    friend Engine *engineOf(const Connection &conn);
     UnitCheck *findUnitCheck(const void *kind) const;
     UnitCheck &addUnitCheck(const void *kind, std::unique_ptr<UnitCheck> check);
     // Runs `statement` where its text may write: inside this connection's writing unit, or as a unit of its

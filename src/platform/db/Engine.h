@@ -68,15 +68,6 @@ public:
     virtual QString changeMark(const QString &table) = 0;
     virtual bool indexExists(const QString &index) = 0;
 
-    // What only the SQLite files have so far; the server refuses each until it has a verb of its own.
-    virtual FolderJournal journal() const { return FolderJournal::Rollback; }
-    virtual void attach(const QString &filePath, const QString &schema);
-    virtual void detach(const QString &schema);
-    virtual void holdExclusively(int waitMs);
-    virtual void releaseHold();
-    virtual bool holdsExclusively() const { return false; }
-    virtual void useRollbackJournal();
-    virtual void useFolderJournal();
     virtual void registerAttached(const QString &computer, const QString &user);
     virtual bool isRegisteredAttached() const { return false; }
     virtual QString attachedComputer() const { return {}; }
@@ -89,5 +80,9 @@ public:
 
 // The engine for a data setting, not yet open: its store's (DataStore.h).
 std::unique_ptr<Engine> makeEngine(const QString &location);
+
+// The engine a connection keeps, null before its first opening: for the layer's own .cpp files, which
+// reach an engine's own interface through it (sqlite/SqliteConnection.h).
+Engine *engineOf(const Connection &conn);
 
 } // namespace platform::db

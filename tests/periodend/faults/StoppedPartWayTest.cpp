@@ -10,6 +10,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 #include "support/FaultVfs.h"
 #include "support/SecondProcess.h"
@@ -309,7 +310,7 @@ protected:
         for (const QString &file : {mainDataFile(), archiveFile()}) {
             platform::db::Connection c;
             c.open(file);
-            ASSERT_EQ(c.journal() == platform::db::FolderJournal::Rollback,
+            ASSERT_EQ(platform::db::sqlite::journal(c) == platform::db::FolderJournal::Rollback,
                       word == QLatin1String("rollback"));
         }
     }
@@ -461,7 +462,7 @@ protected:
         // The matter archived since the backup is in the one file or the other, once.
         platform::db::Connection c;
         c.open(mainDataFile());
-        c.attach(archiveFile(), QStringLiteral("arch"));
+        platform::db::sqlite::attach(c, archiveFile(), QStringLiteral("arch"));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM Matter_Details WHERE Number = ?) + "
                                           "(SELECT count(*) FROM arch.ArchiveMatters WHERE Number = ?)"),
                            {postingtest::kM2, postingtest::kM2})

@@ -4,6 +4,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 
 #include <QFile>
@@ -564,7 +565,7 @@ TEST_F(DbConnectionInAFolder, AnAttachedFileIsWrittenInTheSameUnit)
         c.open(other, true);
         c.execute(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
     }
-    conn.attach(other, QStringLiteral("Side"));
+    sqlite::attach(conn, other, QStringLiteral("Side"));
     const auto both = [&](bool commit) {
         TransactionGuard unit(conn);
         conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
@@ -576,7 +577,7 @@ TEST_F(DbConnectionInAFolder, AnAttachedFileIsWrittenInTheSameUnit)
     EXPECT_EQ(counter(), 0);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Side.Kept")).toInt(), 0);
     both(true);
-    conn.detach(QStringLiteral("Side"));
+    sqlite::detach(conn, QStringLiteral("Side"));
     Connection check;
     check.open(other);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT n FROM Kept")).toInt(), 1);
@@ -586,11 +587,12 @@ TEST_F(DbConnectionInAFolder, AnAttachedFileIsWrittenInTheSameUnit)
 TEST_F(DbConnectionInAFolder, AttachingRefusesAMissingFileAndAnUnsafeName)
 {
     const QString missing = dir.filePath(QStringLiteral("Nowhere.db"));
-    const auto e = errorOf([&] { conn.attach(missing, QStringLiteral("Side")); });
+    const auto e = errorOf([&] { sqlite::attach(conn, missing, QStringLiteral("Side")); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::FileMissing);
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_THROW(conn.attach(dataFile, QStringLiteral("x; DROP TABLE Counter")), std::invalid_argument);
+    EXPECT_THROW(sqlite::attach(conn, dataFile, QStringLiteral("x; DROP TABLE Counter")),
+                 std::invalid_argument);
     EXPECT_EQ(counter(), 0);
 }
 

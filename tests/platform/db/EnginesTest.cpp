@@ -7,11 +7,13 @@
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgErrors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "support/TestServer.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -713,6 +715,27 @@ TEST_P(DbServerTest, TheAttachedAreTheProgramsConnectedNow)
     EXPECT_FALSE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
 }
 
+// What only an SQLite file has is refused on a server's connection as the caller's fault, and the
+// connection goes on as it was.
+TEST_P(DbServerTest, AnSQLiteFilesOwnVerbIsRefusedOnTheServer)
+{
+    const std::pair<const char *, std::function<void()>> verbs[] = {
+        {"journal", [&] { sqlite::journal(conn); }},
+        {"attach",
+         [&] { sqlite::attach(conn, dir.filePath(QStringLiteral("Side.db")), QStringLiteral("Side")); }},
+        {"detach", [&] { sqlite::detach(conn, QStringLiteral("Side")); }},
+        {"holdExclusively", [&] { sqlite::holdExclusively(conn, 0); }},
+        {"useRollbackJournal", [&] { sqlite::useRollbackJournal(conn); }},
+        {"useFolderJournal", [&] { sqlite::useFolderJournal(conn); }},
+    };
+    for (const auto &[name, verb] : verbs)
+        EXPECT_THROW(verb(), std::logic_error) << name;
+    EXPECT_FALSE(sqlite::holdsExclusively(conn));
+    sqlite::releaseHold(conn);
+    EXPECT_TRUE(conn.isOpen());
+    EXPECT_EQ(counter(), 0);
+}
+
 // A question about the database is asked on a session of this process open there and free: no connection
 // is made for it.
 TEST_P(DbServerTest, QuestionsAboutTheDatabaseAreAskedOnTheSessionOpenThere)
@@ -934,7 +957,7 @@ TEST(DbRollbackJournalInAFolder, AReadUnitMakesNoWriterWait)
     reader.open(location, true);
     reader.execute(QStringLiteral("CREATE TABLE Counter (Id bigint PRIMARY KEY, n bigint NOT NULL)"));
     reader.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
-    ASSERT_EQ(reader.journal(), FolderJournal::Rollback);
+    ASSERT_EQ(sqlite::journal(reader), FolderJournal::Rollback);
     Connection writer;
     writer.open(location);
 

@@ -3,6 +3,7 @@
 // SQLite's own error while the file stays as it was.
 #include "support/FaultVfs.h"
 #include "DbTestSupport.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "support/SecondProcess.h"
 
 #include <QDir>
@@ -24,7 +25,8 @@ int writeUnits(const QStringList &args)
         dbtest::journal(args.value(1) == QLatin1String("wal") ? Journal::Wal : Journal::Rollback));
     Connection c;
     c.open(args.value(0));
-    c.attach(QFileInfo(args.value(0)).dir().filePath(QStringLiteral("Other.db")), QStringLiteral("other"));
+    sqlite::attach(c, QFileInfo(args.value(0)).dir().filePath(QStringLiteral("Other.db")),
+                   QStringLiteral("other"));
     const int units = args.value(2).toInt();
     try {
         for (int i = 1; i <= units; ++i) {

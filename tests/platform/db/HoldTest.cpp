@@ -1,6 +1,7 @@
 // A connection that holds its files exclusively: had only once nobody else has one open, nobody else reads
 // or writes any of them until it lets go, and while held its files change journal together and back.
 #include "DbTestSupport.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -46,29 +47,29 @@ protected:
 TEST_F(HoldTest, IsRefusedBesideAnotherConnectionAndKeepsEveryoneOutOfEachFileUntilLetGo)
 {
     holder.open(dataFile);
-    holder.attach(archive, QStringLiteral("Side"));
+    sqlite::attach(holder, archive, QStringLiteral("Side"));
     {
         Connection reader;
         reader.open(archive);
         reader.scalar(QStringLiteral("SELECT COUNT(*) FROM Kept"));
-        const auto refused = dbtest::errorOf([&] { holder.holdExclusively(0); });
+        const auto refused = dbtest::errorOf([&] { sqlite::holdExclusively(holder, 0); });
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->category(), ErrorCategory::RecordLocked);
-        EXPECT_FALSE(holder.holdsExclusively());
+        EXPECT_FALSE(sqlite::holdsExclusively(holder));
         // Nothing is left held: the reader goes on writing.
         reader.execute(QStringLiteral("INSERT INTO Kept (n) VALUES (1)"));
     }
     EXPECT_TRUE(holder.isOpen());
-    holder.attach(archive, QStringLiteral("Side"));
-    holder.holdExclusively(0);
-    ASSERT_TRUE(holder.holdsExclusively());
+    sqlite::attach(holder, archive, QStringLiteral("Side"));
+    sqlite::holdExclusively(holder, 0);
+    ASSERT_TRUE(sqlite::holdsExclusively(holder));
     EXPECT_FALSE(othersCanRead(dataFile));
     EXPECT_FALSE(othersCanRead(archive));
     // The holder itself goes on working in both.
     holder.execute(QStringLiteral("UPDATE Counter SET n = 5"));
     holder.execute(QStringLiteral("INSERT INTO Side.Kept (n) VALUES (2)"));
-    holder.releaseHold();
-    EXPECT_FALSE(holder.holdsExclusively());
+    sqlite::releaseHold(holder);
+    EXPECT_FALSE(sqlite::holdsExclusively(holder));
     EXPECT_TRUE(holder.isOpen());
     EXPECT_TRUE(othersCanRead(dataFile));
     EXPECT_TRUE(othersCanRead(archive));
@@ -93,20 +94,20 @@ TEST_F(HoldTest, OnTheRollbackJournalIsRefusedBesideAnIdleConnectionOfEitherFile
     for (const bool onArchive : {false, true}) {
         SCOPED_TRACE(onArchive ? "archive" : "data file");
         holder.open(dataFile);
-        holder.attach(archive, QStringLiteral("Side"));
+        sqlite::attach(holder, archive, QStringLiteral("Side"));
         {
             Connection idle;
             idle.open(onArchive ? archive : dataFile);
             idle.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-            const auto refused = dbtest::errorOf([&] { holder.holdExclusively(0); });
+            const auto refused = dbtest::errorOf([&] { sqlite::holdExclusively(holder, 0); });
             ASSERT_TRUE(refused);
             EXPECT_EQ(refused->category(), ErrorCategory::RecordLocked);
-            EXPECT_FALSE(holder.holdsExclusively());
+            EXPECT_FALSE(sqlite::holdsExclusively(holder));
             idle.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         }
-        holder.attach(archive, QStringLiteral("Side"));
-        holder.holdExclusively(0);
-        EXPECT_TRUE(holder.holdsExclusively());
+        sqlite::attach(holder, archive, QStringLiteral("Side"));
+        sqlite::holdExclusively(holder, 0);
+        EXPECT_TRUE(sqlite::holdsExclusively(holder));
         holder.close();
     }
 }
@@ -115,17 +116,17 @@ TEST_F(HoldTest, WhileHeldEveryFileTakesTheRollbackJournalAndGoesBackToTheFolder
 {
     dbtest::ScopedOpenSettings wal(dbtest::journal(Journal::Wal));
     holder.open(dataFile);
-    holder.attach(archive, QStringLiteral("Side"));
-    EXPECT_THROW(holder.useRollbackJournal(), std::logic_error);
-    holder.holdExclusively(0);
-    holder.useRollbackJournal();
+    sqlite::attach(holder, archive, QStringLiteral("Side"));
+    EXPECT_THROW(sqlite::useRollbackJournal(holder), std::logic_error);
+    sqlite::holdExclusively(holder, 0);
+    sqlite::useRollbackJournal(holder);
     EXPECT_EQ(journalOf(holder, QStringLiteral("main")), QStringLiteral("delete"));
     EXPECT_EQ(journalOf(holder, QStringLiteral("Side")), QStringLiteral("delete"));
-    holder.useFolderJournal();
+    sqlite::useFolderJournal(holder);
     EXPECT_EQ(journalOf(holder, QStringLiteral("main")), QStringLiteral("wal"));
     EXPECT_EQ(journalOf(holder, QStringLiteral("Side")), QStringLiteral("wal"));
-    holder.releaseHold();
-    EXPECT_THROW(holder.useFolderJournal(), std::logic_error);
+    sqlite::releaseHold(holder);
+    EXPECT_THROW(sqlite::useFolderJournal(holder), std::logic_error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // other journal, is refused and nothing is converted. And the WAL stays bounded beside readers that never
 // stop.
 #include "DbTestSupport.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
 #include "support/SecondProcess.h"
@@ -115,7 +116,7 @@ TEST_F(JournalFolder, TheFirstOpenerChoosesForTheFolderAndEveryLaterOneFollowsOr
         } else {
             later.open(file);
             EXPECT_EQ(pragmaJournal(later), QLatin1String(c.folderJournal));
-            EXPECT_EQ(later.journal() == FolderJournal::Wal, c.header == 2);
+            EXPECT_EQ(sqlite::journal(later) == FolderJournal::Wal, c.header == 2);
             later.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
         }
         EXPECT_EQ(headerJournal(file), c.header);

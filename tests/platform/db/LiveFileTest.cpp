@@ -1,7 +1,7 @@
 // Work on a file other programs have open: its content put in whole through SQLite's own write, or compacted
 // where it is; every other connection keeps its file, a writer waits and its row lands in what is there
 // after, and a copy not completed leaves the file as it was.
-#include "platform/db/LiveFile.h"
+#include "platform/db/sqlite/LiveFile.h"
 #include "DbTestSupport.h"
 #include "support/SecondProcess.h"
 

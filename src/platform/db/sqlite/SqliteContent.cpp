@@ -2,7 +2,8 @@
 // marker and the completion at a next start of one that stopped.
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/ContentEngines.h"
-#include "platform/db/LiveFile.h"
+#include "platform/db/sqlite/LiveFile.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ MarkerState readMarker(const QString &path)
         Connection marker;
         marker.open(path);
         // A replacement at work holds it from before its first copy.
-        marker.holdExclusively(1000);
+        sqlite::holdExclusively(marker, 1000);
         const bool committed = marker.tableExists(QStringLiteral("Restore"));
         marker.close();
         return committed ? MarkerState::Committed : MarkerState::Open;
@@ -138,7 +139,7 @@ public:
                 if (first)
                     conn_.open(target);
                 else
-                    conn_.attach(target, schema);
+                    sqlite::attach(conn_, target, schema);
             } catch (const DbError &) {
                 // Unusable as it is (what a replacement is for).
                 continue;
@@ -167,7 +168,7 @@ public:
         if (marker_ == QLatin1String("main"))
             conn_.open(path);
         else
-            conn_.attach(path, marker_);
+            sqlite::attach(conn_, path, marker_);
         conn_.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(marker_));
     }
     bool hasMarker() const { return !marker_.isEmpty(); }
@@ -198,13 +199,14 @@ public:
     // has one open).
     void hold(int waitMs)
     {
-        conn_.holdExclusively(waitMs < 0 ? conn_.lockDelayMs() * openSettings().lockRetries : waitMs);
+        sqlite::holdExclusively(conn_,
+                                waitMs < 0 ? conn_.lockDelayMs() * openSettings().lockRetries : waitMs);
     }
 
     // Every kept target given its source's content, all or none; throws DbError.
     void writeAll(const QHash<QString, QString> &sourceOf)
     {
-        conn_.useRollbackJournal();
+        sqlite::useRollbackJournal(conn_);
         // Every page the old content frees would be zeroed, and so written twice more, to the journal and
         // back; and the old tables go without the look at their references.
         conn_.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
@@ -213,7 +215,7 @@ public:
         for (qsizetype i = 0; i < targets_.size(); ++i) {
             sources << QStringLiteral("restored") + QChar(char16_t(u'a' + i));
             if (kept_.contains(targets_[i]))
-                conn_.attach(sourceOf.value(targets_[i]), sources.last());
+                sqlite::attach(conn_, sourceOf.value(targets_[i]), sources.last());
         }
         conn_.beginImmediate();
         try {
@@ -254,7 +256,7 @@ public:
         }
         if (marker_ != QLatin1String("main")) {
             try {
-                conn_.useFolderJournal();
+                sqlite::useFolderJournal(conn_);
             } catch (const DbError &) {
             }
         }
@@ -287,7 +289,7 @@ private:
     void detachQuietly(const QString &schema)
     {
         try {
-            conn_.detach(schema);
+            sqlite::detach(conn_, schema);
         } catch (const DbError &) {
             // Let go of with the connection.
         }

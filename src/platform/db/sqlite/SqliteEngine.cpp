@@ -825,10 +825,10 @@ private:
 
 // ---- the engine ----
 
-class SqliteEngine final : public Engine
+class SqliteFileEngine final : public SqliteEngine
 {
 public:
-    SqliteEngine() : d(std::make_unique<SqliteFile>()) {}
+    SqliteFileEngine() : d(std::make_unique<SqliteFile>()) {}
 
     void open(const QString &location, bool create) override { d->openFile(location, create); }
     void close() override
@@ -1173,7 +1173,7 @@ QString openMarkerName()
 
 std::unique_ptr<Engine> makeSqliteEngine()
 {
-    return std::make_unique<SqliteEngine>();
+    return std::make_unique<SqliteFileEngine>();
 }
 
 } // namespace platform::db

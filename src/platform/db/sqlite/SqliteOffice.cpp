@@ -7,6 +7,7 @@
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Catalog.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -47,11 +48,11 @@ public:
     bool take(const QString &archiveLocation, int waitMs)
     {
         if (!archiveLocation.isEmpty()) {
-            conn_.attach(archiveLocation, kOfficeArchiveSchema);
+            sqlite::attach(conn_, archiveLocation, kOfficeArchiveSchema);
             attached_ = true;
         }
         try {
-            conn_.holdExclusively(waitMs);
+            sqlite::holdExclusively(conn_, waitMs);
         } catch (const DbError &e) {
             attached_ = false; // the connection was opened again without it
             if (officeLockedOut(e))
@@ -66,13 +67,13 @@ public:
         return true;
     }
 
-    bool holds() const override { return conn_.holdsExclusively(); }
+    bool holds() const override { return sqlite::holdsExclusively(conn_); }
 
     // What the unit frees the compaction after it takes out of the file: zeroed first, as SQLite may be
     // built to do, each freed page would be written twice more, to the journal and back.
     void commitTogether() override
     {
-        conn_.useRollbackJournal();
+        sqlite::useRollbackJournal(conn_);
         secureDelete_ = conn_.scalar(QStringLiteral("PRAGMA secure_delete")).toInt();
         conn_.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
     }
@@ -81,10 +82,10 @@ public:
     // over at its next opening.
     void endUnit() override
     {
-        if (!conn_.holdsExclusively())
+        if (!sqlite::holdsExclusively(conn_))
             return;
         try {
-            conn_.useFolderJournal();
+            sqlite::useFolderJournal(conn_);
         } catch (const DbError &) {
         }
         if (secureDelete_ > 0) {
@@ -98,7 +99,7 @@ public:
         if (attached_) {
             attached_ = false;
             try {
-                conn_.detach(kOfficeArchiveSchema);
+                sqlite::detach(conn_, kOfficeArchiveSchema);
             } catch (const DbError &) {
                 // Let go of with the hold.
             }
@@ -121,7 +122,7 @@ public:
         };
         removeCopy();
         try {
-            conn_.useRollbackJournal();
+            sqlite::useRollbackJournal(conn_);
             platform::files::makeEmptyFile(copy);
             conn_.execute(QStringLiteral("VACUUM main INTO ?"), {copy});
             if (beforePlaced)
@@ -137,11 +138,11 @@ public:
         }
         attached_ = false;
         secureDelete_ = -1;
-        conn_.releaseHold();
+        sqlite::releaseHold(conn_);
         if (afterPlaced)
             afterPlaced();
         try {
-            conn_.holdExclusively(1000);
+            sqlite::holdExclusively(conn_, 1000);
         } catch (const DbError &e) {
             if (officeLockedOut(e))
                 return false;
@@ -154,7 +155,7 @@ public:
     {
         endUnit();
         attached_ = false;
-        conn_.releaseHold();
+        sqlite::releaseHold(conn_);
     }
 
 private:

@@ -1,5 +1,6 @@
-#include "platform/db/LiveFile.h"
+#include "platform/db/sqlite/LiveFile.h"
 
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ void compactInPlace(const QString &file)
     // The whole file went through the WAL: copy it back now as far as no reader still needs it, without
     // waiting for one. The WAL itself is emptied by the last connection to close, or cut back when a
     // writer starts it over.
-    if (c.journal() == FolderJournal::Wal) {
+    if (sqlite::journal(c) == FolderJournal::Wal) {
         try {
             c.execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         } catch (const DbError &) {
