@@ -92,6 +92,22 @@ inline platform::db::OpenSettings journal(platform::db::OpenSettings::Journal j,
     return s;
 }
 
+// The data file of the layer's cases: one table, Counter, of one row whose n starts at 0.
+inline void makeCounterFile(const QString &location)
+{
+    platform::db::Connection c;
+    c.open(location, true);
+    c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+    c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+}
+
+inline qint64 counterIn(const QString &location)
+{
+    platform::db::Connection c;
+    c.open(location);
+    return c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+}
+
 class DataFolder : public ::testing::Test
 {
 protected:
@@ -113,24 +129,13 @@ protected:
         make();
     }
 
-    qint64 counter()
-    {
-        platform::db::Connection c;
-        c.open(dataFile);
-        return c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
-    }
+    qint64 counter() { return counterIn(dataFile); }
 
     QTemporaryDir dir;
     QString dataFile;
 
 private:
-    void make()
-    {
-        platform::db::Connection c;
-        c.open(dataFile, true);
-        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
-        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
-    }
+    void make() { makeCounterFile(dataFile); }
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
 };
 
@@ -211,24 +216,13 @@ protected:
         return onServer() ? location : QFileInfo(location).absoluteFilePath();
     }
 
-    qint64 counter()
-    {
-        platform::db::Connection c;
-        c.open(dataFile);
-        return c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
-    }
+    qint64 counter() { return counterIn(dataFile); }
 
     QTemporaryDir dir;
     QString dataFile;
 
 private:
-    void make()
-    {
-        platform::db::Connection c;
-        c.open(dataFile, true);
-        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
-        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
-    }
+    void make() { makeCounterFile(dataFile); }
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
     QSet<QString> given;
 };
