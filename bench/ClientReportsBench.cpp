@@ -91,10 +91,28 @@ void timeMatterLists()
                 QStringLiteral("SELECT MatterRef FROM MatterTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
                                "LIMIT 1"))
             .toString();
+    // Beside the interest reports, what one would write for their answer by hand: the rates, and each
+    // matter's client-account lines alone (no memo) with the few columns the list prints, in the matter's
+    // order along the matter lines' date index.
+    const QStringList rates = {
+        QStringLiteral("SELECT BandNumber, Amount FROM InterestBands ORDER BY Amount DESC"),
+        QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band, RateDate")};
+    const QString lines = QStringLiteral(
+        "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
+        "m.Client_Bal, mt.TransDate, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON "
+        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
+        "mt.MatterRef LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE mt.DebitCredit IN ('CC', "
+        "'CD') AND (t.Type IS NULL OR t.Type <> 'MM')%1 ORDER BY mt.MatterRef, mt.TransDate, mt.TransLink, "
+        "mt.SubLink");
+    const auto clientLines = [&rates, &lines](const QString &where) {
+        return QVector<QStringList>{rates + QStringList{lines.arg(where)}};
+    };
     const struct
     {
         const char *name;
         std::function<double()> run;
+        QVector<QStringList> handWritten = {};
+        bool warm = false;
     } lists[] = {
         {"matters by reference, every matter",
          [] {
@@ -110,12 +128,14 @@ void timeMatterLists()
          [] {
              return timedReport<clientreports::frmCR_InterestClient>(
                  [](clientreports::frmCR_InterestClient &) {});
-         }},
+         },
+         clientLines(QString())},
         {"interest on account, the busiest matter",
          [&busiest] {
              return timedReport<clientreports::frmCR_InterestAccount>(
                  [&busiest](clientreports::frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
-         }},
+         },
+         clientLines(QStringLiteral(" AND mt.MatterRef = '%1'").arg(busiest)), true},
         {"matter balances to today's date, replayed",
          [] {
              return timedReport<clientreports::frmCR_MattersPeriod>(
@@ -129,8 +149,13 @@ void timeMatterLists()
              return timedReport<clientreports::frmCR_MattersNeg>([](clientreports::frmCR_MattersNeg &) {});
          }},
     };
-    for (const auto &timed : lists)
-        reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+    for (const auto &timed : lists) {
+        if (timed.handWritten.isEmpty())
+            reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+        else
+            reportBesideFastestStatements(QString::fromLatin1(timed.name), timed.run, timed.handWritten,
+                                          timed.warm);
+    }
     // Beside what one would write for the list by hand: each open matter's last line on either account
     // from the matter lines' own dates, the matters with none since the date (the window's default).
     const QString yearAgo = platform::os::today().addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
