@@ -378,10 +378,22 @@ int runBillReportsBench(const Args &args)
     });
     timed(QStringLiteral("client statements, every client"),
           [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); });
-    timed(QStringLiteral("top fifty billed clients"), [] {
-        return timedReport<frmCR_TopBilledClients>(
-            [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
-    });
+    // Beside what one would write for it by hand: the bills not cancelled summed by client in one pass, the
+    // fifty with most fees, and their names (the window's defaults: every date, by net fees).
+    reportBesideStatements(
+        QStringLiteral("top fifty billed clients"),
+        [] {
+            return timedReport<frmCR_TopBilledClients>(
+                [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
+        },
+        {QStringLiteral(
+            "SELECT s.Client, c.First_Name, c.Last_Name, s.Bills, s.Costs, s.Outlay, s.Vat FROM (SELECT "
+            "substr(b.MatterRef, 1, 6) AS Client, COUNT(*) AS Bills, SUM(COALESCE(b.CostsNet, 0)) AS Costs, "
+            "SUM(COALESCE(b.DisbNet, 0)) AS Outlay, SUM(COALESCE(b.CostsVat, 0) + COALESCE(b.DisbVat, 0)) "
+            "AS Vat FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = "
+            "b.SubLink WHERE t.Date >= '0100-01-01' AND t.Date <= '9999-12-31' AND b.BillNumber > 0 AND "
+            "COALESCE(b.Canceled, 0) = 0 GROUP BY substr(b.MatterRef, 1, 6) ORDER BY Costs DESC LIMIT 50) s "
+            "LEFT JOIN Client_Details c ON c.Reference = s.Client ORDER BY s.Costs DESC")});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }
