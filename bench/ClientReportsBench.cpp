@@ -91,10 +91,66 @@ void timeMatterLists()
                 QStringLiteral("SELECT MatterRef FROM MatterTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
                                "LIMIT 1"))
             .toString();
+    // Beside the interest reports, what one would write for their answer by hand: the rates, and each
+    // matter's client-account lines alone (no memo) with the few columns the list prints, in the matter's
+    // order along the matter lines' date index.
+    const QStringList rates = {
+        QStringLiteral("SELECT BandNumber, Amount FROM InterestBands ORDER BY Amount DESC"),
+        QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band, RateDate")};
+    const QString lines = QStringLiteral(
+        "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
+        "m.Client_Bal, mt.TransDate, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON "
+        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
+        "mt.MatterRef LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE mt.DebitCredit IN ('CC', "
+        "'CD') AND (t.Type IS NULL OR t.Type <> 'MM')%1 ORDER BY mt.MatterRef, mt.TransDate, mt.TransLink, "
+        "mt.SubLink");
+    const auto clientLines = [&rates, &lines](const QString &where) {
+        return QVector<QStringList>{rates + QStringList{lines.arg(where)}};
+    };
+    // Beside the lists that replay every matter's lines, the same answer by hand in one pass: each line's
+    // move of its matter's office and client balances (a memo moves neither), summed to the date, or run
+    // along each matter's lines in order with the balances looked at as each new date begins and after the
+    // last line, as the list looks at them.
+    const QString moves = QStringLiteral(
+        "SELECT mt.MatterRef, mt.TransDate, mt.TransLink, mt.SubLink, CASE WHEN t.Type = 'MM' THEN 0 WHEN "
+        "mt.DebitCredit = 'OD' THEN COALESCE(t.Net, 0) WHEN mt.DebitCredit = 'OC' THEN -COALESCE(t.Net, 0) "
+        "ELSE 0 END AS Office, CASE WHEN t.Type = 'MM' THEN 0 WHEN mt.DebitCredit = 'CC' THEN "
+        "COALESCE(t.Net, 0) WHEN mt.DebitCredit = 'CD' THEN -COALESCE(t.Net, 0) ELSE 0 END AS Client FROM "
+        "MatterTrans mt INNER JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
+    const QString today = platform::os::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString balancesTo =
+        QStringLiteral(
+            "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, b.Office, b.Client "
+            "FROM (SELECT MatterRef, SUM(Office) AS Office, SUM(Client) AS Client FROM (%1 WHERE "
+            "mt.TransDate <= '%2') l GROUP BY MatterRef) b INNER JOIN Matter_Details m ON m.Number = "
+            "b.MatterRef LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE b.Office <> 0 OR "
+            "b.Client <> 0 ORDER BY m.Number")
+            .arg(moves, today);
+    const QString hadNegative =
+        QStringLiteral(
+            "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner FROM Matter_Details m "
+            "LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number IN (SELECT MatterRef "
+            "FROM (SELECT MatterRef, TransDate, LAG(TransDate) OVER w AS Previous, LEAD(TransDate) OVER w AS "
+            "Next, SUM(Office) OVER w AS Office, SUM(Client) OVER w AS Client FROM (%1) l WINDOW w AS "
+            "(PARTITION BY MatterRef ORDER BY TransDate, TransLink, SubLink)) r WHERE (Office < 0 OR Client "
+            "< 0) AND (Previous IS NULL OR Previous <> TransDate OR Next IS NULL)) ORDER BY m.Fee_Earner "
+            "NULLS FIRST, m.Number")
+            .arg(moves);
+    // Every matter with a balance and its client-account lines, for the list with the interest.
+    const QString withInterest = QStringLiteral(
+        "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
+        "m.Client_Bal, l.TransDate, l.DebitCredit, l.Net FROM Matter_Details m LEFT JOIN Client_Details c ON "
+        "c.Reference = m.Reference LEFT JOIN (SELECT mt.MatterRef, mt.TransDate, mt.TransLink, mt.SubLink, "
+        "mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = mt.TransLink AND "
+        "t.SubNumber = mt.SubLink WHERE mt.DebitCredit IN ('CC', 'CD') AND (t.Type IS NULL OR t.Type <> "
+        "'MM')) l ON l.MatterRef = m.Number WHERE COALESCE(m.Office_Bal, 0) <> 0 OR COALESCE(m.Client_Bal, "
+        "0) <> 0 ORDER BY m.Number, l.TransDate, l.TransLink, l.SubLink");
     const struct
     {
         const char *name;
         std::function<double()> run;
+        QVector<QStringList> handWritten = {};
+        bool warm = false;
     } lists[] = {
         {"matters by reference, every matter",
          [] {
@@ -105,17 +161,20 @@ void timeMatterLists()
          [] {
              return timedReport<clientreports::frmCR_MattersByRef>(
                  [](clientreports::frmCR_MattersByRef &w) { w.chkInterest->setChecked(true); });
-         }},
+         },
+         {rates + QStringList{withInterest}}},
         {"interest on client accounts, every matter",
          [] {
              return timedReport<clientreports::frmCR_InterestClient>(
                  [](clientreports::frmCR_InterestClient &) {});
-         }},
+         },
+         clientLines(QString())},
         {"interest on account, the busiest matter",
          [&busiest] {
              return timedReport<clientreports::frmCR_InterestAccount>(
                  [&busiest](clientreports::frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
-         }},
+         },
+         clientLines(QStringLiteral(" AND mt.MatterRef = '%1'").arg(busiest)), true},
         {"matter balances to today's date, replayed",
          [] {
              return timedReport<clientreports::frmCR_MattersPeriod>(
@@ -123,31 +182,49 @@ void timeMatterLists()
                      w.optBalanceType[1]->setChecked(true);
                      w.txtDate->setText(platform::os::today().toString(QStringLiteral("dd/MM/yyyy")));
                  });
-         }},
+         },
+         {{balancesTo}}},
         {"matters having had negative balances",
          [] {
              return timedReport<clientreports::frmCR_MattersNeg>([](clientreports::frmCR_MattersNeg &) {});
-         }},
+         },
+         {{hadNegative}}},
     };
-    for (const auto &timed : lists)
-        reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+    for (const auto &timed : lists) {
+        if (timed.handWritten.isEmpty())
+            reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+        else
+            reportBesideFastestStatements(QString::fromLatin1(timed.name), timed.run, timed.handWritten,
+                                          timed.warm);
+    }
     // Beside what one would write for the list by hand: each open matter's last line on either account
-    // from the matter lines' own dates, the matters with none since the date (the window's default).
+    // from the matter lines' own dates, the matters with none since the date (the window's default); the
+    // lines grouped by the case-blind matter, or by its own text (a plain compare) and the groups then
+    // joined to the matters case-blind.
     const QString yearAgo = platform::os::today().addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
-    reportBesideStatements(
+    reportBesideFastestStatements(
         QStringLiteral("dormant matters"),
         [] {
             return timedReport<clientreports::frmCR_MattersDormant>(
                 [](clientreports::frmCR_MattersDormant &) {});
         },
-        {QStringLiteral(
-             "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
-             "m.Description_Code, d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m "
-             "LEFT JOIN Client_Details c ON c.Reference = m.Reference INNER JOIN (SELECT "
-             "MatterRef, MAX(TransDate) AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) "
-             "IN ('O', 'C') GROUP BY MatterRef HAVING MAX(TransDate) < '%1') d ON d.MatterRef = "
-             "m.Number WHERE m.Status = 'O' ORDER BY m.Number")
-             .arg(yearAgo)});
+        {{QStringLiteral(
+              "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
+              "d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c ON "
+              "c.Reference = m.Reference INNER JOIN (SELECT MatterRef, MAX(TransDate) AS LastDate FROM "
+              "MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY MatterRef HAVING "
+              "MAX(TransDate) < '%1') d ON d.MatterRef = m.Number WHERE m.Status = 'O' ORDER BY m.Number")
+              .arg(yearAgo)},
+         {QStringLiteral(
+              "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
+              "MAX(d.LastDate), m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c "
+              "ON c.Reference = m.Reference INNER JOIN (SELECT CAST(MatterRef AS TEXT) AS MatterRef, "
+              "MAX(TransDate) AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') "
+              "GROUP BY CAST(MatterRef AS TEXT)) d ON UPPER(d.MatterRef) = UPPER(m.Number) WHERE m.Status = "
+              "'O' GROUP BY m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
+              "m.Description_Code, m.Office_Bal, m.Client_Bal HAVING MAX(d.LastDate) < '%1' ORDER "
+              "BY m.Number")
+              .arg(yearAgo)}});
     // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
     figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),
            QStringLiteral("MiB"));
@@ -301,10 +378,22 @@ int runBillReportsBench(const Args &args)
     });
     timed(QStringLiteral("client statements, every client"),
           [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); });
-    timed(QStringLiteral("top fifty billed clients"), [] {
-        return timedReport<frmCR_TopBilledClients>(
-            [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
-    });
+    // Beside what one would write for it by hand: the bills not cancelled summed by client in one pass, the
+    // fifty with most fees, and their names (the window's defaults: every date, by net fees).
+    reportBesideStatements(
+        QStringLiteral("top fifty billed clients"),
+        [] {
+            return timedReport<frmCR_TopBilledClients>(
+                [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
+        },
+        {QStringLiteral(
+            "SELECT s.Client, c.First_Name, c.Last_Name, s.Bills, s.Costs, s.Outlay, s.Vat FROM (SELECT "
+            "substr(b.MatterRef, 1, 6) AS Client, COUNT(*) AS Bills, SUM(COALESCE(b.CostsNet, 0)) AS Costs, "
+            "SUM(COALESCE(b.DisbNet, 0)) AS Outlay, SUM(COALESCE(b.CostsVat, 0) + COALESCE(b.DisbVat, 0)) "
+            "AS Vat FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = "
+            "b.SubLink WHERE t.Date >= '0100-01-01' AND t.Date <= '9999-12-31' AND b.BillNumber > 0 AND "
+            "COALESCE(b.Canceled, 0) = 0 GROUP BY substr(b.MatterRef, 1, 6) ORDER BY Costs DESC LIMIT 50) s "
+            "LEFT JOIN Client_Details c ON c.Reference = s.Client ORDER BY s.Costs DESC")});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

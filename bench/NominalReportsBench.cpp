@@ -45,12 +45,36 @@ int runNominalReportsBench(const Args &args)
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
     timed(QStringLiteral("trial balance, current"),
           [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
-    timed(QStringLiteral("trial balance, to date"), [] {
-        return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
-            w.optDate->setChecked(true);
-            w.txtDate->setText(QStringLiteral("31/12/2099"));
-        });
-    });
+    // Beside what one would write for it by hand: each account's lines to the date summed once, net and VAT
+    // apart, then signed and the account's kind choosing between them; grouped by the case-blind code, or
+    // by the code's and side's own text (a plain compare, where a case-blind key is lower-cased at each
+    // row) with the few groups then joined to the accounts case-blind.
+    const QString byKind = QStringLiteral(
+        "CASE UPPER(n.TransType) WHEN 'N' THEN s.Net WHEN 'V' THEN s.Vat WHEN 'G' THEN s.Net + "
+        "s.Vat ELSE 0 END");
+    reportBesideFastestStatements(
+        QStringLiteral("trial balance, to date"),
+        [] {
+            return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
+                w.optDate->setChecked(true);
+                w.txtDate->setText(QStringLiteral("31/12/2099"));
+            });
+        },
+        {{QStringLiteral("SELECT n.Code, n.Description, COALESCE(%1, 0) FROM Nominal n LEFT JOIN (SELECT "
+                         "NomCode, SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(TransNet, 0) WHEN 'C' THEN "
+                         "-COALESCE(TransNet, 0) ELSE 0 END) AS Net, SUM(CASE DebitCredit WHEN 'D' THEN "
+                         "COALESCE(TransVat, 0) WHEN 'C' THEN -COALESCE(TransVat, 0) ELSE 0 END) AS Vat FROM "
+                         "NominalTrans WHERE TransDate <= '2099-12-31' GROUP BY NomCode) s ON s.NomCode = "
+                         "n.Code ORDER BY n.Code")
+              .arg(byKind)},
+         {QStringLiteral(
+              "SELECT n.Code, n.Description, COALESCE(SUM((%1) * CASE UPPER(s.Side) WHEN 'D' THEN 1 "
+              "WHEN 'C' THEN -1 ELSE 0 END), 0) FROM Nominal n LEFT JOIN (SELECT CAST(NomCode AS "
+              "TEXT) AS Code, CAST(DebitCredit AS TEXT) AS Side, SUM(COALESCE(TransNet, 0)) AS Net, "
+              "SUM(COALESCE(TransVat, 0)) AS Vat FROM NominalTrans WHERE TransDate <= '2099-12-31' "
+              "GROUP BY CAST(NomCode AS TEXT), CAST(DebitCredit AS TEXT)) s ON UPPER(s.Code) = "
+              "UPPER(n.Code) GROUP BY n.Code, n.Description ORDER BY n.Code")
+              .arg(byKind)}});
     // Beside what one would write for it by hand: every line with its ledger account, its nominal codes
     // in order and, on a cost payment's or credit note's first line, the VAT of its later lines; each
     // line's codes and VAT looked up for it, or gathered in one pass over the nominal lines and the later

@@ -251,7 +251,7 @@ QString engineName(const QString &file)
     return platform::db::namesServer(file) ? QStringLiteral("on the server") : QStringLiteral("in SQLite");
 }
 
-StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten)
+StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten, bool warm)
 {
     CaughtStatements statements;
     for (QString sql : handWritten) {
@@ -261,16 +261,16 @@ StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten
         statement.text = sql.toUtf8();
         statements.push_back(std::move(statement));
     }
-    return runStatements(file, statements);
+    return runStatements(file, statements, warm);
 }
 
 void besideHandWritten(const QString &file, const QVector<QStringList> &alternatives, double seconds,
-                       double processor)
+                       double processor, bool warm)
 {
     StatementsRun hand;
     qsizetype fastest = -1;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
-        const StatementsRun run = handWrittenRun(file, alternatives.at(i));
+        const StatementsRun run = handWrittenRun(file, alternatives.at(i), warm);
         if (alternatives.size() > 1)
             figure(QStringLiteral("  hand-written, way %1 of %2 (%3 rows)")
                        .arg(i + 1)
@@ -308,11 +308,11 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
         processor = processCpuSeconds() - cpu;
         return seconds;
     });
-    besideHandWritten(mainFileLocation(), {handWritten}, seconds, processor);
+    besideHandWritten(mainFileLocation(), {handWritten}, seconds, processor, false);
 }
 
 void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
-                                   const QVector<QStringList> &alternatives)
+                                   const QVector<QStringList> &alternatives, bool warm)
 {
     double seconds = 0, processor = 0;
     reportBesideStatements(name, [&] {
@@ -321,7 +321,7 @@ void reportBesideFastestStatements(const QString &name, const std::function<doub
         processor = processCpuSeconds() - cpu;
         return seconds;
     });
-    besideHandWritten(mainFileLocation(), alternatives, seconds, processor);
+    besideHandWritten(mainFileLocation(), alternatives, seconds, processor, warm);
 }
 
 void reportBesideStatements(const QString &name, const QString &file,

@@ -82,9 +82,10 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
 
 // The same beside each of `alternatives` (ways of writing the same answer by hand, each one or more
 // statements), the fastest of them in this run the limit: a limit slower than another way of writing it
-// proves nothing.
+// proves nothing. With `warm` each way is timed after one untimed run on its session, as a short read of
+// one matter is on the program's own.
 void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
-                                   const QVector<QStringList> &alternatives);
+                                   const QVector<QStringList> &alternatives, bool warm = false);
 
 // The same for a report that reads `file` through a connection of its own, opened only once its window is:
 // `run` starts `catcher` on that connection and stops it before the connection closes.

@@ -29,8 +29,12 @@ int runTimeReportsBench(const Args &args)
     openPractice(data);
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.TimeRec = true;
-    const auto timed = [&work](const QString &name, const std::function<double()> &run) {
-        reportBesideStatements(name, run);
+    const auto timed = [&work](const QString &name, const std::function<double()> &run,
+                               const QVector<QStringList> &handWritten = {}, bool warm = false) {
+        if (handWritten.isEmpty())
+            reportBesideStatements(name, run);
+        else
+            reportBesideFastestStatements(name, run, handWritten, warm);
         figure(QStringLiteral("  print-command file"),
                double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) /
                    (1024.0 * 1024.0),
@@ -42,12 +46,25 @@ int runTimeReportsBench(const Args &args)
                 QStringLiteral("SELECT MatterRef FROM TimeTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
                                "LIMIT 1"))
             .toString();
-    timed(QStringLiteral("time ledger, the matter with most time lines"), [&busiest] {
-        return timedReport<frmTR_TimeLedger>([&busiest](frmTR_TimeLedger &w) {
-            w.txtMatterRef[0]->setText(busiest);
-            w.txtMatterRef[1]->setText(busiest);
-        });
-    });
+    // Beside what one would write for it by hand: the matter's time lines from their own index, with the
+    // matter's and its client's columns, in date order (a session that has read before, as the program's).
+    timed(
+        QStringLiteral("time ledger, the matter with most time lines"),
+        [&busiest] {
+            return timedReport<frmTR_TimeLedger>([&busiest](frmTR_TimeLedger &w) {
+                w.txtMatterRef[0]->setText(busiest);
+                w.txtMatterRef[1]->setText(busiest);
+            });
+        },
+        {{QStringLiteral(
+              "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
+              "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, "
+              "tt.Status, tt.DebitCredit FROM TimeTrans tt INNER JOIN Transactions t ON t.Number = "
+              "tt.TransLink AND t.SubNumber = tt.SubLink INNER JOIN Matter_Details m ON m.Number = "
+              "tt.MatterRef INNER JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+              "tt.MatterRef = '%1' ORDER BY t.Date, t.Number, t.SubNumber")
+              .arg(busiest)}},
+        true);
     {
         const double cpu = processCpuSeconds();
         qint64 rows = 0;
@@ -68,9 +85,32 @@ int runTimeReportsBench(const Args &args)
             w.chkIncZeroBal->setChecked(true);
         });
     });
-    timed(QStringLiteral("working capital by client partner, with the exposure"), [] {
-        return timedReport<frmTR_WorkingCap>([](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
-    });
+    // Beside what one would write for it by hand: every matter's balances summed by its client's partner in
+    // one pass, those short of client money apart, and the partners' names; grouped by the case-blind
+    // partner, or by its own text (a plain compare) with the names joined to the few groups.
+    const QString capital = QStringLiteral(
+        "COUNT(*) AS Matters, SUM(m.Office) AS Office, SUM(m.Time) AS Time, SUM(m.Client) AS Client, "
+        "SUM(CASE WHEN m.Client < m.Office + m.Time THEN 1 ELSE 0 END) AS Exposed, SUM(CASE WHEN m.Client < "
+        "m.Office + m.Time THEN m.Office ELSE 0 END) AS ExposedOffice, SUM(CASE WHEN m.Client < m.Office + "
+        "m.Time THEN m.Time ELSE 0 END) AS ExposedTime, SUM(CASE WHEN m.Client < m.Office + m.Time THEN "
+        "m.Client ELSE 0 END) AS ExposedClient FROM (SELECT Reference, COALESCE(Office_Bal, 0) AS Office, "
+        "COALESCE(Time_Bal, 0) AS Time, COALESCE(Client_Bal, 0) AS Client FROM Matter_Details) m");
+    timed(QStringLiteral("working capital by client partner, with the exposure"),
+          [] {
+              return timedReport<frmTR_WorkingCap>(
+                  [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
+          },
+          {{QStringLiteral(
+                "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN Client_Details c ON "
+                "c.Reference = m.Reference GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON f.Code = "
+                "g.Partner ORDER BY g.Partner")
+                .arg(capital)},
+           {QStringLiteral(
+                "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN (SELECT Reference, "
+                "CAST(Partner AS TEXT) AS Partner FROM Client_Details) c ON c.Reference = m.Reference "
+                "GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON UPPER(f.Code) = UPPER(g.Partner) "
+                "ORDER BY g.Partner")
+                .arg(capital)}});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }
