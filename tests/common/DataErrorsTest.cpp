@@ -485,9 +485,10 @@ TEST_F(DataErrorsTest, ALockHeldByAnotherWorkstationIsRetriedTwiceSilentlyThenAs
     messages().answer(MsgResult::vbRetry, question.text).answer(MsgResult::vbCancel, question.text);
     int bodies = 0;
     DataUpdate save(DataConnection, question);
+    // Counted past the unit's first statement: on the server the lock is met there, not at BEGIN.
     const UnitOutcome outcome = save.run([&](TransactionGuard &unit) {
-        ++bodies;
         unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 7"));
+        ++bodies;
     });
     EXPECT_EQ(outcome, UnitOutcome::CancelledAtLock);
     EXPECT_EQ(bodies, 0) << "the write lock was never free";

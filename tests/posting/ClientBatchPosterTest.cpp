@@ -498,9 +498,9 @@ TEST_F(ClientBatchPosterTest, AWriteAnsweredLaterStillEndsTheRowWhole)
     }
 }
 
-// A client receipt on a server: its writes go with the statements that wait for an answer, and its COMMIT
-// with the lock's release; the lock and BEGIN are two trips of their own.
-TEST_F(ClientBatchPosterTest, OneReceiptIsAtMostEightTripsOnAServer)
+// A client receipt on a server: its lock and BEGIN go with its first statement, its writes with the
+// statements that wait for an answer, and its COMMIT with the lock's release.
+TEST_F(ClientBatchPosterTest, OneReceiptIsAtMostSixTripsOnAServer)
 {
     if (!testsupport::onServerLeg())
         GTEST_SKIP() << "a file has no trips";
@@ -511,6 +511,6 @@ TEST_F(ClientBatchPosterTest, OneReceiptIsAtMostEightTripsOnAServer)
                                                  QStringLiteral("7700"), ChequeOptions{});
     EXPECT_EQ(result.postedCount(), 1);
     EXPECT_EQ(platform::db::statementsRun() - statements, 12);
-    EXPECT_LE(platform::db::serverTripsMade() - trips, 8);
+    EXPECT_LE(platform::db::serverTripsMade() - trips, 6);
     EXPECT_EQ(clientBalance(kM1), money(10));
 }

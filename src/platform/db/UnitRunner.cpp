@@ -23,8 +23,8 @@ UnitRunner::UnitRunner(Connection &conn, DataErrorHandler &handler, LockQuestion
 {
 }
 
-// A conflict that came back at once (not after the lock delay at BEGIN) still waits the lock delay, so
-// silent retries are never closer together than another workstation's unit needs.
+// A conflict that came back at once (not after the lock delay of the unit's first trip) still waits the lock
+// delay, so silent retries are never closer together than another workstation's unit needs.
 void UnitRunner::spaceRetry(qint64 attemptMs) const
 {
     const qint64 rest = conn_.lockDelayMs() - attemptMs;

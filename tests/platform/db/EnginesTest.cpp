@@ -323,9 +323,34 @@ TEST_P(DbEngineTest, WriteLockHeldByAnotherIsAWriteConflictAfterTheLockDelay)
     holder.beginImmediate();
     holder.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
 
-    const auto e = errorOf([&] { waiter.beginImmediate(); });
+    // SQLite takes the lock at BEGIN; the server with the unit's first statement, in one trip.
+    const qint64 waiterPid = GetParam() == Store::Server
+                                 ? waiter.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()
+                                 : 0;
+    const auto e = errorOf([&] {
+        waiter.beginImmediate();
+        waiter.execute(QStringLiteral("UPDATE Counter SET n = 5 WHERE Id = 1"));
+    });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
+    if (GetParam() == Store::Server) {
+        // The server has no unit of the waiter's open and no lock of it; here its unit stays open, failed,
+        // so whatever else it sends meets the same conflict, until it is rolled back.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {waiterPid})
+                      .toString(),
+                  QStringLiteral("idle"));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                             "mode = 'ExclusiveLock' AND pid = ?"),
+                              {waiterPid})
+                      .toLongLong(),
+                  0);
+        EXPECT_TRUE(waiter.inTransaction());
+        const auto again =
+            errorOf([&] { waiter.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")); });
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->category(), ErrorCategory::RecordLocked);
+        waiter.rollback();
+    }
     EXPECT_FALSE(waiter.inTransaction());
 
     holder.commit();
@@ -445,7 +470,8 @@ TEST_P(DbEngineTest, ALoneWriteIsAWritingUnitOfItsOwnAndMeetsTheWriteLock)
     const dbtest::ScopedOpenSettings scoped(quick);
     Connection holder = another();
     Connection lone = another();
-    holder.beginImmediate(); // the write lock, and no row of Counter
+    holder.beginImmediate(); // the write lock, with the unit's first statement, and no row of Counter
+    EXPECT_EQ(holder.scalar(QStringLiteral("SELECT COUNT(*) FROM Counter")).toLongLong(), 1);
 
     const auto e = errorOf([&] { lone.execute(QStringLiteral("UPDATE Counter SET n = 7 WHERE Id = 1")); });
     ASSERT_TRUE(e);

@@ -257,23 +257,47 @@ TEST_F(ServerFaultTest, TheLockQuestionNamesWhoHoldsTheWriteLock)
     Connection other;
     other.open(practice);
     EXPECT_EQ(other.writeLockHolder(), QString());
+    // The lock is taken with the unit's first statement, not before.
     holder.beginImmediate();
-    QStringList asked;
-    Handler handler;
-    UnitRunner runner(other, handler, [&] {
-        asked << other.writeLockHolder();
-        return LockAnswer::Cancel;
-    });
-    EXPECT_EQ(runner.run(postToken(other, 1)), UnitOutcome::CancelledAtLock);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("ALICE on WS-HOLDER")});
+    EXPECT_EQ(other.writeLockHolder(), QString());
+    EXPECT_EQ(holder.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong(), 0);
+    // The conflict met at the unit's first statement, or at its COMMIT where its writes waited for it.
+    const struct
+    {
+        const char *what;
+        UnitRunner::Body body;
+    } cases[] = {
+        {"first statement", postToken(other, 1)},
+        {"writes sent with the COMMIT",
+         [&](TransactionGuard &) {
+             other.executeUnwaited(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        Handler handler;
+        UnitRunner runner(other, handler, [&] {
+            asked << other.writeLockHolder();
+            return LockAnswer::Cancel;
+        });
+        EXPECT_EQ(runner.run(c.body), UnitOutcome::CancelledAtLock);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("ALICE on WS-HOLDER")});
+        // Twice silently, then the question.
+        ASSERT_EQ(handler.seen.size(), 3U);
+        for (const DbError &seen : handler.seen)
+            EXPECT_EQ(seen.category(), ErrorCategory::RecordLocked);
+        EXPECT_FALSE(other.inTransaction());
+    }
     holder.rollback();
     EXPECT_EQ(other.writeLockHolder(), QString());
+    EXPECT_EQ(counter(), 0);
 }
 
 struct Stall
 {
     const char *name;
-    bool beforeBegin; // stopped between taking the lock and BEGIN, else idle inside its unit
+    bool atCommit; // stopped as its COMMIT goes, its writes sent with the lock, else idle inside its unit
 };
 
 class StalledHolder : public ServerFaultTest, public ::testing::WithParamInterface<Stall>
@@ -295,15 +319,16 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
     std::atomic<bool> stopped{false};
     std::optional<DbError> holderMet;
     std::thread workstation;
-    if (GetParam().beforeBegin) {
+    if (GetParam().atCommit) {
         watchServerStatements([&](const ServerStatement &s) {
-            if (s.text.startsWith("BEGIN ISOLATION LEVEL REPEATABLE READ") && !stopped.exchange(true))
+            if (s.text.startsWith("COMMIT") && !stopped.exchange(true))
                 proxy.stall(true);
         });
         workstation = std::thread([&] {
             try {
                 holder.beginImmediate();
-                holder.rollback();
+                holder.executeUnwaited(QStringLiteral("UPDATE Counter SET n = 5 WHERE Id = 1"));
+                holder.commit();
             } catch (const DbError &e) {
                 holderMet = e;
             }
@@ -338,6 +363,8 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
         workstation.join();
         ASSERT_TRUE(holderMet);
         EXPECT_EQ(holderMet->category(), ErrorCategory::ConnectionLost);
+        // Its COMMIT never reached the server: asked, the server says the unit was not stored.
+        EXPECT_EQ(holderMet->nativeCode(), QLatin1String(kUnitNotStoredCode));
     } else {
         const auto e =
             dbtest::errorOf([&] { holder.execute(QStringLiteral("UPDATE Counter SET n = 6 WHERE Id = 1")); });
@@ -351,7 +378,7 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerFault, StalledHolder,
-                         ::testing::Values(Stall{"InItsUnit", false}, Stall{"BetweenTheLockAndBegin", true}),
+                         ::testing::Values(Stall{"InItsUnit", false}, Stall{"AsItsCommitGoes", true}),
                          [](const ::testing::TestParamInfo<Stall> &param) {
                              return std::string(param.param.name);
                          });

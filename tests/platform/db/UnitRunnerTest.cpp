@@ -259,7 +259,9 @@ TEST_P(DbUnitRunnerTest, AWriteLockHeldForSeveralLockDelaysIsWaitedForWithoutACo
     ASSERT_TRUE(other.finish());
 }
 
-TEST_P(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
+// SQLite takes the lock at BEGIN, the server with the unit's first statement: either way nothing of the
+// unit is done without it.
+TEST_P(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictWhereTheUnitFirstSpeaks)
 {
     // A lock held for good: each attempt waits its lock delays (two here, to keep the test short).
     OpenSettings few = openSettings();
@@ -269,6 +271,7 @@ TEST_P(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
     Connection other;
     other.open(dataFile);
     other.beginImmediate();
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong(), 0);
     handler.script.assign(3, Choice::WriteConflict);
     // The other workstation finishes while the question is up; Retry then gets the lock.
     UnitRunner runner(conn, handler, [&] {
@@ -278,11 +281,16 @@ TEST_P(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
     });
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(runner.run(increment(0, scripted(ErrorCategory::Other, -1))), UnitOutcome::Committed);
+    int done = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+        ++done;
+    }),
+              UnitOutcome::Committed);
     EXPECT_GE(t.elapsed(), 3 * 2 * 90);
     EXPECT_EQ(handler.seen, std::vector<ErrorCategory>(3, ErrorCategory::RecordLocked));
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(attempts, 1) << "the body ran before the write lock was had";
+    EXPECT_EQ(done, 1) << "the body went on before the write lock was had";
     EXPECT_EQ(counter(), 1);
 }
 

@@ -610,6 +610,9 @@ public:
     {
         officeHeld_ = false; // the server lets go of a session's locks when it ends
         unitOpen_ = false;
+        beginDue_ = false;
+        unitFailed_.reset();
+        unwaited_.clear();
         practiceShared_ = false;
         if (!practiceServer_.isEmpty()) {
             const std::lock_guard guard(practiceShares().lock);
@@ -778,43 +781,21 @@ public:
             throw *failure;
     }
 
+    // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. Nothing
+    // is sent yet: the unit's lock and BEGIN go with its first statements, in their trip (sendWaiting), so
+    // a unit that never speaks to the server costs it nothing.
     void beginWrite() override
     {
-        // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. The
-        // wait for it is as long as SQLite's for its write lock.
-        const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        ensureConnected();
         xid_.clear();
         pid_ = 0;
         inDoubt_ = {};
         unwaited_.clear();
+        unitFailed_.reset();
         writingUnit_ = true;
-        if (writeLockOn()) {
-            // One trip: a wait cut short undoes the SET with it. A session that stops answering while it
-            // holds the lock, before its BEGIN, is ended by the server (and the lock with it).
-            commands("SET lock_timeout = " + wait + "; " + kTakeOfficeLock + "; RESET lock_timeout; " +
-                     holderIdleLimit());
-            officeHeld_ = true;
-        }
-        // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
-        // would undo it for what a long transaction elsewhere read, though no writer of ours met it. The
-        // unit's transaction number and its session come back in the same trip: after a COMMIT whose answer
-        // was lost, they are how the server is asked what became of it.
-        try {
-            const std::vector<PgResult> results = commands(
-                QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE") +
-                "; SET LOCAL lock_timeout = " + wait +
-                "; SELECT pg_current_xact_id()::text, pg_backend_pid()");
-            const PGresult *unit = results.back().get();
-            if (PQntuples(unit) == 1) {
-                xid_ = QString::fromLatin1(PQgetvalue(unit, 0, 0));
-                pid_ = QByteArray(PQgetvalue(unit, 0, 1)).toInt();
-            }
-            unitOpen_ = true;
-        } catch (...) {
-            rollbackQuietly();
-            releaseOfficeLock();
-            throw;
-        }
+        officeHeld_ = writeLockOn(); // due, and held from the unit's first trip on
+        beginDue_ = true;
+        unitOpen_ = true;
     }
 
     void beginRead() override
@@ -827,6 +808,12 @@ public:
 
     void commit() override
     {
+        if (unitFailed_) {
+            const DbError error = *unitFailed_;
+            unitFailed_.reset();
+            unitOpen_ = false;
+            throw error;
+        }
         if (beginDue_ && unwaited_.empty()) {
             // Nothing of the unit was sent: there is nothing to store, and no lock was taken.
             beginDue_ = false;
@@ -842,6 +829,7 @@ public:
             } catch (...) {
                 rollbackQuietly();
                 releaseOfficeLock();
+                unitFailed_.reset();
                 unitOpen_ = false;
                 throw;
             }
@@ -899,9 +887,10 @@ public:
         // What the unit changed of the definitions is undone with it.
         catalogAnswers().forget();
         unwaited_.clear();
-        if (beginDue_) {
-            // Nothing of it reached the server.
+        if (beginDue_ || unitFailed_) {
+            // Nothing of it reached the server, or its first trip left nothing there.
             beginDue_ = false;
+            unitFailed_.reset();
             officeHeld_ = false;
             unitOpen_ = false;
             return;
@@ -1082,6 +1071,8 @@ private:
     // The statement as the server numbers its placeholders, on an open connection, with a value for each.
     QByteArray statementText(const QString &sql, const Params &params, int &count)
     {
+        if (unitFailed_)
+            throw *unitFailed_;
         ensureConnected();
         QByteArray text = numberedPlaceholders(serverDdl(sql), count);
         if (count != params.size())
@@ -1370,11 +1361,14 @@ private:
         const Kind failedKind = error ? items[at - 1].kind : Kind::Sync;
         if (error && (failedKind == Kind::Lock || failedKind == Kind::Begin)) {
             // No lock, or no unit: the BEGIN sent after the lock's sync is undone with whatever it met.
+            // The unit stays open here, failed: whatever else it sends meets the same error, so a caller
+            // that catches it cannot go on as if outside a unit, and only its rollback (or COMMIT,
+            // refused) ends it.
             rollbackQuietly();
             if (failedKind == Kind::Begin)
                 releaseOfficeLock();
             officeHeld_ = false;
-            unitOpen_ = false;
+            unitFailed_ = *error;
             throw *error;
         }
         if (beginDue) {
@@ -1857,6 +1851,8 @@ private:
     bool officeHeld_ = false;
     // The writing unit's lock and BEGIN, not sent yet, and its writes waiting for its next trip.
     bool beginDue_ = false;
+    // The unit's first trip failed at its lock or BEGIN: nothing of it is on the server.
+    std::optional<DbError> unitFailed_;
     bool writingUnit_ = false;
     std::vector<Unwaited> unwaited_;
     // A unit begun and not yet ended here, whatever its connection's state; its transaction number
