@@ -86,6 +86,30 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
     return RowOutcome::StoppedByError;
 }
 
+// What the books say of a row whose unit the server, in a later life, cannot settle (its old session gone):
+// none of its number there, it was not stored (a unit is whole or absent, and every row's unit writes its
+// number); its number there under its reference, it was; otherwise (another unit's under that number, or a
+// row with no reference) nobody can tell. None while the server cannot be read.
+std::optional<platform::db::UnitFate> fateByTheBooks(platform::db::Connection &conn, const RowIdentity &row,
+                                                     qint32 number)
+{
+    if (number <= 0)
+        return std::nullopt;
+    try {
+        const platform::db::Recordset rs =
+            conn.query(QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN Reference = ? THEN 1 ELSE 0 END) "
+                                      "AS ours FROM Transactions WHERE Number = ?"),
+                       {row.reference, number});
+        if (rs.integer(QStringLiteral("n")) == 0)
+            return platform::db::UnitFate::NotStored;
+        if (!row.reference.isEmpty() && rs.integer(QStringLiteral("ours")) > 0)
+            return platform::db::UnitFate::Committed;
+        return platform::db::UnitFate::Unknown;
+    } catch (const platform::db::DbError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const UnitBody &body)
@@ -120,7 +144,10 @@ std::optional<RowResult> BatchRowRunner::askAgain(int entryNumber, const RowIden
     RowResult result;
     result.entryNumber = entryNumber;
     result.account = row.account;
-    switch (conn_.fateOf(row.inDoubt->unit)) {
+    platform::db::UnitFate fate = conn_.fateOf(row.inDoubt->unit);
+    if (fate == platform::db::UnitFate::LifeEnded)
+        fate = fateByTheBooks(conn_, row, row.inDoubt->transNumber).value_or(platform::db::UnitFate::Unknown);
+    switch (fate) {
     case platform::db::UnitFate::NotStored:
         return std::nullopt;
     case platform::db::UnitFate::Committed:
@@ -129,6 +156,7 @@ std::optional<RowResult> BatchRowRunner::askAgain(int entryNumber, const RowIden
         result.doubtSettled = true;
         return result;
     case platform::db::UnitFate::Unknown:
+    case platform::db::UnitFate::LifeEnded:
         break;
     }
     result.outcome = RowOutcome::InDoubt;
@@ -147,8 +175,27 @@ RowResult BatchRowRunner::postNow(int entryNumber, const RowIdentity &row, const
     });
     if (result.posted())
         result.transNumber = number;
-    if (result.outcome == RowOutcome::InDoubt)
+    if (result.outcome == RowOutcome::InDoubt) {
         result.inDoubt = RowInDoubt{conn_.unitInDoubt(), number};
+        const std::optional<platform::db::UnitFate> fate =
+            result.inDoubt->unit.lifeEnded ? fateByTheBooks(conn_, row, number) : std::nullopt;
+        switch (fate.value_or(platform::db::UnitFate::Unknown)) {
+        case platform::db::UnitFate::Committed:
+            result.outcome = RowOutcome::Posted;
+            result.transNumber = number;
+            result.inDoubt.reset();
+            break;
+        case platform::db::UnitFate::NotStored:
+            result.outcome = RowOutcome::StoppedByError;
+            result.reason = QStringLiteral("The connection to the server was lost while the row was being "
+                                           "stored; the books show nothing of it was stored.");
+            result.inDoubt.reset();
+            break;
+        case platform::db::UnitFate::Unknown:
+        case platform::db::UnitFate::LifeEnded:
+            break;
+        }
+    }
     return result;
 }
 

@@ -283,6 +283,86 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
     }
 }
 
+// A row in doubt asked again in a later life of the server (one that recovered from a crash may give a
+// lost unit's number again, whose commit then says nothing of the row): the books settle it by its number.
+// Its number there under its reference, it was posted; none under it, it posts now; another row's under
+// it, nobody can tell, and it stays in doubt.
+TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberInTheBooks)
+{
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0;
+    platform::db::setOpenSettings(quick);
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    const auto transactionsOf = [&](const QString &ref) {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
+            .toInt();
+    };
+    const struct
+    {
+        const char *name;
+        bool serverCommitted;
+        bool numberTakenAgain; // another row posted under the lost row's number meanwhile
+        bool settled;
+    } cases[] = {
+        {"committed", true, false, true},
+        {"not stored", false, false, true},
+        {"not stored, its number another row's", false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = transactionsOf(QStringLiteral("REF1"));
+        EntryBatch batch = batchOf({{kM1, 21}});
+        BatchResult result;
+        {
+            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
+                proxy.cutAtNextCommit(c.serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                                        : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            });
+            messages()
+                .answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server"))
+                .answer(MsgResult::vbOK, QStringLiteral("could not be asked whether it was stored"));
+            result = payFromOffice(batch);
+        }
+        messages().verifyAllUsed();
+        ASSERT_EQ(result.rows.size(), 1);
+        ASSERT_EQ(result.rows.at(0).outcome, RowOutcome::InDoubt);
+        ASSERT_TRUE(batch.row(0).inDoubt);
+        const qint32 number = batch.row(0).inDoubt->transNumber;
+        proxy.refuse(false);
+        if (c.numberTakenAgain) {
+            EntryBatch another = batchOf({{kM1, 22}, {kM1, 23}});
+            another.removeAt(0); // REF2 alone
+            const BatchResult taken = payFromOffice(another);
+            ASSERT_EQ(taken.postedCount(), 1);
+            ASSERT_EQ(taken.rows.at(0).transNumber, number);
+            // And its unit's transaction number the lost unit's, as a server gives a lost one again.
+            batch.row(0).inDoubt->unit.transaction =
+                other
+                    .scalar(QStringLiteral("SELECT xmin::text FROM Transactions WHERE Reference = ? LIMIT 1"),
+                            {QStringLiteral("REF2")})
+                    .toString();
+        }
+        // As a server that recovered from a crash since the row's unit began answers.
+        batch.row(0).inDoubt->unit.serverLife += QStringLiteral(" before a crash");
+        const BatchResult again = payFromOffice(batch);
+        ASSERT_EQ(again.rows.size(), 1);
+        if (c.settled) {
+            EXPECT_TRUE(again.rows.at(0).posted());
+            EXPECT_TRUE(references(batch).isEmpty());
+            EXPECT_EQ(transactionsOf(QStringLiteral("REF1")) - before, 1);
+        } else {
+            EXPECT_EQ(again.rows.at(0).outcome, RowOutcome::InDoubt);
+            EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")});
+            EXPECT_EQ(transactionsOf(QStringLiteral("REF1")) - before, 0);
+        }
+        expectLedgerInvariant(conn());
+    }
+}
+
 // Without a server leg there is nothing to instantiate it with.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServerStopTest);
 INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStopTest,

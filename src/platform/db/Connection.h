@@ -102,17 +102,23 @@ QString openMarkerName();    // "TolOpen.dat": the marks of the files open, neve
 // server could not be asked (whoever waited gave up) and nobody knows yet.
 inline constexpr const char *kUnitNotStoredCode = "TV001";
 inline constexpr const char *kUnitInDoubtCode = "TV002";
-// What a unit left in doubt is known by on the server: its transaction number and the session that ran it.
+// What a unit left in doubt is known by on the server: its transaction number, the session that ran it
+// and the server's life it ran in (its start and its last recovery from a crash: a server that recovered
+// from a crash may give a number again whose unit it lost, so a number's fate is its own only in its life).
 // Empty where no COMMIT is ever in doubt (a folder).
 struct UnitInDoubt
 {
     QString transaction;
     int session = 0;
+    QString serverLife;
+    // The server answered, in a later life than the unit's: it can no longer tell, but the old session is
+    // gone, so what the books hold now is all the unit left.
+    bool lifeEnded = false;
     bool isEmpty() const { return transaction.isEmpty(); }
 };
 // What the server says of a unit in doubt when asked again: stored, nothing of it stored, or still not known
 // (the server away, or it cannot tell).
-enum class UnitFate { Committed, NotStored, Unknown };
+enum class UnitFate { Committed, NotStored, Unknown, LifeEnded };
 // Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
 // engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
 using ServerWait = std::function<bool(const QString &server)>;

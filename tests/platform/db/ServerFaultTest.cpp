@@ -189,6 +189,14 @@ TEST_F(ServerFaultTest, WhileTheServerIsAwayTheUnitInDoubtWaitsForItOrStaysInDou
     proxy.refuse(false);
     EXPECT_EQ(ws.fateOf(stored), UnitFate::Committed);
     EXPECT_EQ(ws.fateOf(lost), UnitFate::NotStored);
+    // Asked in a later life of the server (one that recovered from a crash may give a lost unit's number
+    // again): a commit under the number says nothing of the unit, nothing under it says it was not stored.
+    ASSERT_FALSE(stored.serverLife.isEmpty());
+    for (UnitInDoubt later : {stored, lost}) {
+        later.serverLife += QStringLiteral(" before a crash");
+        EXPECT_EQ(ws.fateOf(later),
+                  later.transaction == stored.transaction ? UnitFate::LifeEnded : UnitFate::NotStored);
+    }
     EXPECT_FALSE(posted(3));
     EXPECT_EQ(runner.run(postToken(ws, 3)), UnitOutcome::Committed);
     EXPECT_TRUE(ws.unitInDoubt().isEmpty());

@@ -56,6 +56,11 @@ enum : Oid {
 // would read what was there before the writer it waited for, and then be undone.
 constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
 constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
+// The server's life: its start and its shared statistics' last reset, which a recovery from a crash makes
+// (a backend's crash too, where the postmaster lives on). A server that recovered may give a transaction
+// number again whose unit it lost; one that stopped cleanly never does.
+constexpr const char *kServerLife = "pg_postmaster_start_time()::text || ' ' || COALESCE((SELECT "
+                                    "stats_reset::text FROM pg_stat_bgwriter), '')";
 // The same key as pg_locks shows an advisory lock of one bigint: its high half, its low half, subid 1.
 constexpr const char *kOfficeLockHolder =
     "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
@@ -789,6 +794,7 @@ public:
         ensureConnected();
         xid_.clear();
         pid_ = 0;
+        life_.clear();
         inDoubt_ = {};
         unwaited_.clear();
         unitFailed_.reset();
@@ -1036,10 +1042,17 @@ public:
     {
         if (!conn_ || unitOpen_ || (dropped() && !reconnectable()))
             return UnitFate::Unknown;
-        const std::optional<bool> committed = fateOf(unit.transaction, unit.session);
-        if (!committed)
-            return UnitFate::Unknown;
-        return *committed ? UnitFate::Committed : UnitFate::NotStored;
+        switch (fateOf(unit.transaction, unit.session, unit.serverLife)) {
+        case Fate::Committed:
+            return UnitFate::Committed;
+        case Fate::NotStored:
+            return UnitFate::NotStored;
+        case Fate::Undecidable:
+            return UnitFate::LifeEnded;
+        case Fate::Unanswered:
+            break;
+        }
+        return UnitFate::Unknown;
     }
 
 private:
@@ -1223,20 +1236,21 @@ private:
 
     // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
     // would undo it for what a long transaction elsewhere read, though no writer of ours met it. The
-    // unit's transaction number and its session come back in the same trip: after a COMMIT whose answer
-    // was lost, they are how the server is asked what became of it. Sent after the lock's sync, they would
-    // run though the lock was not had: the last divides by the lock held, so that nothing of the unit
-    // runs without it.
+    // unit's transaction number, its session and the server's life come back in the same trip: after a COMMIT
+    // whose answer was lost, they are how the server is asked what became of it. Sent after the lock's sync,
+    // they would run though the lock was not had: the last divides by the lock held, so that nothing of the
+    // unit runs without it.
     std::vector<QByteArray> beginCommands() const
     {
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
         return {QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
                 "SET LOCAL lock_timeout = " + wait,
-                officeHeld_ ? QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), 1 / (SELECT "
-                                         "count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
-                                         "AND classid = 1416588406 AND objid = 1634624769 AND objsubid = 1 "
-                                         "AND pid = pg_backend_pid())")
-                            : QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid()")};
+                QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), ") + kServerLife +
+                    (officeHeld_
+                         ? QByteArray(", 1 / (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                      "AND granted AND classid = 1416588406 AND objid = 1634624769 AND "
+                                      "objsubid = 1 AND pid = pg_backend_pid())")
+                         : QByteArray())};
     }
 
     // One trip, in libpq's pipeline: what the writing unit left waiting (its lock and BEGIN, before its
@@ -1377,6 +1391,7 @@ private:
                     PQresultStatus(results[k].get()) == PGRES_TUPLES_OK && PQntuples(results[k].get()) == 1) {
                     xid_ = QString::fromLatin1(PQgetvalue(results[k].get(), 0, 0));
                     pid_ = QByteArray(PQgetvalue(results[k].get(), 0, 1)).toInt();
+                    life_ = QString::fromLatin1(PQgetvalue(results[k].get(), 0, 2));
                 }
         }
         if (error) {
@@ -1647,26 +1662,25 @@ private:
     {
         const QString xid = xid_;
         const int pid = pid_;
+        const QString life = life_;
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
         const QString server = maskedServer(serverPlaceOf(location_).server);
         for (;;) {
-            if (!xid.isEmpty()) {
-                if (const std::optional<bool> committed = fateOf(xid, pid)) {
-                    if (*committed)
-                        return;
-                    DbError error(
-                        ErrorCategory::ConnectionLost, -1,
-                        QStringLiteral("The connection to the server %1 was lost while the unit was "
-                                       "being stored; the server says nothing of it was stored.")
-                            .arg(server));
-                    error.setNativeCode(QString::fromLatin1(kUnitNotStoredCode));
-                    throw error;
-                }
+            const Fate fate = xid.isEmpty() ? Fate::Unanswered : fateOf(xid, pid, life);
+            if (fate == Fate::Committed)
+                return;
+            if (fate == Fate::NotStored) {
+                DbError error(ErrorCategory::ConnectionLost, -1,
+                              QStringLiteral("The connection to the server %1 was lost while the unit was "
+                                             "being stored; the server says nothing of it was stored.")
+                                  .arg(server));
+                error.setNativeCode(QString::fromLatin1(kUnitNotStoredCode));
+                throw error;
             }
-            if (xid.isEmpty() || !waitForServer(server)) {
-                inDoubt_ = {xid, pid};
+            if (fate == Fate::Undecidable || !waitForServer(server)) {
+                inDoubt_ = {xid, pid, life, fate == Fate::Undecidable};
                 DbError error(
                     ErrorCategory::ConnectionLost, -1,
                     QStringLiteral("The connection to the server %1 was lost while the unit was being "
@@ -1678,8 +1692,11 @@ private:
         }
     }
 
-    // True committed, false aborted; none while the server cannot be reached (tried again for a while).
-    std::optional<bool> fateOf(const QString &xid, int pid)
+    // What the server says of a unit: stored, not, no answer (the server not reached for a while), or
+    // no answer to be had: the server recovered from a crash since the unit began, so its number may now
+    // be another unit's, whose commit says nothing of this one.
+    enum class Fate { Committed, NotStored, Unanswered, Undecidable };
+    Fate fateOf(const QString &xid, int pid, const QString &life)
     {
         const qint64 xid32 = qint64(xid.toULongLong() & 0xffffffffULL);
         QElapsedTimer waited;
@@ -1693,17 +1710,27 @@ private:
                             QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
                                            "WHERE pid = ? AND backend_xid::text = ?"),
                             {pid, QString::number(xid32)});
-                        const PgResult r =
-                            runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
-                        const QByteArray status = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
+                        const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8), ") +
+                                                       QLatin1String(kServerLife),
+                                                   {xid});
+                        const bool answered = PQntuples(r.get()) == 1;
+                        const QByteArray status = answered && !PQgetisnull(r.get(), 0, 0)
                                                       ? QByteArray(PQgetvalue(r.get(), 0, 0))
                                                       : QByteArray();
+                        // A unit of no known life (begun before the life was taken) keeps the old answer.
+                        const bool sameLife =
+                            life.isEmpty() ||
+                            (answered && QString::fromLatin1(PQgetvalue(r.get(), 0, 1)) == life);
                         if (status == "committed")
-                            return true;
+                            return sameLife ? Fate::Committed : Fate::Undecidable;
+                        // Whichever unit the number is now, this one was not stored: had its commit been
+                        // kept through the crash, its number would never have been given again.
                         if (status == "aborted")
-                            return false;
+                            return Fate::NotStored;
+                        if (status == "in progress" && !sameLife)
+                            return Fate::NotStored;
                         if (status != "in progress" || waited.elapsed() > 60000)
-                            return std::nullopt;
+                            return Fate::Unanswered;
                         QThread::msleep(20);
                     }
                 } catch (const DbError &) {
@@ -1712,7 +1739,7 @@ private:
                 }
             }
             if (waited.elapsed() >= serverBackMs_)
-                return std::nullopt;
+                return Fate::Unanswered;
             QThread::msleep(200);
         }
     }
@@ -1860,6 +1887,7 @@ private:
     bool unitOpen_ = false;
     QString xid_;
     int pid_ = 0;
+    QString life_;        // the server's life the unit began in (kServerLife)
     UnitInDoubt inDoubt_; // the last unit whose COMMIT was left in doubt
     bool reconnecting_ = false;
     QString practiceServer_;
