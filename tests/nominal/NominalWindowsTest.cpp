@@ -554,6 +554,7 @@ TEST_F(BankRecTest, AnUpdateRolledBackKeepsTheTickedItems)
     platform::db::Connection other;
     other.open(mainDataFile());
     other.beginImmediate();
+    other.scalar(QStringLiteral("SELECT 1")); // the unit takes the write lock when it first speaks
     messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to save a copy"));
     messages().answer(MsgResult::vbCancel, QStringLiteral("Unable to update record, record locked."));
     click(w->cmdUpdate);

@@ -31,6 +31,7 @@ const bool loginLockRegistered =
             platform::db::Connection c;
             c.open(args.value(0));
             c.beginImmediate();
+            c.scalar(QStringLiteral("SELECT 1")); // the unit takes the write lock when it first speaks
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
             c.rollback();
