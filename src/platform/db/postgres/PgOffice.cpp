@@ -174,10 +174,13 @@ private:
 
 // For the rest of the unit: an index is made in one sort in memory rather than in runs on disk (the
 // largest of a practice of a million transactions, the transaction lines' date, sorts in about 400 MB),
-// by the server's parallel workers where it has them.
+// by the server's parallel workers where it has them; and the unit's sorts and hashes over a whole table
+// (the numbers kept, the transactions without a matter line, the links moved) stay in memory, where the
+// server's few megabytes for each wrote them to disk in dozens of runs and batches.
 void sortIndexesInMemory(Connection &conn)
 {
-    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '1GB', true)"));
+    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '1GB', true), "
+                               "set_config('work_mem', '256MB', true)"));
 }
 
 // The columns of `table`'s dearest index to sort, for its rows to be written in that index's order: the
@@ -502,16 +505,12 @@ void writeInPlaceOf(Connection &conn, const QString &table, const QStringList &c
     const QString made = QStringLiteral("tolvane_rewritten");
     conn.execute(
         QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, table));
-    // The rows stay in the order they lie in, which the copy at the unit's start gave them (their dearest
-    // index's, which the renumbering keeps: it keeps every number's order), so that index is made over
-    // rows in its order; a sort by place compares no text. The sort is given the memory the index builds
-    // have.
-    const QString memory = conn.scalar(QStringLiteral("SELECT current_setting('work_mem')")).toString();
-    conn.scalar(
-        QStringLiteral("SELECT set_config('work_mem', current_setting('maintenance_work_mem'), true)"));
-    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5 ORDER BY x.ctid")
+    // No order asked: the rows stay in the order they lie in as the numbers are joined to them (the
+    // renumbering keeps every number's order), which the copy at the unit's start gave them, their
+    // dearest index's, so that index is made over rows in its order. Sorted again, every row of the
+    // table was copied once more.
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5")
                      .arg(made, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), table, joins));
-    conn.scalar(QStringLiteral("SELECT set_config('work_mem', CAST(? AS text), true)"), {memory});
     conn.execute(QStringLiteral("DROP TABLE ") + table);
     conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(made, pgQuotedName(name)));
     for (const QString &sql : std::as_const(keys) + indexes)
