@@ -639,10 +639,12 @@ void Clear_Broken_Links(TransactionGuard &unit)
         line.arg(QStringLiteral("TransactionEdits.Number"), QStringLiteral("TransactionEdits.SubNumber")) +
         QLatin1Char(')'));
     YearEndBar::step();
-    // A payment is of a bill line by a paying line; without either it pays nothing.
+    // A payment is of a bill line by a paying line; without either it pays nothing. One statement for each:
+    // two NOT EXISTS joined by OR are looked up a row at a time, or on a server over every transaction.
     conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (") +
                  line.arg(QStringLiteral("BillPayments.TransLink"), QStringLiteral("BillPayments.SubLink")) +
-                 QStringLiteral(") OR NOT EXISTS (") +
+                 QLatin1Char(')'));
+    conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (") +
                  line.arg(QStringLiteral("BillPayments.PaidTransNumber"),
                           QStringLiteral("BillPayments.PaidTransSub")) +
                  QLatin1Char(')'));

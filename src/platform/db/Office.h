@@ -172,7 +172,9 @@ void keepOwnNumbering(Connection &conn, const QString &table, const QString &col
 
 // Every row of `table` replaced by the rows the old ones give, written in `orderBy`'s order, in the
 // caller's unit: `valueOf` gives each column's value (by its name in the file) as an expression over the
-// old row `x` and whatever `joins` brings in. The table keeps its definition and indexes.
+// old row `x` and whatever `joins` brings in. The table keeps its definition and indexes. On a server a
+// table written afresh keeps its rows in the order they lie in (its dearest index's, since the year end's
+// copy): the order is only where the rows lie, never what a read sees.
 void rewriteTable(Connection &conn, const QString &table,
                   const std::function<QString(const QString &)> &valueOf, const QString &joins,
                   const QString &orderBy);

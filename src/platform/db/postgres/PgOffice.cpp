@@ -174,10 +174,47 @@ private:
 
 // For the rest of the unit: an index is made in one sort in memory rather than in runs on disk (the
 // largest of a practice of a million transactions, the transaction lines' date, sorts in about 400 MB),
-// by the server's parallel workers where it has them.
+// by the server's parallel workers where it has them; and the unit's sorts and hashes over a whole table
+// (the numbers kept, the transactions without a matter line, the links moved) stay in memory, where the
+// server's few megabytes for each wrote them to disk in dozens of runs and batches.
 void sortIndexesInMemory(Connection &conn)
 {
-    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '1GB', true)"));
+    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '1GB', true), "
+                               "set_config('work_mem', '256MB', true)"));
+}
+
+// The columns of `table`'s dearest index to sort, for its rows to be written in that index's order: the
+// widest of its plain indexes that keep no constraint and are led by a case-blind column, whose every
+// comparison lower-cases both sides. An index made over rows already in its order is made in one pass
+// (the server's sort finds them sorted), and the table's other indexes led by the same column nearly so.
+// Empty where it has none.
+QStringList dearestSortOf(Connection &conn, const QString &table)
+{
+    const QString columns =
+        conn.scalar(
+                QStringLiteral(
+                    "SELECT (SELECT string_agg(quote_ident(a.attname), ',' ORDER BY k.at) FROM "
+                    "unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON a.attrelid = "
+                    "i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = "
+                    "i.indexrelid JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] "
+                    "JOIN pg_type t ON t.oid = f.atttypid WHERE i.indrelid = to_regclass(CAST(? AS text)) "
+                    "AND NOT i.indisunique AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname = "
+                    "'citext' AND NOT (0 < ANY (CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 "
+                    "FROM pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indnatts DESC, "
+                    "c.relname LIMIT 1"),
+                {table})
+            .toString();
+    return columns.isEmpty() ? QStringList() : columns.split(QLatin1Char(','));
+}
+
+// `sql`, a statement whose ORDER BY an index of its table serves, run reading along that index rather than
+// sorting the rows again.
+void runAlongIndex(Connection &conn, const QString &sql)
+{
+    const QString before = conn.scalar(QStringLiteral("SELECT current_setting('enable_sort')")).toString();
+    conn.scalar(QStringLiteral("SELECT set_config('enable_sort', 'off', true)"));
+    conn.execute(sql);
+    conn.scalar(QStringLiteral("SELECT set_config('enable_sort', CAST(? AS text), true)"), {before});
 }
 
 QStringList tablesOfSchema(Connection &conn, const QString &schema)
@@ -227,8 +264,16 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
         const bool carried = !std::any_of(emptied.begin(), emptied.end(), [&](const QString &name) {
             return name.compare(table, Qt::CaseInsensitive) == 0;
         });
-        if (carried)
-            conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept));
+        if (carried) {
+            // In the order of its dearest index, read along the closed year's: that index is then made
+            // over rows in its order, and a table the renumbering writes again keeps it.
+            const QStringList order = dearestSortOf(conn, kept);
+            if (order.isEmpty())
+                conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept));
+            else
+                runAlongIndex(conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
+                                        .arg(made, kept, order.join(QLatin1Char(','))));
+        }
         QStringList now;
         conn.forEachRow(
             QStringLiteral("SELECT contype, conname, pg_get_constraintdef(oid), confrelid::regclass "
@@ -432,11 +477,11 @@ bool pgDataHeldElsewhere(const QString &mainLocation)
     return !free;
 }
 
-// `table`'s rows as `values` give them, in `orderBy`'s order, written into a new table of its definition
-// (columns, defaults, checks) in its schema, which then takes its name, keys and indexes, each made in one
-// sort over the rows.
+// `table`'s rows as `values` give them, in the order they lie in, written into a new table of its
+// definition (columns, defaults, checks) in its schema, which then takes its name, keys and indexes, each
+// made in one sort over the rows.
 void writeInPlaceOf(Connection &conn, const QString &table, const QStringList &columns,
-                    const QStringList &values, const QString &joins, const QString &orderBy)
+                    const QStringList &values, const QString &joins)
 {
     const QString name =
         conn.scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = to_regclass(CAST(? AS text))"),
@@ -460,9 +505,12 @@ void writeInPlaceOf(Connection &conn, const QString &table, const QStringList &c
     const QString made = QStringLiteral("tolvane_rewritten");
     conn.execute(
         QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, table));
-    conn.execute(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5 ORDER BY %6")
-            .arg(made, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), table, joins, orderBy));
+    // No order asked: the rows stay in the order they lie in as the numbers are joined to them (the
+    // renumbering keeps every number's order), which the copy at the unit's start gave them, their
+    // dearest index's, so that index is made over rows in its order. Sorted again, every row of the
+    // table was copied once more.
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5")
+                     .arg(made, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), table, joins));
     conn.execute(QStringLiteral("DROP TABLE ") + table);
     conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(made, pgQuotedName(name)));
     for (const QString &sql : std::as_const(keys) + indexes)
@@ -502,7 +550,7 @@ void rewritePgTable(Connection &conn, const QString &table,
                      {table, table, table, table})
              .isValid();
     if (alone) {
-        writeInPlaceOf(conn, table, columns, values, joins, orderBy);
+        writeInPlaceOf(conn, table, columns, values, joins);
         return;
     }
     const QString aside = QStringLiteral("tolvane_rewritten");
