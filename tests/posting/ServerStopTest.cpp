@@ -56,6 +56,32 @@ protected:
         return Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
                                  QStringLiteral("7650"), {.perEntry = true});
     }
+    // How many transaction lines the books hold under a reference, read on the other connection.
+    int transactionsOf(const QString &ref)
+    {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
+            .toInt();
+    }
+    // The batch paid with the COMMIT of its `cutAt`-th unit cut (after the server committed it, or before it
+    // heard it) and the server away from then on, the wait for it cancelled: that row is left in doubt.
+    BatchResult payWithCommitCut(EntryBatch &batch, testsupport::CutProxy &proxy, bool serverCommitted,
+                                 int cutAt)
+    {
+        int units = 0;
+        const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
+            if (++units == cutAt) {
+                proxy.cutAtNextCommit(serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                                      : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            }
+        });
+        messages()
+            .answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server"))
+            .answer(MsgResult::vbOK, QStringLiteral("could not be asked whether it was stored"));
+        const BatchResult result = payFromOffice(batch);
+        messages().verifyAllUsed();
+        return result;
+    }
     // Ends the session of the program's connection now and waits until the server has let it go.
     void stopServerSession(qint64 pid)
     {
@@ -153,10 +179,6 @@ TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRe
 {
     testsupport::CutProxy proxy(testsupport::testServerAddress());
     const testsupport::DataThroughProxy through(proxy);
-    const auto transactionsOf = [&](const QString &ref) {
-        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
-            .toInt();
-    };
     for (const bool serverCommitted : {true, false}) {
         SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
         QHash<QString, int> before;
@@ -214,10 +236,6 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
     const testsupport::DataThroughProxy through(proxy);
     // Put back before the connection is made again directly.
     const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
-    const auto transactionsOf = [&](const QString &ref) {
-        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
-            .toInt();
-    };
     const QStringList refs{QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")};
     for (const bool serverCommitted : {true, false}) {
         SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
@@ -225,23 +243,8 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
         for (const QString &ref : refs)
             before[ref] = transactionsOf(ref);
         EntryBatch batch = batchOf({{kM1, 11}, {kM1, 12}, {kM1, 13}});
-        int units = 0;
-        BatchResult result;
-        {
-            // The second row's COMMIT cut, the server away from then on.
-            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
-                if (++units == 2) {
-                    proxy.cutAtNextCommit(serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
-                                                          : testsupport::CutProxy::Cut::BeforeTheServerHeard);
-                    proxy.refuse(true);
-                }
-            });
-            messages()
-                .answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server"))
-                .answer(MsgResult::vbOK, QStringLiteral("could not be asked whether it was stored"));
-            result = payFromOffice(batch);
-        }
-        messages().verifyAllUsed();
+        // The second row's COMMIT cut, the server away from then on.
+        const BatchResult result = payWithCommitCut(batch, proxy, serverCommitted, 2);
         EXPECT_FALSE(common::QuitRequested);
         ASSERT_EQ(result.rows.size(), 2);
         EXPECT_TRUE(result.rows.at(0).posted());
@@ -296,10 +299,6 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
     testsupport::CutProxy proxy(testsupport::testServerAddress());
     const testsupport::DataThroughProxy through(proxy);
     const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
-    const auto transactionsOf = [&](const QString &ref) {
-        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
-            .toInt();
-    };
     const struct
     {
         const char *name;
@@ -315,19 +314,7 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
         SCOPED_TRACE(c.name);
         const int before = transactionsOf(QStringLiteral("REF1"));
         EntryBatch batch = batchOf({{kM1, 21}});
-        BatchResult result;
-        {
-            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
-                proxy.cutAtNextCommit(c.serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
-                                                        : testsupport::CutProxy::Cut::BeforeTheServerHeard);
-                proxy.refuse(true);
-            });
-            messages()
-                .answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server"))
-                .answer(MsgResult::vbOK, QStringLiteral("could not be asked whether it was stored"));
-            result = payFromOffice(batch);
-        }
-        messages().verifyAllUsed();
+        const BatchResult result = payWithCommitCut(batch, proxy, c.serverCommitted, 1);
         ASSERT_EQ(result.rows.size(), 1);
         ASSERT_EQ(result.rows.at(0).outcome, RowOutcome::InDoubt);
         ASSERT_TRUE(batch.row(0).inDoubt);
