@@ -207,7 +207,9 @@ public:
     void forEachStep(const QString &sql, const Params &params,
                      const std::function<void(const RowView &row)> &row);
 
-    void beginImmediate(); // every writing unit; waits the lock delay for the write lock
+    // Every writing unit; waits the lock delay for the write lock: a file's at once, the office's on a server
+    // with the unit's first statements (a lock not had is the RecordLocked conflict met there).
+    void beginImmediate();
     // A read unit: its reads see one state and no writer waits for it (the server's read-only snapshot, an
     // SQLite file's snapshot on the WAL); on the rollback journal, where a snapshot would hold writers up,
     // each of its reads stands alone.
