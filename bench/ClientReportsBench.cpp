@@ -341,19 +341,50 @@ int runClientReportsBench(const Args &args)
          {matters.arg(QStringLiteral(", f.Description"),
                       QStringLiteral(" LEFT JOIN FeeEarners f ON f.Code = m.Fee_Earner"))}});
     keep();
-    reportBesideStatements(QStringLiteral("matter details, every matter with its lines"), [] {
-        return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
-    });
+    // With their lines: in one read, each matter's columns on each of its lines, or the matters and their
+    // lines read apart in the same order, to be walked side by side.
+    const QString matterLines = QStringLiteral("SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN "
+                                               "Transactions t ON t.Number = mt.TransLink "
+                                               "AND t.SubNumber = mt.SubLink ORDER BY mt.MatterRef, %2")
+                                    .arg(clientreports::lineColumns(), clientreports::linesOrder());
+    reportBesideFastestStatements(
+        QStringLiteral("matter details, every matter with its lines"),
+        [] { return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {}); },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral("SELECT %1, %2 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
+                         "m.Reference%3 ORDER BY m.Number, %4")
+              .arg(clientreports::matterColumns(), clientreports::lineColumns(), clientreports::linesJoin(),
+                   clientreports::linesOrder())},
+         {QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString()),
+          matterLines}});
     keep();
     figure(QStringLiteral("  print-command file"), double(QFileInfo(printFile).size()) / (1024.0 * 1024.0),
            QStringLiteral("MiB"));
-    reportBesideStatements(QStringLiteral("client details, full, with matters and lines"), [] {
-        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
-            w.chkFullDets->setChecked(true);
-            w.chkIncMatters->setChecked(true);
-            w.chkIncTransactions->setChecked(true);
-        });
-    });
+    // The clients with their matters and lines: in one read, or the clients, their matters and the lines
+    // read apart, each in the clients' order.
+    reportBesideFastestStatements(
+        QStringLiteral("client details, full, with matters and lines"),
+        [] {
+            return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
+                w.chkFullDets->setChecked(true);
+                w.chkIncMatters->setChecked(true);
+                w.chkIncTransactions->setChecked(true);
+            });
+        },
+        {{QStringLiteral(
+              "SELECT %1, %2, %3 FROM Client_Details c LEFT JOIN Matter_Details m ON m.Reference = "
+              "c.Reference%4 ORDER BY c.Reference, m.Number, %5")
+              .arg(clientreports::clientColumns(), clientreports::matterColumns(),
+                   clientreports::lineColumns(), clientreports::linesJoin(), clientreports::linesOrder())},
+         {clients,
+          QStringLiteral("SELECT %1 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
+                         "m.Reference ORDER BY m.Reference, m.Number")
+              .arg(clientreports::matterColumns()),
+          QStringLiteral(
+              "SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = "
+              "mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
+              "mt.MatterRef ORDER BY m.Reference, m.Number, %2")
+              .arg(clientreports::lineColumns(), clientreports::linesOrder())}});
     keep();
     if (args.has(QStringLiteral("client-only")))
         return 0;
