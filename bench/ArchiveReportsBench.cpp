@@ -100,16 +100,32 @@ int runArchiveReportsBench(const Args &args)
     if (!onServer)
         common::DataPath = folder;
 
-    const auto timed = [&file](const QString &name, double (*run)(std::optional<StatementCatcher> &)) {
-        reportBesideStatements(name, file, run);
+    // Beside what one would write for each list by hand: its one ordered read of the rows it prints, with
+    // no count before it.
+    const auto timed = [&file](const QString &name, double (*run)(std::optional<StatementCatcher> &),
+                               const QString &handWritten) {
+        reportBesideFastestStatements(name, file, run, {{handWritten}});
     };
     timed(QStringLiteral("archived matters by fee earner, every matter"),
-          &timedArchiveReport<archive::frmAR_MattersByFE>);
+          &timedArchiveReport<archive::frmAR_MattersByFE>,
+          QStringLiteral("SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
+                         "m.ArchiveDate FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = "
+                         "m.Reference ORDER BY m.Fee_Earner NULLS FIRST, m.Number"));
     timed(QStringLiteral("archived matters by date opened, every matter"),
-          &timedArchiveReport<archive::frmAR_MattersDate>);
+          &timedArchiveReport<archive::frmAR_MattersDate>,
+          QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
+                         "m.Description, m.Fee_Earner, m.ArchiveDate FROM ArchiveMatters m LEFT JOIN "
+                         "ArchiveClients c ON c.Reference = m.Reference ORDER BY m.Start_Date NULLS FIRST, "
+                         "m.Number"));
     timed(QStringLiteral("archived matter details, every matter without lines"),
-          &timedArchiveReport<archive::frmAR_Matters>);
-    timed(QStringLiteral("archived audit trail, every line"), &timedArchiveReport<archive::frmAR_AuditTrail>);
+          &timedArchiveReport<archive::frmAR_Matters>,
+          QStringLiteral("SELECT m.Number, m.Description, m.Description_Code, m.Fee_Earner, m.ArchiveDate, "
+                         "m.Start_Date, m.LimitDate, m.Budget, m.Undertaking, c.First_Name, c.Last_Name FROM "
+                         "ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference ORDER BY "
+                         "m.Number"));
+    timed(QStringLiteral("archived audit trail, every line"), &timedArchiveReport<archive::frmAR_AuditTrail>,
+          QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
+                         "ArchiveTrans ORDER BY Date, Matter, Number"));
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

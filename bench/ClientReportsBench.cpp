@@ -156,7 +156,13 @@ void timeMatterLists()
          [] {
              return timedReport<clientreports::frmCR_MattersByRef>(
                  [](clientreports::frmCR_MattersByRef &) {});
-         }},
+         },
+         {{QStringLiteral(
+             "SELECT m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, "
+             "m.Status, m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, "
+             "m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking "
+             "FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference ORDER BY "
+             "m.Number")}}},
         {"matters by reference with interest to today",
          [] {
              return timedReport<clientreports::frmCR_MattersByRef>(
@@ -305,30 +311,80 @@ int runClientReportsBench(const Args &args)
 
     // The first report window of the process also pays for Qt's fonts, style and printer being made ready:
     // the list again shows the report alone.
+    // Beside what one would write for each by hand: its one ordered read of the rows it prints, with no
+    // count before it.
+    const QString clients = QStringLiteral(
+        "SELECT c.Reference, c.Title, c.OldRef, c.Last_Name, c.First_Name, c.Address1, c.Address2, "
+        "c.Address3, c.Address4, c.PostCode, c.TaxNumber, c.Work_Phone, c.Home_Phone, c.Mobile_Phone, "
+        "c.Email, c.Fax, c.TakeOnDate, c.Will, c.Memo, c.Partner, c.ClientType, c.Local, c.GenRef FROM "
+        "Client_Details c ORDER BY c.Reference");
     for (const QString &name :
          {QStringLiteral("client details, a line a client"), QStringLiteral("  the same again")})
-        reportBesideStatements(name, [] {
-            return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
-        });
+        reportBesideFastestStatements(
+            name,
+            [] { return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {}); },
+            {{clients}});
     keep();
-    reportBesideStatements(QStringLiteral("matter details, every matter without its lines"), [] {
-        return timedReport<clientreports::frmCR_Matters>(
-            [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
-    });
+    // The matters with the fee earners' names read apart, or joined to each matter.
+    const QString matters = QStringLiteral(
+        "SELECT m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, m.Status, "
+        "m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, m.TransValue, "
+        "m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking%1 FROM "
+        "Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference%2 ORDER BY m.Number");
+    reportBesideFastestStatements(
+        QStringLiteral("matter details, every matter without its lines"),
+        [] {
+            return timedReport<clientreports::frmCR_Matters>(
+                [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+        },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString())},
+         {matters.arg(QStringLiteral(", f.Description"),
+                      QStringLiteral(" LEFT JOIN FeeEarners f ON f.Code = m.Fee_Earner"))}});
     keep();
-    reportBesideStatements(QStringLiteral("matter details, every matter with its lines"), [] {
-        return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
-    });
+    // With their lines: in one read, each matter's columns on each of its lines, or the matters and their
+    // lines read apart in the same order, to be walked side by side.
+    const QString matterLines = QStringLiteral("SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN "
+                                               "Transactions t ON t.Number = mt.TransLink "
+                                               "AND t.SubNumber = mt.SubLink ORDER BY mt.MatterRef, %2")
+                                    .arg(clientreports::lineColumns(), clientreports::linesOrder());
+    reportBesideFastestStatements(
+        QStringLiteral("matter details, every matter with its lines"),
+        [] { return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {}); },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral("SELECT %1, %2 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
+                         "m.Reference%3 ORDER BY m.Number, %4")
+              .arg(clientreports::matterColumns(), clientreports::lineColumns(), clientreports::linesJoin(),
+                   clientreports::linesOrder())},
+         {QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString()),
+          matterLines}});
     keep();
     figure(QStringLiteral("  print-command file"), double(QFileInfo(printFile).size()) / (1024.0 * 1024.0),
            QStringLiteral("MiB"));
-    reportBesideStatements(QStringLiteral("client details, full, with matters and lines"), [] {
-        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
-            w.chkFullDets->setChecked(true);
-            w.chkIncMatters->setChecked(true);
-            w.chkIncTransactions->setChecked(true);
-        });
-    });
+    // The clients with their matters and lines: in one read, or the clients, their matters and the lines
+    // read apart, each in the clients' order.
+    reportBesideFastestStatements(
+        QStringLiteral("client details, full, with matters and lines"),
+        [] {
+            return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
+                w.chkFullDets->setChecked(true);
+                w.chkIncMatters->setChecked(true);
+                w.chkIncTransactions->setChecked(true);
+            });
+        },
+        {{QStringLiteral(
+              "SELECT %1, %2, %3 FROM Client_Details c LEFT JOIN Matter_Details m ON m.Reference = "
+              "c.Reference%4 ORDER BY c.Reference, m.Number, %5")
+              .arg(clientreports::clientColumns(), clientreports::matterColumns(),
+                   clientreports::lineColumns(), clientreports::linesJoin(), clientreports::linesOrder())},
+         {clients,
+          QStringLiteral("SELECT %1 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
+                         "m.Reference ORDER BY m.Reference, m.Number")
+              .arg(clientreports::matterColumns()),
+          QStringLiteral(
+              "SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = "
+              "mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
+              "mt.MatterRef ORDER BY m.Reference, m.Number, %2")
+              .arg(clientreports::lineColumns(), clientreports::linesOrder())}});
     keep();
     if (args.has(QStringLiteral("client-only")))
         return 0;
@@ -360,24 +416,100 @@ int runBillReportsBench(const Args &args)
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
     openForReports(work, data);
-    const auto timed = [](const QString &name, const std::function<double()> &run) {
-        reportBesideStatements(name, run);
+    // Beside what one would write for each by hand: its ordered reads of the rows it prints (and the
+    // names it looks up), with no count before them.
+    const auto timed = [](const QString &name, const std::function<double()> &run,
+                          const QVector<QStringList> &handWritten) {
+        reportBesideFastestStatements(name, run, handWritten);
     };
-    timed(QStringLiteral("unbilled disbursements, aged, every matter"), [] {
-        return timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); });
-    });
+    const QString today = platform::os::today().toString(QStringLiteral("yyyy-MM-dd"));
+    timed(
+        QStringLiteral("unbilled disbursements, aged, every matter"),
+        [] {
+            return timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); });
+        },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral(
+              "SELECT m.Number, m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), t.Date, t.Details, "
+              "t.Type, t.Net, t.Vat, t.VatCode FROM MatterTrans mt INNER JOIN Matter_Details m ON m.Number = "
+              "mt.MatterRef INNER JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = "
+              "mt.SubLink WHERE mt.BillStatus = 0 ORDER BY COALESCE(m.Fee_Earner, ''), m.Number, t.Date, "
+              "t.Number, t.SubNumber")}});
     timed(QStringLiteral("outstanding bills, aged"),
-          [] { return timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); });
-    timed(QStringLiteral("all bills by fee earner, with credit notes"), [] {
-        return timedReport<frmCR_BillsFeeEarner>(
-            [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
-    });
-    timed(QStringLiteral("cost payments by fee earner, split"), [] {
-        return timedReport<frmCR_CostPaymentsFE>(
-            [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
-    });
+          [] { return timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); },
+          {{QStringLiteral(
+                "SELECT t.Date, t.Details, b.MatterRef, b.BillNumber, b.CostsNet, b.CostsVat, b.DisbNet, "
+                "b.DisbVat, b.Outstanding, m.Fee_Earner, m.Description, c.Reference, c.First_Name, "
+                "c.Last_Name FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND "
+                "t.SubNumber = b.SubLink LEFT JOIN Matter_Details m ON m.Number = b.MatterRef LEFT JOIN "
+                "Client_Details c ON c.Reference = m.Reference WHERE t.Date <= '%1' AND b.Outstanding > 0 "
+                "ORDER BY t.Date, b.MatterRef, b.BillNumber")
+                .arg(today)}});
+    // The matters, the bills not cancelled, the credit notes and their split by nominal code, each read
+    // once in the order the report walks them.
+    timed(
+        QStringLiteral("all bills by fee earner, with credit notes"),
+        [] {
+            return timedReport<frmCR_BillsFeeEarner>(
+                [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
+        },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral("SELECT Code, Description FROM MatterTypes"),
+          QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
+                         "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
+                         "Client_Details c ON c.Reference = m.Reference ORDER BY COALESCE(m.Fee_Earner, ''), "
+                         "m.Number"),
+          QStringLiteral("SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
+                         "b.CostsVat, b.Outstanding FROM Bills b INNER JOIN Transactions t ON b.TransLink = "
+                         "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > 0 AND t.Date <= '%1' AND "
+                         "b.BillNumber >= 0 AND COALESCE(b.Canceled, 0) = 0 ORDER BY t.Date, t.Number, "
+                         "t.SubNumber")
+              .arg(today),
+          QStringLiteral(
+              "SELECT mt.MatterRef, t.Date, t.Details, t.Number, s.Costs, s.Outlay, s.CostsVat, "
+              "s.OutlayVat FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink = t.Number "
+              "AND mt.SubLink = t.SubNumber LEFT JOIN (SELECT n.TransLink, SUM(CASE WHEN "
+              "n.NomCode = '4150' THEN t2.Net ELSE 0 END) AS Costs, SUM(CASE WHEN n.NomCode = "
+              "'0050' THEN t2.Net ELSE 0 END) AS Outlay, SUM(CASE WHEN n.NomCode = '8200' THEN "
+              "t2.Vat END) AS CostsVat, SUM(CASE WHEN n.NomCode = '7501' THEN t2.Vat END) AS "
+              "OutlayVat FROM Transactions t2 INNER JOIN NominalTrans n ON n.TransLink = t2.Number "
+              "AND n.SubLink = t2.SubNumber WHERE t2.Type = 'CC' GROUP BY n.TransLink) s ON "
+              "s.TransLink = t.Number WHERE t.Type = 'CC' AND t.Number > 0 AND t.Date <= '%1' AND "
+              "mt.BillNumber > 0 ORDER BY t.Date, t.Number, t.SubNumber")
+              .arg(today)}});
+    timed(
+        QStringLiteral("cost payments by fee earner, split"),
+        [] {
+            return timedReport<frmCR_CostPaymentsFE>(
+                [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
+        },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, m.Description, m.Budget FROM "
+                         "Matter_Details m ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
+          QStringLiteral(
+              "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = 'CI' THEN bp.Net ELSE 0 END), "
+              "SUM(CASE WHEN l.Type = 'CI' THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments "
+              "bp LEFT JOIN Transactions l ON l.Number = bp.TransLink AND l.SubNumber = bp.SubLink "
+              "WHERE bp.PaidTransNumber IN (SELECT p.Number FROM Transactions p WHERE p.Type = "
+              "'CP' AND p.Date <= '%1') GROUP BY bp.PaidTransNumber")
+              .arg(today),
+          QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
+                         "t.Number, b.Canceled FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink "
+                         "= t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
+                         "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = 'CP' AND t.Date <= "
+                         "'%1' ORDER BY t.Date, t.Number, t.SubNumber")
+              .arg(today)}});
     timed(QStringLiteral("client statements, every client"),
-          [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); });
+          [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); },
+          {{QStringLiteral("SELECT * FROM CompanyDetails"),
+            QStringLiteral(
+                "SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, c.Address3, "
+                "c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, b.CostsNet, b.CostsVat, "
+                "b.DisbNet, b.DisbVat, b.Outstanding FROM Client_Details c INNER JOIN Matter_Details m ON "
+                "m.Reference = c.Reference INNER JOIN Bills b ON b.MatterRef = m.Number INNER JOIN "
+                "Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE t.Date <= '%1' "
+                "AND b.Outstanding > 0 ORDER BY c.Reference, t.Date, t.Number, t.SubNumber")
+                .arg(today)}});
     // Beside what one would write for it by hand: the bills not cancelled summed by client in one pass, the
     // fifty with most fees, and their names (the window's defaults: every date, by net fees).
     reportBesideStatements(

@@ -23,15 +23,6 @@
 
 namespace bench {
 
-namespace {
-
-void timed(const QString &name, const std::function<double()> &run)
-{
-    reportBesideStatements(name, run);
-}
-
-} // namespace
-
 int runNominalReportsBench(const Args &args)
 {
     using namespace nominalreports;
@@ -43,8 +34,11 @@ int runNominalReportsBench(const Args &args)
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
     ToDateNoteAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
-    timed(QStringLiteral("trial balance, current"),
-          [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
+    // Beside what one would write for it by hand: the accounts and their balances, in code order.
+    reportBesideStatements(
+        QStringLiteral("trial balance, current"),
+        [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); },
+        {QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) FROM Nominal ORDER BY Code")});
     // Beside what one would write for it by hand: each account's lines to the date summed once, net and VAT
     // apart, then signed and the account's kind choosing between them; grouped by the case-blind code, or
     // by the code's and side's own text (a plain compare, where a case-blind key is lower-cased at each
@@ -109,8 +103,54 @@ int runNominalReportsBench(const Args &args)
              "Vat FROM Transactions l WHERE l.SubNumber > 1 AND l.Number IN (SELECT f.Number FROM "
              "Transactions f WHERE f.SubNumber = 1 AND f.Type IN ('CP', 'CC')) GROUP BY l.Number) v ON "
              "v.Number = t.Number ORDER BY t.Number, t.SubNumber")}});
-    timed(QStringLiteral("day book, bank payments, both sides"),
-          [] { return timedReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
+    // Beside what one would write for it by hand: the bank accounts, and every bank payment's line with its
+    // matter, its supplier and the nominal codes it prints (its lowest, the lowest but the VAT's and the
+    // creditors', the lowest bank account's, and the lowest two but the VAT's); the codes looked up for each
+    // line, or gathered in one pass over the bank payments' nominal lines and joined, the faster the limit.
+    const QString bankPayments = QStringLiteral(
+        "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, am.TransLink, "
+        "am.MatterRef, am.DebitCredit, ac.TransLink, ac.CreditorRef, %1 FROM Transactions t LEFT JOIN "
+        "MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac "
+        "ON "
+        "ac.TransLink = t.Number AND ac.SubLink = t.SubNumber%2 WHERE t.Type = 'BP' ORDER BY t.Date, "
+        "t.Number, "
+        "t.SubNumber");
+    const QString lowest = QStringLiteral(
+        "(SELECT MIN(y.NomCode) FROM NominalTrans y WHERE y.TransLink = t.Number AND y.SubLink = "
+        "t.SubNumber%1)");
+    const QString banks = QStringLiteral("SELECT Code FROM Nominal WHERE BankAccount = 1");
+    reportBesideFastestStatements(
+        QStringLiteral("day book, bank payments, both sides"),
+        [] { return timedReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); },
+        {{banks,
+          bankPayments.arg(QStringList{lowest.arg(QString()),
+                                       lowest.arg(QStringLiteral(" AND y.NomCode <> '9000' AND y.NomCode "
+                                                                 "<> '8200'")),
+                                       lowest.arg(QStringLiteral(" AND y.NomCode >= '7650' AND y.NomCode "
+                                                                 "<= '7999'")),
+                                       lowest.arg(QStringLiteral(" AND y.NomCode <> '8200'")),
+                                       lowest.arg(QStringLiteral(" AND y.NomCode <> '8200' AND y.NomCode > "
+                                                                 "(SELECT MIN(z.NomCode) FROM NominalTrans "
+                                                                 "z WHERE z.TransLink = t.Number AND "
+                                                                 "z.SubLink = t.SubNumber AND z.NomCode <> "
+                                                                 "'8200')"))}
+                               .join(QStringLiteral(", ")),
+                           QString())},
+         {banks,
+          bankPayments.arg(
+              QStringLiteral("x.NomAny, x.NomSupplier, x.NomBank, x.Other1, %1")
+                  .arg(lowest.arg(QStringLiteral(" AND y.NomCode <> '8200' AND y.NomCode > x.Other1"))),
+              QStringLiteral(
+                  " LEFT JOIN (SELECT TransLink, SubLink, MIN(NomCode) AS NomAny, MIN(CASE WHEN NomCode <> "
+                  "'9000' "
+                  "AND NomCode <> '8200' THEN NomCode END) AS NomSupplier, MIN(CASE WHEN NomCode >= '7650' "
+                  "AND "
+                  "NomCode <= '7999' THEN NomCode END) AS NomBank, MIN(CASE WHEN NomCode <> '8200' THEN "
+                  "NomCode "
+                  "END) AS Other1 FROM NominalTrans WHERE TransLink IN (SELECT Number FROM Transactions "
+                  "WHERE "
+                  "Type = 'BP') GROUP BY TransLink, SubLink) x ON x.TransLink = t.Number AND x.SubLink = "
+                  "t.SubNumber"))}});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     platform::ui::setMessageAnswerer(before);
     return 0;

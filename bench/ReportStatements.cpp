@@ -324,6 +324,20 @@ void reportBesideFastestStatements(const QString &name, const std::function<doub
     besideHandWritten(mainFileLocation(), alternatives, seconds, processor, warm);
 }
 
+void reportBesideFastestStatements(const QString &name, const QString &file,
+                                   const std::function<double(std::optional<StatementCatcher> &catcher)> &run,
+                                   const QVector<QStringList> &alternatives)
+{
+    double seconds = 0, processor = 0;
+    reportBesideStatements(name, file, [&](std::optional<StatementCatcher> &catcher) {
+        const double cpu = processCpuSeconds();
+        seconds = run(catcher);
+        processor = processCpuSeconds() - cpu;
+        return seconds;
+    });
+    besideHandWritten(file, alternatives, seconds, processor, false);
+}
+
 void reportBesideStatements(const QString &name, const QString &file,
                             const std::function<double(std::optional<StatementCatcher> &catcher)> &run)
 {

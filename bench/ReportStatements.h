@@ -92,4 +92,9 @@ void reportBesideFastestStatements(const QString &name, const std::function<doub
 void reportBesideStatements(const QString &name, const QString &file,
                             const std::function<double(std::optional<StatementCatcher> &catcher)> &run);
 
+// The same beside the fastest of `alternatives` on `file`.
+void reportBesideFastestStatements(const QString &name, const QString &file,
+                                   const std::function<double(std::optional<StatementCatcher> &catcher)> &run,
+                                   const QVector<QStringList> &alternatives);
+
 } // namespace bench

@@ -77,14 +77,29 @@ int runTimeReportsBench(const Args &args)
         figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
         figure(QStringLiteral("  rows"), double(rows), QString());
     }
-    timed(QStringLiteral("time ledger, every matter with its lines"),
-          [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); });
-    timed(QStringLiteral("work in progress, every matter by fee earner"), [] {
-        return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
-            w.optRepType[1]->setChecked(true);
-            w.chkIncZeroBal->setChecked(true);
-        });
-    });
+    // Beside what one would write for each by hand: its one ordered read of the rows it prints, with no
+    // count before it (and for work in progress the fee earners' names, and no client it does not print).
+    timed(
+        QStringLiteral("time ledger, every matter with its lines"),
+        [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); },
+        {{QStringLiteral(
+            "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
+            "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
+            "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
+            "LEFT JOIN TimeTrans tt ON tt.MatterRef = m.Number LEFT JOIN Transactions t ON t.Number = "
+            "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number, t.Date, t.Number, t.SubNumber")}});
+    timed(QStringLiteral("work in progress, every matter by fee earner"),
+          [] {
+              return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
+                  w.optRepType[1]->setChecked(true);
+                  w.chkIncZeroBal->setChecked(true);
+              });
+          },
+          {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+            QStringLiteral(
+                "SELECT m.Fee_Earner, m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
+                "m.Budget FROM Matter_Details m WHERE m.Fee_Earner >= '' AND m.Fee_Earner <= 'ZZZZZZ' "
+                "ORDER BY m.Fee_Earner, m.Number")}});
     // Beside what one would write for it by hand: every matter's balances summed by its client's partner in
     // one pass, those short of client money apart, and the partners' names; grouped by the case-blind
     // partner, or by its own text (a plain compare) with the names joined to the few groups.
