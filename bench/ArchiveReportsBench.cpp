@@ -101,31 +101,38 @@ int runArchiveReportsBench(const Args &args)
         common::DataPath = folder;
 
     // Beside what one would write for each list by hand: its one ordered read of the rows it prints, with
-    // no count before it.
+    // no count before it; ordered by the case-blind keys, or by each key's text lower-cased once a row (the
+    // same order: a case-blind key is compared lower-cased), a sort that does not fold both sides of every
+    // comparison; the faster the limit.
     const auto timed = [&file](const QString &name, double (*run)(std::optional<StatementCatcher> &),
-                               const QString &handWritten) {
-        reportBesideFastestStatements(name, file, run, {{handWritten}});
+                               const QString &read, const QString &caseBlind, const QString &lowered) {
+        reportBesideFastestStatements(name, file, run, {{read.arg(caseBlind)}, {read.arg(lowered)}});
     };
     timed(QStringLiteral("archived matters by fee earner, every matter"),
           &timedArchiveReport<archive::frmAR_MattersByFE>,
           QStringLiteral("SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
                          "m.ArchiveDate FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = "
-                         "m.Reference ORDER BY m.Fee_Earner NULLS FIRST, m.Number"));
-    timed(QStringLiteral("archived matters by date opened, every matter"),
-          &timedArchiveReport<archive::frmAR_MattersDate>,
-          QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
-                         "m.Description, m.Fee_Earner, m.ArchiveDate FROM ArchiveMatters m LEFT JOIN "
-                         "ArchiveClients c ON c.Reference = m.Reference ORDER BY m.Start_Date NULLS FIRST, "
-                         "m.Number"));
+                         "m.Reference ORDER BY %1"),
+          QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number"),
+          QStringLiteral("lower(CAST(m.Fee_Earner AS TEXT)) NULLS FIRST, lower(CAST(m.Number AS TEXT))"));
+    timed(
+        QStringLiteral("archived matters by date opened, every matter"),
+        &timedArchiveReport<archive::frmAR_MattersDate>,
+        QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
+                       "m.Description, m.Fee_Earner, m.ArchiveDate FROM ArchiveMatters m LEFT JOIN "
+                       "ArchiveClients c ON c.Reference = m.Reference ORDER BY m.Start_Date NULLS FIRST, %1"),
+        QStringLiteral("m.Number"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
     timed(QStringLiteral("archived matter details, every matter without lines"),
           &timedArchiveReport<archive::frmAR_Matters>,
           QStringLiteral("SELECT m.Number, m.Description, m.Description_Code, m.Fee_Earner, m.ArchiveDate, "
                          "m.Start_Date, m.LimitDate, m.Budget, m.Undertaking, c.First_Name, c.Last_Name FROM "
                          "ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference ORDER BY "
-                         "m.Number"));
+                         "%1"),
+          QStringLiteral("m.Number"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
     timed(QStringLiteral("archived audit trail, every line"), &timedArchiveReport<archive::frmAR_AuditTrail>,
           QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
-                         "ArchiveTrans ORDER BY Date, Matter, Number"));
+                         "ArchiveTrans ORDER BY Date, %1, Number"),
+          QStringLiteral("Matter"), QStringLiteral("lower(CAST(Matter AS TEXT))"));
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

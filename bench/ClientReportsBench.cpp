@@ -447,58 +447,73 @@ int runBillReportsBench(const Args &args)
                 .arg(today)}});
     // The matters, the bills not cancelled, the credit notes and their split by nominal code, each read
     // once in the order the report walks them.
+    // Both by fee earner: the matters in order by the case-blind fee earner and number, or by each
+    // lower-cased once a row (the same order, a sort that does not fold both sides of every comparison),
+    // the faster the limit.
+    const auto inBothOrders = [](const QStringList &way) {
+        QStringList lowered = way;
+        lowered.replaceInStrings(QStringLiteral("ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
+                                 QStringLiteral("ORDER BY lower(CAST(COALESCE(m.Fee_Earner, '') AS TEXT)), "
+                                                "lower(CAST(m.Number AS TEXT))"));
+        return QVector<QStringList>{way, lowered};
+    };
     timed(
         QStringLiteral("all bills by fee earner, with credit notes"),
         [] {
             return timedReport<frmCR_BillsFeeEarner>(
                 [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
         },
-        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
-          QStringLiteral("SELECT Code, Description FROM MatterTypes"),
-          QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
-                         "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
-                         "Client_Details c ON c.Reference = m.Reference ORDER BY COALESCE(m.Fee_Earner, ''), "
-                         "m.Number"),
-          QStringLiteral("SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
-                         "b.CostsVat, b.Outstanding FROM Bills b INNER JOIN Transactions t ON b.TransLink = "
-                         "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > 0 AND t.Date <= '%1' AND "
-                         "b.BillNumber >= 0 AND COALESCE(b.Canceled, 0) = 0 ORDER BY t.Date, t.Number, "
-                         "t.SubNumber")
-              .arg(today),
-          QStringLiteral(
-              "SELECT mt.MatterRef, t.Date, t.Details, t.Number, s.Costs, s.Outlay, s.CostsVat, "
-              "s.OutlayVat FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink = t.Number "
-              "AND mt.SubLink = t.SubNumber LEFT JOIN (SELECT n.TransLink, SUM(CASE WHEN "
-              "n.NomCode = '4150' THEN t2.Net ELSE 0 END) AS Costs, SUM(CASE WHEN n.NomCode = "
-              "'0050' THEN t2.Net ELSE 0 END) AS Outlay, SUM(CASE WHEN n.NomCode = '8200' THEN "
-              "t2.Vat END) AS CostsVat, SUM(CASE WHEN n.NomCode = '7501' THEN t2.Vat END) AS "
-              "OutlayVat FROM Transactions t2 INNER JOIN NominalTrans n ON n.TransLink = t2.Number "
-              "AND n.SubLink = t2.SubNumber WHERE t2.Type = 'CC' GROUP BY n.TransLink) s ON "
-              "s.TransLink = t.Number WHERE t.Type = 'CC' AND t.Number > 0 AND t.Date <= '%1' AND "
-              "mt.BillNumber > 0 ORDER BY t.Date, t.Number, t.SubNumber")
-              .arg(today)}});
+        inBothOrders(
+            {QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+             QStringLiteral("SELECT Code, Description FROM MatterTypes"),
+             QStringLiteral(
+                 "SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
+                 "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
+                 "Client_Details c ON c.Reference = m.Reference ORDER BY COALESCE(m.Fee_Earner, ''), "
+                 "m.Number"),
+             QStringLiteral(
+                 "SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
+                 "b.CostsVat, b.Outstanding FROM Bills b INNER JOIN Transactions t ON b.TransLink = "
+                 "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > 0 AND t.Date <= '%1' AND "
+                 "b.BillNumber >= 0 AND COALESCE(b.Canceled, 0) = 0 ORDER BY t.Date, t.Number, "
+                 "t.SubNumber")
+                 .arg(today),
+             QStringLiteral(
+                 "SELECT mt.MatterRef, t.Date, t.Details, t.Number, s.Costs, s.Outlay, s.CostsVat, "
+                 "s.OutlayVat FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink = t.Number "
+                 "AND mt.SubLink = t.SubNumber LEFT JOIN (SELECT n.TransLink, SUM(CASE WHEN "
+                 "n.NomCode = '4150' THEN t2.Net ELSE 0 END) AS Costs, SUM(CASE WHEN n.NomCode = "
+                 "'0050' THEN t2.Net ELSE 0 END) AS Outlay, SUM(CASE WHEN n.NomCode = '8200' THEN "
+                 "t2.Vat END) AS CostsVat, SUM(CASE WHEN n.NomCode = '7501' THEN t2.Vat END) AS "
+                 "OutlayVat FROM Transactions t2 INNER JOIN NominalTrans n ON n.TransLink = t2.Number "
+                 "AND n.SubLink = t2.SubNumber WHERE t2.Type = 'CC' GROUP BY n.TransLink) s ON "
+                 "s.TransLink = t.Number WHERE t.Type = 'CC' AND t.Number > 0 AND t.Date <= '%1' AND "
+                 "mt.BillNumber > 0 ORDER BY t.Date, t.Number, t.SubNumber")
+                 .arg(today)}));
     timed(
         QStringLiteral("cost payments by fee earner, split"),
         [] {
             return timedReport<frmCR_CostPaymentsFE>(
                 [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
         },
-        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
-          QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, m.Description, m.Budget FROM "
-                         "Matter_Details m ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
-          QStringLiteral(
-              "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = 'CI' THEN bp.Net ELSE 0 END), "
-              "SUM(CASE WHEN l.Type = 'CI' THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments "
-              "bp LEFT JOIN Transactions l ON l.Number = bp.TransLink AND l.SubNumber = bp.SubLink "
-              "WHERE bp.PaidTransNumber IN (SELECT p.Number FROM Transactions p WHERE p.Type = "
-              "'CP' AND p.Date <= '%1') GROUP BY bp.PaidTransNumber")
-              .arg(today),
-          QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
-                         "t.Number, b.Canceled FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink "
-                         "= t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
-                         "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = 'CP' AND t.Date <= "
-                         "'%1' ORDER BY t.Date, t.Number, t.SubNumber")
-              .arg(today)}});
+        inBothOrders(
+            {QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+             QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, m.Description, m.Budget FROM "
+                            "Matter_Details m ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
+             QStringLiteral(
+                 "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = 'CI' THEN bp.Net ELSE 0 END), "
+                 "SUM(CASE WHEN l.Type = 'CI' THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments "
+                 "bp LEFT JOIN Transactions l ON l.Number = bp.TransLink AND l.SubNumber = bp.SubLink "
+                 "WHERE bp.PaidTransNumber IN (SELECT p.Number FROM Transactions p WHERE p.Type = "
+                 "'CP' AND p.Date <= '%1') GROUP BY bp.PaidTransNumber")
+                 .arg(today),
+             QStringLiteral(
+                 "SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
+                 "t.Number, b.Canceled FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink "
+                 "= t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
+                 "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = 'CP' AND t.Date <= "
+                 "'%1' ORDER BY t.Date, t.Number, t.SubNumber")
+                 .arg(today)}));
     timed(QStringLiteral("client statements, every client"),
           [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); },
           {{QStringLiteral("SELECT * FROM CompanyDetails"),

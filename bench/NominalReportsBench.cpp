@@ -34,11 +34,14 @@ int runNominalReportsBench(const Args &args)
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
     ToDateNoteAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
-    // Beside what one would write for it by hand: the accounts and their balances, in code order.
-    reportBesideStatements(
+    // Beside what one would write for it by hand: the accounts and their balances, in code order, on a
+    // session that has read before, as the program's has: cold, a read of 55 rows costs more than the
+    // program's own four statements.
+    reportBesideFastestStatements(
         QStringLiteral("trial balance, current"),
         [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); },
-        {QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) FROM Nominal ORDER BY Code")});
+        {{QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) FROM Nominal ORDER BY Code")}},
+        true);
     // Beside what one would write for it by hand: each account's lines to the date summed once, net and VAT
     // apart, then signed and the account's kind choosing between them; grouped by the case-blind code, or
     // by the code's and side's own text (a plain compare, where a case-blind key is lower-cased at each

@@ -9,12 +9,15 @@
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace bench {
@@ -136,6 +139,8 @@ StatementsRun runOnServer(const QString &location, const CaughtStatements &state
         const auto all = [&] {
             command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
             for (const CaughtStatement &st : statements) {
+                QElapsedTimer clock;
+                clock.start();
                 std::vector<Oid> types(st.types.begin(), st.types.end());
                 std::vector<const char *> bound;
                 std::vector<int> lengths;
@@ -164,6 +169,7 @@ StatementsRun runOnServer(const QString &location, const CaughtStatements &state
                 }
                 if (!failure.empty())
                     throw std::runtime_error("statement failed: " + failure + " in " + st.text.toStdString());
+                run.each.push_back(double(clock.nsecsElapsed()) / 1e9);
                 ++run.runs;
             }
             command("COMMIT");
@@ -209,6 +215,8 @@ StatementsRun runStatements(const QString &file, const CaughtStatements &stateme
     const double cpu = processCpuSeconds();
     run.seconds = secondsOf([&] {
         for (const CaughtStatement &sql : statements) {
+            QElapsedTimer clock;
+            clock.start();
             sqlite3_stmt *s = nullptr;
             if (sqlite3_prepare_v2(db, sql.text.constData(), -1, &s, nullptr) != SQLITE_OK) {
                 const std::string why = sqlite3_errmsg(db);
@@ -227,6 +235,7 @@ StatementsRun runStatements(const QString &file, const CaughtStatements &stateme
                 sqlite3_close(db);
                 throw std::runtime_error("step failed");
             }
+            run.each.push_back(double(clock.nsecsElapsed()) / 1e9);
             ++run.runs;
         }
     });
@@ -251,7 +260,7 @@ QString engineName(const QString &file)
     return platform::db::namesServer(file) ? QStringLiteral("on the server") : QStringLiteral("in SQLite");
 }
 
-StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten, bool warm)
+CaughtStatements handWrittenStatements(const QString &file, const QStringList &handWritten)
 {
     CaughtStatements statements;
     for (QString sql : handWritten) {
@@ -261,7 +270,31 @@ StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten
         statement.text = sql.toUtf8();
         statements.push_back(std::move(statement));
     }
-    return runStatements(file, statements, warm);
+    return statements;
+}
+
+// Where a report's statements spend their time: the slowest few, each with the head of its text.
+void slowestOf(const QString &whose, const CaughtStatements &statements, const StatementsRun &run)
+{
+    constexpr std::size_t kShown = 3;
+    if (run.each.size() < 2 || run.each.size() != statements.size())
+        return;
+    std::vector<std::size_t> order(run.each.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const std::size_t shown = std::min(kShown, order.size());
+    std::partial_sort(order.begin(), order.begin() + qsizetype(shown), order.end(),
+                      [&run](std::size_t a, std::size_t b) { return run.each[a] > run.each[b]; });
+    for (std::size_t i = 0; i < shown; ++i) {
+        QString head = QString::fromUtf8(statements[order[i]].text).simplified();
+        if (head.size() > 90)
+            head = head.left(90) + QStringLiteral("...");
+        figure(QStringLiteral("    %1 statement %2 of %3: %4")
+                   .arg(whose)
+                   .arg(order[i] + 1)
+                   .arg(run.each.size())
+                   .arg(head),
+               run.each[order[i]], QStringLiteral("s"));
+    }
 }
 
 void besideHandWritten(const QString &file, const QVector<QStringList> &alternatives, double seconds,
@@ -270,13 +303,15 @@ void besideHandWritten(const QString &file, const QVector<QStringList> &alternat
     StatementsRun hand;
     qsizetype fastest = -1;
     for (qsizetype i = 0; i < alternatives.size(); ++i) {
-        const StatementsRun run = handWrittenRun(file, alternatives.at(i), warm);
+        const CaughtStatements statements = handWrittenStatements(file, alternatives.at(i));
+        const StatementsRun run = runStatements(file, statements, warm);
         if (alternatives.size() > 1)
             figure(QStringLiteral("  hand-written, way %1 of %2 (%3 rows)")
                        .arg(i + 1)
                        .arg(alternatives.size())
                        .arg(run.rows),
                    run.seconds, QStringLiteral("s"));
+        slowestOf(QStringLiteral("hand-written"), statements, run);
         if (fastest < 0 || run.seconds < hand.seconds) {
             hand = run;
             fastest = i;
@@ -369,6 +404,7 @@ void reportBesideStatements(const QString &name, const QString &file,
                .arg(alone.rows),
            alone.seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), alone.processor, QStringLiteral("s"));
+    slowestOf(QStringLiteral("its"), statements, alone);
     if (alone.processor > 0)
         figure(QStringLiteral("  report / statements, processor"), processor / alone.processor,
                QStringLiteral("x"));

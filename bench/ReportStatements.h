@@ -59,6 +59,8 @@ struct StatementsRun
     double processor = 0;
     qint64 rows = 0;
     int runs = 0;
+    // Each statement's wall seconds, in the order run.
+    std::vector<double> each;
 };
 
 // Runs every statement of `statements` once, in order, on `file` opened read-only, or on a server's

@@ -34,27 +34,33 @@ int runVatReturnBench(const Args &args)
                        "m1.SubLink = (SELECT "
                        "MIN(m2.SubLink) FROM MatterTrans m2 WHERE m2.TransLink = t.Number))");
     const QString notVat = QStringLiteral("n.NomCode NOT IN ('8200', '7500', '8000', '7501')");
-    const QStringList everyBasis = {
-        QStringLiteral("SELECT Code, Rate FROM VAT_Rates WHERE Code >= 1 AND Code <= 15"),
-        QStringLiteral(
-            "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, CASE WHEN mt.DebitCredit "
-            "LIKE 'C%' THEN 0 ELSE 1 END, %1, (SELECT MIN(c1.CreditorRef) FROM CreditorTrans c1 WHERE "
-            "c1.TransLink = t.Number AND c1.SubLink = (SELECT MIN(c2.SubLink) FROM CreditorTrans c2 "
-            "WHERE c2.TransLink = t.Number)) FROM Transactions t LEFT JOIN MatterTrans mt ON "
-            "mt.TransLink = t.Number AND mt.SubLink = t.SubNumber WHERE (t.Type = 'SC' OR t.Type = "
-            "'SI') AND t.VatCode > '0' ORDER BY t.Type, %2, t.Number, t.SubNumber")
-            .arg(firstMatter, byCode),
-        QStringLiteral(
-            "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, CASE WHEN mt.DebitCredit "
-            "LIKE 'C%' THEN 0 ELSE 1 END, %1, n.NomCode FROM Transactions t LEFT JOIN MatterTrans mt "
-            "ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber LEFT JOIN NominalTrans n ON "
-            "n.TransLink = t.Number AND %2 WHERE t.Type = 'BP' AND t.VatCode > '0' ORDER BY %3, "
-            "t.Number, t.SubNumber, n.SubLink, n.NomCode")
-            .arg(firstMatter, notVat, byCode),
-        QStringLiteral(
-            "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat FROM Transactions t WHERE "
-            "t.Type IN ('BR', 'PP') AND t.VatCode > '0' ORDER BY t.Type, %1, t.Number, t.SubNumber")
-            .arg(byCode)};
+    // The kinds in order by the case-blind type, or by its text lower-cased once a row (the same order, and
+    // a sort that does not fold both sides of every comparison).
+    const auto everyBasisBy = [&](const QString &type) {
+        return QStringList{
+            QStringLiteral("SELECT Code, Rate FROM VAT_Rates WHERE Code >= 1 AND Code <= 15"),
+            QStringLiteral(
+                "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, CASE WHEN mt.DebitCredit "
+                "LIKE 'C%' THEN 0 ELSE 1 END, %1, (SELECT MIN(c1.CreditorRef) FROM CreditorTrans c1 WHERE "
+                "c1.TransLink = t.Number AND c1.SubLink = (SELECT MIN(c2.SubLink) FROM CreditorTrans c2 "
+                "WHERE c2.TransLink = t.Number)) FROM Transactions t LEFT JOIN MatterTrans mt ON "
+                "mt.TransLink = t.Number AND mt.SubLink = t.SubNumber WHERE (t.Type = 'SC' OR t.Type = "
+                "'SI') AND t.VatCode > '0' ORDER BY %3, %2, t.Number, t.SubNumber")
+                .arg(firstMatter, byCode, type),
+            QStringLiteral(
+                "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, CASE WHEN mt.DebitCredit "
+                "LIKE 'C%' THEN 0 ELSE 1 END, %1, n.NomCode FROM Transactions t LEFT JOIN MatterTrans mt "
+                "ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber LEFT JOIN NominalTrans n ON "
+                "n.TransLink = t.Number AND %2 WHERE t.Type = 'BP' AND t.VatCode > '0' ORDER BY %3, "
+                "t.Number, t.SubNumber, n.SubLink, n.NomCode")
+                .arg(firstMatter, notVat, byCode),
+            QStringLiteral(
+                "SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat FROM Transactions t WHERE "
+                "t.Type IN ('BR', 'PP') AND t.VatCode > '0' ORDER BY %2, %1, t.Number, t.SubNumber")
+                .arg(byCode, type)};
+    };
+    const QStringList everyBasis = everyBasisBy(QStringLiteral("t.Type"));
+    const QStringList everyBasisLowered = everyBasisBy(QStringLiteral("lower(CAST(t.Type AS TEXT))"));
     // A client's cost payments or credit notes with what each paid, and the matters' lines of one kind.
     const auto paid = [&notVat](const QString &type) {
         return QStringList{
@@ -96,11 +102,31 @@ int runVatReturnBench(const Args &args)
             "m.DebitCredit <> 'CD' ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, "
             "n.NomCode")
             .arg(notVat);
-    const QStringList invoiceBasis =
-        everyBasis + QStringList{billsLines} + paid(QStringLiteral("CC")) +
+    // The same bills' lines with no probe of the matter lines' bill index for each bill: every matter line
+    // of a bill number joined to its transaction and kept where its matter and bill, lower-cased once, are
+    // among the bills' (one hash of each side), in the same order.
+    const QString billsLinesHashed =
+        QStringLiteral(
+            "SELECT m.MatterRef, m.BillNumber, m.TransLink, m.SubLink, m.DebitCredit, t.Type, t.VatCode, "
+            "t.Net, "
+            "t.Vat, n.NomCode FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
+            "t.SubNumber = m.SubLink LEFT JOIN NominalTrans n ON n.TransLink = m.TransLink AND %1 WHERE "
+            "t.Type "
+            "NOT IN ('CI', 'CP', 'CC') AND m.DebitCredit <> 'CD' AND m.BillNumber >= 0 AND "
+            "(lower(CAST(m.MatterRef AS TEXT)), m.BillNumber) IN (SELECT lower(CAST(mb.MatterRef AS TEXT)), "
+            "mb.BillNumber FROM Transactions bt INNER JOIN MatterTrans mb ON mb.TransLink = bt.Number AND "
+            "mb.SubLink = bt.SubNumber WHERE bt.Type = 'CI' AND bt.SubNumber = 1 AND mb.BillNumber >= 0) "
+            "ORDER "
+            "BY lower(CAST(m.MatterRef AS TEXT)), m.BillNumber, m.TransLink, m.SubLink, n.SubLink, n.NomCode")
+            .arg(notVat);
+    const QStringList invoiceLines =
+        paid(QStringLiteral("CC")) +
         QStringList{matterLines(QStringLiteral("CC")), matterLines(QStringLiteral("CI"))};
-    const QStringList cashBasis =
-        everyBasis + paid(QStringLiteral("CP")) + QStringList{matterLines(QStringLiteral("CP"))};
+    const QStringList invoiceBasis = everyBasis + QStringList{billsLines} + invoiceLines;
+    const QStringList invoiceBasisHashed = everyBasisLowered + QStringList{billsLinesHashed} + invoiceLines;
+    const QStringList cashLines = paid(QStringLiteral("CP")) + QStringList{matterLines(QStringLiteral("CP"))};
+    const QStringList cashBasis = everyBasis + cashLines;
+    const QStringList cashBasisLowered = everyBasisLowered + cashLines;
     for (const char *basis : {"I", "C"}) {
         int pages = 0;
         reportBesideFastestStatements(
@@ -120,7 +146,8 @@ int runVatReturnBench(const Args &args)
                     pages = rep.MaxPage;
                 });
             },
-            {*basis == 'I' ? invoiceBasis : cashBasis});
+            *basis == 'I' ? QVector<QStringList>{invoiceBasis, invoiceBasisHashed}
+                          : QVector<QStringList>{cashBasis, cashBasisLowered});
         figure(QStringLiteral("  pages"), pages, QString());
     }
     const double cpu = processCpuSeconds();
