@@ -97,6 +97,12 @@ int runArchiveReportsBench(const Args &args)
             archive.execute(QStringLiteral("DETACH DATABASE practice"));
     });
     figure(QStringLiteral("archive of every matter made"), fill, QStringLiteral("s"));
+    // The planner's figures for the new tables, as the server's autovacuum would soon have them: left to it,
+    // they arrive at some moment of the run, and a read planned before them and its limit planned after are
+    // two different reads.
+    if (onServer)
+        common::DataConnection.execute(
+            QStringLiteral("ANALYZE archive.ArchiveClients, archive.ArchiveMatters, archive.ArchiveTrans"));
     if (!onServer)
         common::DataPath = folder;
 
