@@ -1077,8 +1077,14 @@ void Run_Data_Steps(TransactionGuard &unit, const YearEndSeams &seams, const Yea
     };
     auto &conn = unit.connection();
     // The nominal lines are cleared before anything reads them: the new year need not be given the closed
-    // year's.
-    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")});
+    // year's. The tables the renumbering writes afresh need no key before it, but for the transactions,
+    // which the archiving reads by theirs.
+    QStringList writtenAfresh;
+    for (const auto &link : kTransLinks)
+        if ((link.line || link.inPlace) && !writtenAfresh.contains(QLatin1String(link.table)) &&
+            qstrcmp(link.table, "Transactions") != 0)
+            writtenAfresh << QLatin1String(link.table);
+    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")}, writtenAfresh);
     conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
     step(5);
     if (o.YearEndArchive) {
