@@ -549,7 +549,8 @@ struct TransLinkColumn
     // Moved in place where its rows allow: most of the matter lines' indexes (by bill, supplier, billing
     // state) hold no number and are left as they are, where written afresh each would be sorted again. A
     // link of the bills or payments is moved with the index that holds it dropped and made again in one
-    // sort: moved row by row, each entry went to a page of its own.
+    // sort: moved row by row, each entry went to a page of its own. Where it cannot be moved in place (on a
+    // server), such a table is written afresh too.
     bool inPlace = false;
 };
 
@@ -591,7 +592,8 @@ void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
                        : QStringLiteral("x.") + quoted;
         },
         QStringLiteral("LEFT JOIN YearEndNumbers n ON n.OldNumber = x.%1").arg(column),
-        QStringLiteral("x.%1, x.%2").arg(column, QLatin1String(link.line)));
+        link.line ? QStringLiteral("x.%1, x.%2").arg(column, QLatin1String(link.line))
+                  : QStringLiteral("x.") + column);
 }
 
 // The numbers that move are every kept one from the first gap up, each to a lower one in the same order.
@@ -621,7 +623,12 @@ void Renumber_Trans_Links(TransactionGuard &unit)
                 !(link.inPlace && movedInPlace(conn, link)))
                 writeAfresh(conn, link);
         } else if (!(link.inPlace && movedInPlace(conn, link))) {
-            conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
+            // Many rows whose links nearly all move: updated, each is written again a row at a time,
+            // through its key.
+            if (link.inPlace)
+                writeAfresh(conn, link);
+            else
+                conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
         }
         YearEndBar::step();
     }
@@ -675,22 +682,13 @@ void Renumber_Transactions(TransactionGuard &unit)
     }
     YearEndBar::show("Renumbering Transactions", kBrokenLinkStatements + 1 + int(std::size(kTransLinks)) + 1);
     Clear_Broken_Links(unit);
-    // The numbers that move, old to new, in their order. Each number kept takes the next row id of an empty
-    // table in the numbers' order, which is its new number: two appends in key order, where a window over the
-    // numbers sorts them again. The new numbers run in the old ones' order, so read by them nothing is
-    // sorted.
-    conn.execute(
-        QStringLiteral("CREATE TEMPORARY TABLE YearEndKept (NewNumber INTEGER PRIMARY KEY, OldNumber "
-                       "INTEGER NOT NULL)"));
-    conn.execute(QStringLiteral("INSERT INTO YearEndKept (OldNumber) SELECT DISTINCT Number FROM "
-                                "Transactions ORDER BY Number"));
+    // The numbers that move, old to new, in their order. The new numbers run in the old ones' order, so read
+    // by them nothing is sorted.
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
                        "NewNumber INTEGER NOT NULL)"));
-    conn.execute(
-        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT OldNumber, NewNumber "
-                       "FROM YearEndKept WHERE NewNumber <> OldNumber ORDER BY NewNumber"));
-    conn.execute(QStringLiteral("DROP TABLE YearEndKept"));
+    platform::db::numberInOrder(conn, QStringLiteral("YearEndNumbers"), QStringLiteral("Transactions"),
+                                QStringLiteral("Number"));
     YearEndBar::step();
     Renumber_Trans_Links(unit);
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
@@ -1079,8 +1077,14 @@ void Run_Data_Steps(TransactionGuard &unit, const YearEndSeams &seams, const Yea
     };
     auto &conn = unit.connection();
     // The nominal lines are cleared before anything reads them: the new year need not be given the closed
-    // year's.
-    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")});
+    // year's. The tables the renumbering writes afresh need no key before it, but for the transactions,
+    // which the archiving reads by theirs.
+    QStringList writtenAfresh;
+    for (const auto &link : kTransLinks)
+        if ((link.line || link.inPlace) && !writtenAfresh.contains(QLatin1String(link.table)) &&
+            qstrcmp(link.table, "Transactions") != 0)
+            writtenAfresh << QLatin1String(link.table);
+    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")}, writtenAfresh);
     conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
     step(5);
     if (o.YearEndArchive) {

@@ -86,25 +86,31 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
     return RowOutcome::StoppedByError;
 }
 
-// What the books say of a row whose unit the server, in a later life, cannot settle (its old session gone):
-// none of its number there, it was not stored (a unit is whole or absent, and every row's unit writes its
-// number); its number there under its reference, it was; otherwise (another unit's under that number, or a
-// row with no reference) nobody can tell. None while the server cannot be read.
+// What the books say of a row whose unit the server, in a later life, cannot settle (its old session gone).
+// The row's number is taken inside its unit, so one stored unit at most holds it, and every line a row's
+// unit writes carries the row's reference and details. None of its number there, or its number another
+// unit's (no line under it with the row's reference and details, and none corrected since), it was not
+// stored; its number there under its reference and details, it was; otherwise (a row with no reference, a
+// line of the number corrected since) nobody can tell. None while the server cannot be read.
 std::optional<platform::db::UnitFate> fateByTheBooks(platform::db::Connection &conn, const RowIdentity &row,
                                                      qint32 number)
 {
     if (number <= 0)
         return std::nullopt;
     try {
-        const platform::db::Recordset rs =
-            conn.query(QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN Reference = ? THEN 1 ELSE 0 END) "
-                                      "AS ours FROM Transactions WHERE Number = ?"),
-                       {row.reference, number});
+        const platform::db::Recordset rs = conn.query(
+            QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN COALESCE(Reference, '') = ? AND "
+                           "COALESCE(Details, '') = ? THEN 1 ELSE 0 END) AS ours, (SELECT COUNT(*) FROM "
+                           "TransactionEdits e WHERE e.Number = ?) AS corrected FROM Transactions WHERE "
+                           "Number = ?"),
+            {row.reference, row.details, number, number});
         if (rs.integer(QStringLiteral("n")) == 0)
             return platform::db::UnitFate::NotStored;
-        if (!row.reference.isEmpty() && rs.integer(QStringLiteral("ours")) > 0)
-            return platform::db::UnitFate::Committed;
-        return platform::db::UnitFate::Unknown;
+        if (rs.integer(QStringLiteral("ours")) > 0)
+            return row.reference.isEmpty() ? platform::db::UnitFate::Unknown
+                                           : platform::db::UnitFate::Committed;
+        return rs.integer(QStringLiteral("corrected")) == 0 ? platform::db::UnitFate::NotStored
+                                                            : platform::db::UnitFate::Unknown;
     } catch (const platform::db::DbError &) {
         return std::nullopt;
     }

@@ -288,8 +288,9 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
 
 // A row in doubt asked again in a later life of the server (one that recovered from a crash may give a
 // lost unit's number again, whose commit then says nothing of the row): the books settle it by its number.
-// Its number there under its reference, it was posted; none under it, it posts now; another row's under
-// it, nobody can tell, and it stays in doubt.
+// Its number there under its reference, it was posted; none under it, or another row's (a number is only
+// ever one stored unit's), it posts now; another row's with a line of it corrected since, nobody can tell
+// whose it was, and it stays in doubt.
 TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberInTheBooks)
 {
     platform::db::OpenSettings quick = platform::db::openSettings();
@@ -304,11 +305,13 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
         const char *name;
         bool serverCommitted;
         bool numberTakenAgain; // another row posted under the lost row's number meanwhile
+        bool corrected;        // and a line of that row corrected since
         bool settled;
     } cases[] = {
-        {"committed", true, false, true},
-        {"not stored", false, false, true},
-        {"not stored, its number another row's", false, true, false},
+        {"committed", true, false, false, true},
+        {"not stored", false, false, false, true},
+        {"not stored, its number another row's", false, true, false, true},
+        {"not stored, its number another row's, corrected since", false, true, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +335,10 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
                     .scalar(QStringLiteral("SELECT xmin::text FROM Transactions WHERE Reference = ? LIMIT 1"),
                             {QStringLiteral("REF2")})
                     .toString();
+            if (c.corrected)
+                other.execute(QStringLiteral("INSERT INTO TransactionEdits (Number, SubNumber, OldReference, "
+                                             "NewReference) VALUES (?, 0, ?, ?)"),
+                              {number, QStringLiteral("REF2"), QStringLiteral("REF2A")});
         }
         // As a server that recovered from a crash since the row's unit began answers.
         batch.row(0).inDoubt->unit.serverLife += QStringLiteral(" before a crash");

@@ -60,6 +60,8 @@ public:
                               const QString &orderBy) const = 0;
     virtual bool renumberInPlace(Connection &conn, const QString &table, const QString &column,
                                  const QString &value, const QString &where) const = 0;
+    virtual void numberInOrder(Connection &conn, const QString &into, const QString &table,
+                               const QString &column) const = 0;
 
     // AttachedComputers.h: every attachment, each with whether it is this process's own.
     struct Attachment

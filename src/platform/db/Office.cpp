@@ -64,4 +64,9 @@ bool renumberInPlace(Connection &conn, const QString &table, const QString &colu
     return storeFor(conn.filePath()).renumberInPlace(conn, table, column, value, where);
 }
 
+void numberInOrder(Connection &conn, const QString &into, const QString &table, const QString &column)
+{
+    storeFor(conn.filePath()).numberInOrder(conn, into, table, column);
+}
+
 } // namespace platform::db

@@ -132,8 +132,10 @@ public:
     // In the unit, before its first change of the main file: on a server the moves, the closed year's
     // tables moved to last year's place as they are and the main file's written again from them, but for
     // the rows of `emptied` (tables the unit empties before it reads them), their indexes left to
-    // `beforeCommit`.
-    virtual void inUnit(const QVector<Move> &moves, const QStringList &emptied) = 0;
+    // `beforeCommit`, and with them the keys of `writtenAfresh` (tables the unit writes afresh, whose keys
+    // nothing in it reads by before then).
+    virtual void inUnit(const QVector<Move> &moves, const QStringList &emptied,
+                        const QStringList &writtenAfresh) = 0;
     // In the unit, after its last change of the main file: on a server the main file's indexes made, each
     // in one sort over its rows (the server's autovacuum takes the new tables' statistics after the
     // commit, outside the year end's hold).
@@ -186,5 +188,10 @@ void rewriteTable(Connection &conn, const QString &table,
 // nothing changed, where it cannot be done in place (a server, rows out of order): then rewrite the table.
 bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
                      const QString &where);
+
+// `into`, an empty table of `OldNumber` (its key) and `NewNumber`, given every number of `column` of `table`
+// whose place in their order, counted from 1, is not the number itself, with that place as its new number;
+// written in the new numbers' order, in the caller's unit.
+void numberInOrder(Connection &conn, const QString &into, const QString &table, const QString &column);
 
 } // namespace platform::db

@@ -7,7 +7,9 @@
 #include "platform/os/Clock.h"
 
 #include <QElapsedTimer>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 #include <algorithm>
 #include <stdexcept>
 
@@ -243,9 +245,10 @@ QString indexIn(QString sql, const QString &to, const QString &table)
 // Every table of `from` moved to `to` as it is (its rows, keys, indexes, counters and statistics), and
 // made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
 // counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
-// indexes are made at once; the others are returned, to be made once the unit has written the tables.
+// indexes are made at once, but for those of `writtenAfresh`, which would be made again with the rows; they
+// and the others are returned, to be made once the unit has written the tables.
 QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QString &to,
-                              const QStringList &emptied)
+                              const QStringList &emptied, const QStringList &writtenAfresh)
 {
     sortIndexesInMemory(conn);
     const QStringList tables = tablesOfSchema(conn, from);
@@ -254,16 +257,21 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
     for (const QString &table : tables)
         conn.execute(QStringLiteral("ALTER TABLE %1 SET SCHEMA %2")
                          .arg(source + pgQuotedName(table), pgQuotedName(to)));
+    QStringList keysLater;
     QStringList later;
-    QStringList foreignKeys;
+    QVector<QPair<QString, QString>> foreignKeys; // each with the table it refers to
     for (const QString &table : tables) {
         const QString kept = target + pgQuotedName(table);
         const QString made = source + pgQuotedName(table);
         conn.execute(
             QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
-        const bool carried = !std::any_of(emptied.begin(), emptied.end(), [&](const QString &name) {
-            return name.compare(table, Qt::CaseInsensitive) == 0;
-        });
+        const auto among = [&](const QStringList &names) {
+            return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+                return name.compare(table, Qt::CaseInsensitive) == 0;
+            });
+        };
+        const bool carried = !among(emptied);
+        const bool keyedLater = among(writtenAfresh);
         if (carried) {
             // In the order of its dearest index, read along the closed year's: that index is then made
             // over rows in its order, and a table the renumbering writes again keeps it.
@@ -292,11 +300,13 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
                                       QStringLiteral("A key of %1 could not be read.").arg(kept));
                     definition.replace(at + references.size(), open - at - references.size(),
                                        source + referred);
-                    foreignKeys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
-                                       .arg(made, pgQuotedName(row.at(1).toString()), definition);
+                    foreignKeys.append({QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                            .arg(made, pgQuotedName(row.at(1).toString()), definition),
+                                        referred});
                     return;
                 }
-                now << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                (keyedLater ? keysLater : now)
+                    << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
                            .arg(made, pgQuotedName(row.at(1).toString()), definition);
             });
         conn.forEachRow(
@@ -306,7 +316,7 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
             {kept}, [&](const QVector<QVariant> &row) {
                 // A unique one is kept while the unit writes; the others are made over what it wrote.
                 const QString sql = indexIn(row.at(0).toString(), from, kept);
-                (row.at(1).toBool() ? now : later) << sql;
+                (row.at(1).toBool() ? (keyedLater ? keysLater : now) : later) << sql;
             });
         for (const QString &sql : std::as_const(now))
             conn.execute(sql);
@@ -331,9 +341,17 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
                 {made, column});
         }
     }
-    for (const QString &sql : std::as_const(foreignKeys))
-        conn.execute(sql);
-    return later;
+    // A foreign key needs the key it refers to.
+    QStringList foreignKeysLater;
+    for (const auto &[sql, referred] : std::as_const(foreignKeys)) {
+        if (std::any_of(writtenAfresh.begin(), writtenAfresh.end(), [&](const QString &name) {
+                return name.compare(referred, Qt::CaseInsensitive) == 0;
+            }))
+            foreignKeysLater << sql;
+        else
+            conn.execute(sql);
+    }
+    return keysLater + later + foreignKeysLater;
 }
 
 class PgEarlierYears final : public EarlierYears
@@ -347,7 +365,8 @@ public:
     bool insideUnit() const override { return true; }
     void beforeUnit() override {}
 
-    void inUnit(const QVector<Move> &moves, const QStringList &emptied) override
+    void inUnit(const QVector<Move> &moves, const QStringList &emptied,
+                const QStringList &writtenAfresh) override
     {
         if (!conn_.inTransaction())
             throw std::logic_error("the earlier years move inside the unit");
@@ -361,7 +380,7 @@ public:
         const QString main = officeSchemaOf(conn_.filePath());
         conn_.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(last)));
         conn_.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(last)));
-        indexesLater_ = moveAndWriteAgain(conn_, main, last, emptied);
+        indexesLater_ = moveAndWriteAgain(conn_, main, last, emptied, writtenAfresh);
         if (settle_) {
             // The closed year's own tables first for the unit's while, then the main file's again.
             const QString path =

@@ -129,6 +129,17 @@ public:
     {
         return false;
     }
+    // One statement: the numbers gathered by hashing and counted in one sort, where a table numbering them
+    // as they come takes a counter's step and an index entry for each.
+    void numberInOrder(Connection &conn, const QString &into, const QString &table,
+                       const QString &column) const override
+    {
+        conn.execute(QStringLiteral("INSERT INTO %1 (OldNumber, NewNumber) SELECT k.OldNumber, k.NewNumber "
+                                    "FROM (SELECT d.Number AS OldNumber, ROW_NUMBER() OVER (ORDER BY "
+                                    "d.Number) AS NewNumber FROM (SELECT DISTINCT %2 AS Number FROM %3) d) k "
+                                    "WHERE k.NewNumber <> k.OldNumber ORDER BY k.NewNumber")
+                         .arg(into, column, table));
+    }
 
     QList<Attachment> attachments(const QString &dataFile) const override
     {

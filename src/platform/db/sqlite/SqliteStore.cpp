@@ -99,6 +99,21 @@ public:
     {
         return renumberSqliteInPlace(conn, table, column, value, where);
     }
+    // Each number takes the next row id of an empty table in the numbers' order, which is its place: two
+    // appends in key order, where a window over the numbers sorts them again.
+    void numberInOrder(Connection &conn, const QString &into, const QString &table,
+                       const QString &column) const override
+    {
+        conn.execute(QStringLiteral("CREATE TEMPORARY TABLE tolvane_places (NewNumber INTEGER PRIMARY KEY, "
+                                    "OldNumber INTEGER NOT NULL)"));
+        conn.execute(QStringLiteral("INSERT INTO tolvane_places (OldNumber) SELECT DISTINCT %1 FROM %2 ORDER "
+                                    "BY %1")
+                         .arg(column, table));
+        conn.execute(QStringLiteral("INSERT INTO %1 (OldNumber, NewNumber) SELECT OldNumber, NewNumber FROM "
+                                    "tolvane_places WHERE NewNumber <> OldNumber ORDER BY NewNumber")
+                         .arg(into));
+        conn.execute(QStringLiteral("DROP TABLE tolvane_places"));
+    }
 
     QList<Attachment> attachments(const QString &dataFile) const override
     {
