@@ -242,6 +242,12 @@ QString indexIn(QString sql, const QString &to, const QString &table)
     return sql;
 }
 
+bool isAmong(const QStringList &names, const QString &table)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString &name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
+}
+
 // Every table of `from` moved to `to` as it is (its rows, keys, indexes, counters and statistics), and
 // made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
 // counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
@@ -265,13 +271,8 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
         const QString made = source + pgQuotedName(table);
         conn.execute(
             QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
-        const auto among = [&](const QStringList &names) {
-            return std::any_of(names.begin(), names.end(), [&](const QString &name) {
-                return name.compare(table, Qt::CaseInsensitive) == 0;
-            });
-        };
-        const bool carried = !among(emptied);
-        const bool keyedLater = among(writtenAfresh);
+        const bool carried = !isAmong(emptied, table);
+        const bool keyedLater = isAmong(writtenAfresh, table);
         if (carried) {
             // In the order of its dearest index, read along the closed year's: that index is then made
             // over rows in its order, and a table the renumbering writes again keeps it.
@@ -321,11 +322,11 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
         for (const QString &sql : std::as_const(now))
             conn.execute(sql);
         QStringList counters;
-        conn.forEachRow(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                           "CAST(? AS text) AND table_name = CAST(? AS text) AND is_identity = "
-                           "'YES'"),
-            {to, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
+        // From the catalogue itself: the standard's view of it takes milliseconds a table.
+        conn.forEachRow(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                       "to_regclass(CAST(? AS text)) AND attidentity <> '' AND NOT "
+                                       "attisdropped ORDER BY attnum"),
+                        {kept}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
         // The new counter, made at 1, goes on from the kept one's: a number the closed year gave a row it
         // has deleted since is not given again.
         for (const QString &column : std::as_const(counters)) {
@@ -344,9 +345,7 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
     // A foreign key needs the key it refers to.
     QStringList foreignKeysLater;
     for (const auto &[sql, referred] : std::as_const(foreignKeys)) {
-        if (std::any_of(writtenAfresh.begin(), writtenAfresh.end(), [&](const QString &name) {
-                return name.compare(referred, Qt::CaseInsensitive) == 0;
-            }))
+        if (isAmong(writtenAfresh, referred))
             foreignKeysLater << sql;
         else
             conn.execute(sql);
