@@ -91,12 +91,11 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
 // unit writes carries the row's reference and details. None of its number there, or its number another
 // unit's (no line under it with the row's reference and details, and none corrected since), it was not
 // stored; its number there under its reference and details, it was; otherwise (a row with no reference, a
-// line of the number corrected since) nobody can tell. None while the server cannot be read.
-std::optional<platform::db::UnitFate> fateByTheBooks(platform::db::Connection &conn, const RowIdentity &row,
-                                                     qint32 number)
+// line of the number corrected since, the server not to be read) nobody can tell.
+platform::db::UnitFate fateByTheBooks(platform::db::Connection &conn, const RowIdentity &row, qint32 number)
 {
     if (number <= 0)
-        return std::nullopt;
+        return platform::db::UnitFate::Unknown;
     try {
         const platform::db::Recordset rs = conn.query(
             QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN COALESCE(Reference, '') = ? AND "
@@ -112,7 +111,7 @@ std::optional<platform::db::UnitFate> fateByTheBooks(platform::db::Connection &c
         return rs.integer(QStringLiteral("corrected")) == 0 ? platform::db::UnitFate::NotStored
                                                             : platform::db::UnitFate::Unknown;
     } catch (const platform::db::DbError &) {
-        return std::nullopt;
+        return platform::db::UnitFate::Unknown;
     }
 }
 
@@ -152,7 +151,7 @@ std::optional<RowResult> BatchRowRunner::askAgain(int entryNumber, const RowIden
     result.account = row.account;
     platform::db::UnitFate fate = conn_.fateOf(row.inDoubt->unit);
     if (fate == platform::db::UnitFate::LifeEnded)
-        fate = fateByTheBooks(conn_, row, row.inDoubt->transNumber).value_or(platform::db::UnitFate::Unknown);
+        fate = fateByTheBooks(conn_, row, row.inDoubt->transNumber);
     switch (fate) {
     case platform::db::UnitFate::NotStored:
         return std::nullopt;
@@ -183,9 +182,8 @@ RowResult BatchRowRunner::postNow(int entryNumber, const RowIdentity &row, const
         result.transNumber = number;
     if (result.outcome == RowOutcome::InDoubt) {
         result.inDoubt = RowInDoubt{conn_.unitInDoubt(), number};
-        const std::optional<platform::db::UnitFate> fate =
-            result.inDoubt->unit.lifeEnded ? fateByTheBooks(conn_, row, number) : std::nullopt;
-        switch (fate.value_or(platform::db::UnitFate::Unknown)) {
+        switch (result.inDoubt->unit.lifeEnded ? fateByTheBooks(conn_, row, number)
+                                               : platform::db::UnitFate::Unknown) {
         case platform::db::UnitFate::Committed:
             result.outcome = RowOutcome::Posted;
             result.transNumber = number;

@@ -1042,17 +1042,7 @@ public:
     {
         if (!conn_ || unitOpen_ || (dropped() && !reconnectable()))
             return UnitFate::Unknown;
-        switch (fateOf(unit.transaction, unit.session, unit.serverLife)) {
-        case Fate::Committed:
-            return UnitFate::Committed;
-        case Fate::NotStored:
-            return UnitFate::NotStored;
-        case Fate::Undecidable:
-            return UnitFate::LifeEnded;
-        case Fate::Unanswered:
-            break;
-        }
-        return UnitFate::Unknown;
+        return fateOf(unit.transaction, unit.session, unit.serverLife);
     }
 
 private:
@@ -1668,10 +1658,10 @@ private:
         xid_.clear();
         const QString server = maskedServer(serverPlaceOf(location_).server);
         for (;;) {
-            const Fate fate = xid.isEmpty() ? Fate::Unanswered : fateOf(xid, pid, life);
-            if (fate == Fate::Committed)
+            const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
+            if (fate == UnitFate::Committed)
                 return;
-            if (fate == Fate::NotStored) {
+            if (fate == UnitFate::NotStored) {
                 DbError error(ErrorCategory::ConnectionLost, -1,
                               QStringLiteral("The connection to the server %1 was lost while the unit was "
                                              "being stored; the server says nothing of it was stored.")
@@ -1679,8 +1669,8 @@ private:
                 error.setNativeCode(QString::fromLatin1(kUnitNotStoredCode));
                 throw error;
             }
-            if (fate == Fate::Undecidable || !waitForServer(server)) {
-                inDoubt_ = {xid, pid, life, fate == Fate::Undecidable};
+            if (fate == UnitFate::LifeEnded || !waitForServer(server)) {
+                inDoubt_ = {xid, pid, life, fate == UnitFate::LifeEnded};
                 DbError error(
                     ErrorCategory::ConnectionLost, -1,
                     QStringLiteral("The connection to the server %1 was lost while the unit was being "
@@ -1692,11 +1682,10 @@ private:
         }
     }
 
-    // What the server says of a unit: stored, not, no answer (the server not reached for a while), or
-    // no answer to be had: the server recovered from a crash since the unit began, so its number may now
-    // be another unit's, whose commit says nothing of this one.
-    enum class Fate { Committed, NotStored, Unanswered, Undecidable };
-    Fate fateOf(const QString &xid, int pid, const QString &life)
+    // What the server says of a unit: stored, not, no answer (Unknown: the server not reached for a while),
+    // or no answer to be had (LifeEnded: the server recovered from a crash since the unit began, so its
+    // number may now be another unit's, whose commit says nothing of this one).
+    UnitFate fateOf(const QString &xid, int pid, const QString &life)
     {
         const qint64 xid32 = qint64(xid.toULongLong() & 0xffffffffULL);
         QElapsedTimer waited;
@@ -1722,15 +1711,15 @@ private:
                             life.isEmpty() ||
                             (answered && QString::fromLatin1(PQgetvalue(r.get(), 0, 1)) == life);
                         if (status == "committed")
-                            return sameLife ? Fate::Committed : Fate::Undecidable;
+                            return sameLife ? UnitFate::Committed : UnitFate::LifeEnded;
                         // Whichever unit the number is now, this one was not stored: had its commit been
                         // kept through the crash, its number would never have been given again.
                         if (status == "aborted")
-                            return Fate::NotStored;
+                            return UnitFate::NotStored;
                         if (status == "in progress" && !sameLife)
-                            return Fate::NotStored;
+                            return UnitFate::NotStored;
                         if (status != "in progress" || waited.elapsed() > 60000)
-                            return Fate::Unanswered;
+                            return UnitFate::Unknown;
                         QThread::msleep(20);
                     }
                 } catch (const DbError &) {
@@ -1739,7 +1728,7 @@ private:
                 }
             }
             if (waited.elapsed() >= serverBackMs_)
-                return Fate::Unanswered;
+                return UnitFate::Unknown;
             QThread::msleep(200);
         }
     }

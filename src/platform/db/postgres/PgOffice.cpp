@@ -315,7 +315,8 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
                            "i.indrelid = to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM "
                            "pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indexrelid"),
             {kept}, [&](const QVector<QVariant> &row) {
-                // A unique one is kept while the unit writes; the others are made over what it wrote.
+                // A unique one is kept while the unit writes, but on a table it writes afresh; the others
+                // are made over what it wrote.
                 const QString sql = indexIn(row.at(0).toString(), from, kept);
                 (row.at(1).toBool() ? (keyedLater ? keysLater : now) : later) << sql;
             });
