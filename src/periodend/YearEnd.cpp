@@ -575,25 +575,31 @@ QString movedTo(const QString &table, const QString &column)
         .arg(table, column);
 }
 
-// The table's rows, renumbered, written back in number order. Moved in place, every row's entry would
-// move twice in the unique index (through the negative numbers, so no row meets one not yet moved) and
-// once in every other index holding the number, a row at a time; written afresh, the unique index grows
-// at its end and the others are made in one sort each.
-void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
+// The table's rows, renumbered in each of `columns`, written back in the first one's order (then `line`'s).
+// Moved in place, every row's entry would move twice in the unique index (through the negative numbers, so
+// no row meets one not yet moved) and once in every other index holding the number, a row at a time; written
+// afresh, the unique index grows at its end and the others are made in one sort each. A table with two links
+// is written once for both.
+void writeAfresh(platform::db::Connection &conn, const QString &table, const QStringList &columns,
+                 const char *line = nullptr)
 {
-    const QString column = QLatin1String(link.column);
-    const QString bare = QString(column).remove(QLatin1Char('"'));
+    QStringList joins;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        joins << QStringLiteral("LEFT JOIN YearEndNumbers n%1 ON n%1.OldNumber = x.%2")
+                     .arg(i)
+                     .arg(columns.at(i));
     platform::db::rewriteTable(
-        conn, QLatin1String(link.table),
+        conn, table,
         [&](const QString &name) {
             const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-            return name.compare(bare, Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("COALESCE(n.NewNumber, x.%1)").arg(quoted)
-                       : QStringLiteral("x.") + quoted;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (name.compare(QString(columns.at(i)).remove(QLatin1Char('"')), Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("COALESCE(n%1.NewNumber, x.%2)").arg(i).arg(quoted);
+            return QStringLiteral("x.") + quoted;
         },
-        QStringLiteral("LEFT JOIN YearEndNumbers n ON n.OldNumber = x.%1").arg(column),
-        link.line ? QStringLiteral("x.%1, x.%2").arg(column, QLatin1String(link.line))
-                  : QStringLiteral("x.") + column);
+        joins.join(QLatin1Char(' ')),
+        line ? QStringLiteral("x.%1, x.%2").arg(columns.first(), QLatin1String(line))
+             : QStringLiteral("x.") + columns.first());
 }
 
 // The numbers that move are every kept one from the first gap up, each to a lower one in the same order.
@@ -613,25 +619,40 @@ bool movedInPlace(platform::db::Connection &conn, const TransLinkColumn &link)
 void Renumber_Trans_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
+    // The links of one table that could not be moved in place, written afresh together.
+    QString afreshTable;
+    QStringList afresh;
+    const auto writeThoseAfresh = [&] {
+        if (!afresh.isEmpty())
+            writeAfresh(conn, afreshTable, afresh);
+        afresh.clear();
+    };
     for (const auto &link : kTransLinks) {
+        const QString table = QLatin1String(link.table);
+        const QString column = QLatin1String(link.column);
+        if (table != afreshTable)
+            writeThoseAfresh();
         if (link.line) {
             // A table none of whose numbers moves is left as it is.
             if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 >= (SELECT MIN(OldNumber) FROM "
                                            "YearEndNumbers) LIMIT 1")
-                                .arg(QLatin1String(link.table), QLatin1String(link.column)))
+                                .arg(table, column))
                     .isValid() &&
                 !(link.inPlace && movedInPlace(conn, link)))
-                writeAfresh(conn, link);
+                writeAfresh(conn, table, {column}, link.line);
         } else if (!(link.inPlace && movedInPlace(conn, link))) {
             // Many rows whose links nearly all move: updated, each is written again a row at a time,
             // through its key.
-            if (link.inPlace)
-                writeAfresh(conn, link);
-            else
-                conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
+            if (link.inPlace) {
+                afreshTable = table;
+                afresh << column;
+            } else {
+                conn.execute(movedTo(table, column));
+            }
         }
         YearEndBar::step();
     }
+    writeThoseAfresh();
 }
 
 void Clear_Broken_Links(TransactionGuard &unit)

@@ -546,9 +546,9 @@ void rewritePgTable(Connection &conn, const QString &table,
 {
     QStringList columns;
     QStringList values;
-    conn.forEachRow(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                   "current_schema() AND lower(table_name) = lower(CAST(? AS text)) ORDER BY "
-                                   "ordinal_position"),
+    // From the catalogue itself: the standard's view of it takes milliseconds a table.
+    conn.forEachRow(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(CAST(? AS "
+                                   "text)) AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
                     {table}, [&](const QVector<QVariant> &row) {
                         const QString name = row.at(0).toString();
                         columns << pgQuotedName(name);
