@@ -705,9 +705,6 @@ void Renumber_Transactions(TransactionGuard &unit)
     Clear_Broken_Links(unit);
     // The numbers that move, old to new, in their order. The new numbers run in the old ones' order, so read
     // by them nothing is sorted.
-    conn.execute(
-        QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
-                       "NewNumber INTEGER NOT NULL)"));
     platform::db::numberInOrder(conn, QStringLiteral("YearEndNumbers"), QStringLiteral("Transactions"),
                                 QStringLiteral("Number"));
     YearEndBar::step();

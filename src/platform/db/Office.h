@@ -189,9 +189,9 @@ void rewriteTable(Connection &conn, const QString &table,
 bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
                      const QString &where);
 
-// `into`, an empty table of `OldNumber` (its key) and `NewNumber`, given every number of `column` of `table`
-// whose place in their order, counted from 1, is not the number itself, with that place as its new number;
-// written in the new numbers' order, in the caller's unit.
+// `into`, made a temporary table of `OldNumber` (its key) and `NewNumber`, given every number of `column` of
+// `table` whose place in their order, counted from 1, is not the number itself, with that place as its new
+// number; written in the new numbers' order, in the caller's unit, which drops it.
 void numberInOrder(Connection &conn, const QString &into, const QString &table, const QString &column);
 
 } // namespace platform::db

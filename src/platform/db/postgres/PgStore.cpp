@@ -130,15 +130,21 @@ public:
         return false;
     }
     // One statement: the numbers gathered by hashing and counted in one sort, where a table numbering them
-    // as they come takes a counter's step and an index entry for each.
+    // as they come takes a counter's step and an index entry for each. The key made after the rows, in one
+    // pass over them in its order, where kept as they came it took a third of the statement's time.
     void numberInOrder(Connection &conn, const QString &into, const QString &table,
                        const QString &column) const override
     {
+        conn.execute(
+            QStringLiteral("CREATE TEMPORARY TABLE %1 (OldNumber INTEGER NOT NULL, NewNumber INTEGER "
+                           "NOT NULL)")
+                .arg(into));
         conn.execute(QStringLiteral("INSERT INTO %1 (OldNumber, NewNumber) SELECT k.OldNumber, k.NewNumber "
                                     "FROM (SELECT d.Number AS OldNumber, ROW_NUMBER() OVER (ORDER BY "
                                     "d.Number) AS NewNumber FROM (SELECT DISTINCT %2 AS Number FROM %3) d) k "
                                     "WHERE k.NewNumber <> k.OldNumber ORDER BY k.NewNumber")
                          .arg(into, column, table));
+        conn.execute(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (OldNumber)").arg(into));
     }
 
     QList<Attachment> attachments(const QString &dataFile) const override

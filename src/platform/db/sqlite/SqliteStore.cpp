@@ -104,6 +104,9 @@ public:
     void numberInOrder(Connection &conn, const QString &into, const QString &table,
                        const QString &column) const override
     {
+        conn.execute(QStringLiteral("CREATE TEMPORARY TABLE %1 (OldNumber INTEGER NOT NULL PRIMARY KEY, "
+                                    "NewNumber INTEGER NOT NULL)")
+                         .arg(into));
         conn.execute(QStringLiteral("CREATE TEMPORARY TABLE tolvane_places (NewNumber INTEGER PRIMARY KEY, "
                                     "OldNumber INTEGER NOT NULL)"));
         conn.execute(QStringLiteral("INSERT INTO tolvane_places (OldNumber) SELECT DISTINCT %1 FROM %2 ORDER "
