@@ -7,10 +7,12 @@
 #include "platform/os/Clock.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace platform::db {
@@ -185,40 +187,6 @@ void sortIndexesInMemory(Connection &conn)
                                "set_config('work_mem', '256MB', true)"));
 }
 
-// The columns of `table`'s dearest index to sort, for its rows to be written in that index's order: the
-// widest of its plain indexes that keep no constraint and are led by a case-blind column, whose every
-// comparison lower-cases both sides. An index made over rows already in its order is made in one pass
-// (the server's sort finds them sorted), and the table's other indexes led by the same column nearly so.
-// Empty where it has none.
-QStringList dearestSortOf(Connection &conn, const QString &table)
-{
-    const QString columns =
-        conn.scalar(
-                QStringLiteral(
-                    "SELECT (SELECT string_agg(quote_ident(a.attname), ',' ORDER BY k.at) FROM "
-                    "unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON a.attrelid = "
-                    "i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = "
-                    "i.indexrelid JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] "
-                    "JOIN pg_type t ON t.oid = f.atttypid WHERE i.indrelid = to_regclass(CAST(? AS text)) "
-                    "AND NOT i.indisunique AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname = "
-                    "'citext' AND NOT (0 < ANY (CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 "
-                    "FROM pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indnatts DESC, "
-                    "c.relname LIMIT 1"),
-                {table})
-            .toString();
-    return columns.isEmpty() ? QStringList() : columns.split(QLatin1Char(','));
-}
-
-// `sql`, a statement whose ORDER BY an index of its table serves, run reading along that index rather than
-// sorting the rows again.
-void runAlongIndex(Connection &conn, const QString &sql)
-{
-    const QString before = conn.scalar(QStringLiteral("SELECT current_setting('enable_sort')")).toString();
-    conn.scalar(QStringLiteral("SELECT set_config('enable_sort', 'off', true)"));
-    conn.execute(sql);
-    conn.scalar(QStringLiteral("SELECT set_config('enable_sort', CAST(? AS text), true)"), {before});
-}
-
 QStringList tablesOfSchema(Connection &conn, const QString &schema)
 {
     QStringList tables;
@@ -248,109 +216,178 @@ bool isAmong(const QStringList &names, const QString &table)
                        [&](const QString &name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
 }
 
+// What of each table of a schema is made again in another: the columns of its dearest index, its keys and
+// foreign keys, its indexes that keep no constraint, its identity columns with their counters.
+struct TableToMake
+{
+    QStringList order;
+    QVector<std::array<QString, 4>> constraints; // kind, name, definition, table referred to
+    QVector<QPair<QString, bool>> indexes;       // definition, unique
+    QVector<QPair<QString, QString>> counters;   // column, its counter
+};
+
+// Read for the whole of `schema` at once: a statement a table each came to four for every one of about
+// fifty tables, each a trip to the server.
+QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema)
+{
+    QMap<QString, TableToMake> tables;
+    conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                   "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
+                                   "ORDER BY c.relname"),
+                    {schema}, [&](const QVector<QVariant> &row) { tables[row.at(0).toString()]; });
+    // The dearest index to sort: the widest of the plain indexes that keep no constraint and are led by a
+    // case-blind column, whose every comparison lower-cases both sides. An index made over rows already in
+    // its order is made in one pass (the server's sort finds them sorted), and the table's other indexes
+    // led by the same column nearly so.
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(quote_ident(a.attname), ',' ORDER "
+            "BY k.at) FROM unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON a.attrelid "
+            "= "
+            "i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN "
+            "pg_class r ON r.oid = i.indrelid JOIN pg_namespace n ON n.oid = r.relnamespace JOIN "
+            "pg_attribute "
+            "f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] JOIN pg_type t ON t.oid = f.atttypid "
+            "WHERE n.nspname = CAST(? AS text) AND NOT i.indisunique AND i.indexprs IS NULL AND i.indpred IS "
+            "NULL AND t.typname = 'citext' AND NOT (0 < ANY (CAST(i.indoption AS int2[]))) AND NOT EXISTS "
+            "(SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indrelid, i.indnatts "
+            "DESC, c.relname"),
+        {schema}, [&](const QVector<QVariant> &row) {
+            tables[row.at(0).toString()].order = row.at(1).toString().split(QLatin1Char(','));
+        });
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT c.relname, k.contype, k.conname, pg_get_constraintdef(k.oid), k.confrelid::regclass "
+            "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE n.nspname = CAST(? AS text) AND k.contype IN ('p', 'u', 'f') ORDER "
+            "BY c.relname, k.conname"),
+        {schema}, [&](const QVector<QVariant> &row) {
+            tables[row.at(0).toString()].constraints.append(
+                {row.at(1).toString(), row.at(2).toString(), row.at(3).toString(),
+                 row.at(4).toString().section(QLatin1Char('.'), -1)});
+        });
+    conn.forEachRow(
+        QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid), i.indisunique FROM pg_index i JOIN "
+                       "pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                       "n.nspname = CAST(? AS text) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+                       "k.conindid = i.indexrelid) ORDER BY c.relname, i.indexrelid"),
+        {schema}, [&](const QVector<QVariant> &row) {
+            tables[row.at(0).toString()].indexes.append({row.at(1).toString(), row.at(2).toBool()});
+        });
+    // From the catalogue itself: the standard's view of it takes milliseconds a table.
+    conn.forEachRow(
+        QStringLiteral("SELECT c.relname, a.attname, pg_get_serial_sequence(quote_ident(n.nspname) || '.' || "
+                       "quote_ident(c.relname), a.attname) FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                       "a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = CAST(? AS "
+                       "text) AND c.relkind = 'r' AND a.attidentity <> '' AND NOT a.attisdropped ORDER BY "
+                       "c.relname, a.attnum"),
+        {schema}, [&](const QVector<QVariant> &row) {
+            tables[row.at(0).toString()].counters.append({row.at(1).toString(), row.at(2).toString()});
+        });
+    return tables;
+}
+
 // Every table of `from` moved to `to` as it is (its rows, keys, indexes, counters and statistics), and
 // made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
 // counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
 // indexes are made at once, but for those of `writtenAfresh`, which would be made again with the rows; they
-// and the others are returned, to be made once the unit has written the tables.
+// and the others are returned, to be made once the unit has written the tables. The statements that change
+// the schemas go to the server together, each with the next that waits for an answer.
 QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QString &to,
                               const QStringList &emptied, const QStringList &writtenAfresh)
 {
     sortIndexesInMemory(conn);
-    const QStringList tables = tablesOfSchema(conn, from);
     const QString source = pgQuotedName(from) + QLatin1Char('.');
     const QString target = pgQuotedName(to) + QLatin1Char('.');
-    for (const QString &table : tables)
-        conn.execute(QStringLiteral("ALTER TABLE %1 SET SCHEMA %2")
-                         .arg(source + pgQuotedName(table), pgQuotedName(to)));
+    const QStringList moved = tablesOfSchema(conn, from);
+    for (const QString &table : moved)
+        conn.executeUnwaited(QStringLiteral("ALTER TABLE %1 SET SCHEMA %2")
+                                 .arg(source + pgQuotedName(table), pgQuotedName(to)));
+    const QMap<QString, TableToMake> tables = tablesToMake(conn, to);
+    // The copies in their dearest index's order read along the closed year's index of it rather than
+    // sorting the rows again.
+    const QString sorting = conn.scalar(QStringLiteral("SELECT current_setting('enable_sort')")).toString();
+    conn.executeUnwaited(QStringLiteral("SELECT set_config('enable_sort', 'off', true)"));
     QStringList keysLater;
     QStringList later;
+    QStringList counters;
+    QVector<QVariant> counted;
     QVector<QPair<QString, QString>> foreignKeys; // each with the table it refers to
-    for (const QString &table : tables) {
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const QString &table = it.key();
+        const TableToMake &what = it.value();
         const QString kept = target + pgQuotedName(table);
         const QString made = source + pgQuotedName(table);
-        conn.execute(
+        conn.executeUnwaited(
             QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
-        const bool carried = !isAmong(emptied, table);
         const bool keyedLater = isAmong(writtenAfresh, table);
-        if (carried) {
-            // In the order of its dearest index, read along the closed year's: that index is then made
-            // over rows in its order, and a table the renumbering writes again keeps it.
-            const QStringList order = dearestSortOf(conn, kept);
-            if (order.isEmpty())
-                conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept));
-            else
-                runAlongIndex(conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
-                                        .arg(made, kept, order.join(QLatin1Char(','))));
+        if (!isAmong(emptied, table)) {
+            // In the order of its dearest index: that index is then made over rows in its order, and a table
+            // the renumbering writes again keeps it.
+            conn.executeUnwaited(what.order.isEmpty()
+                                     ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept)
+                                     : QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
+                                           .arg(made, kept, what.order.join(QLatin1Char(','))));
         }
-        QStringList now;
-        conn.forEachRow(
-            QStringLiteral("SELECT contype, conname, pg_get_constraintdef(oid), confrelid::regclass "
-                           "FROM pg_constraint WHERE conrelid = to_regclass(CAST(? AS text)) AND "
-                           "contype IN ('p', 'u', 'f') ORDER BY conname"),
-            {kept}, [&](const QVector<QVariant> &row) {
-                QString definition = row.at(2).toString();
-                if (row.at(0).toString() == QLatin1String("f")) {
-                    // "FOREIGN KEY (…) REFERENCES to.table(…) …": the table of this schema.
-                    const QString references = QStringLiteral(" REFERENCES ");
-                    const qsizetype at = definition.indexOf(references);
-                    const qsizetype open = definition.indexOf(QLatin1Char('('), at);
-                    const QString referred = row.at(3).toString().section(QLatin1Char('.'), -1);
-                    if (at < 0 || open < 0)
-                        throw DbError(ErrorCategory::Other, -1,
-                                      QStringLiteral("A key of %1 could not be read.").arg(kept));
-                    definition.replace(at + references.size(), open - at - references.size(),
-                                       source + referred);
-                    foreignKeys.append({QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
-                                            .arg(made, pgQuotedName(row.at(1).toString()), definition),
-                                        referred});
-                    return;
-                }
-                (keyedLater ? keysLater : now)
-                    << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
-                           .arg(made, pgQuotedName(row.at(1).toString()), definition);
-            });
-        conn.forEachRow(
-            QStringLiteral("SELECT pg_get_indexdef(i.indexrelid), i.indisunique FROM pg_index i WHERE "
-                           "i.indrelid = to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM "
-                           "pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indexrelid"),
-            {kept}, [&](const QVector<QVariant> &row) {
-                // A unique one is kept while the unit writes, but on a table it writes afresh; the others
-                // are made over what it wrote.
-                const QString sql = indexIn(row.at(0).toString(), from, kept);
-                (row.at(1).toBool() ? (keyedLater ? keysLater : now) : later) << sql;
-            });
-        for (const QString &sql : std::as_const(now))
-            conn.execute(sql);
-        QStringList counters;
-        // From the catalogue itself: the standard's view of it takes milliseconds a table.
-        conn.forEachRow(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
-                                       "to_regclass(CAST(? AS text)) AND attidentity <> '' AND NOT "
-                                       "attisdropped ORDER BY attnum"),
-                        {kept}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
+        for (const auto &[kind, name, constraintDefinition, referred] : what.constraints) {
+            QString definition = constraintDefinition;
+            if (kind == QLatin1String("f")) {
+                // "FOREIGN KEY (…) REFERENCES to.table(…) …": the table of this schema.
+                const QString references = QStringLiteral(" REFERENCES ");
+                const qsizetype at = definition.indexOf(references);
+                const qsizetype open = definition.indexOf(QLatin1Char('('), at);
+                if (at < 0 || open < 0)
+                    throw DbError(ErrorCategory::Other, -1,
+                                  QStringLiteral("A key of %1 could not be read.").arg(kept));
+                definition.replace(at + references.size(), open - at - references.size(), source + referred);
+                foreignKeys.append({QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                        .arg(made, pgQuotedName(name), definition),
+                                    referred});
+                continue;
+            }
+            const QString sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                    .arg(made, pgQuotedName(name), definition);
+            if (keyedLater)
+                keysLater << sql;
+            else
+                conn.executeUnwaited(sql);
+        }
+        for (const auto &[definition, unique] : what.indexes) {
+            // A unique one is kept while the unit writes, but on a table it writes afresh; the others are
+            // made over what it wrote.
+            const QString sql = indexIn(definition, from, kept);
+            if (!unique)
+                later << sql;
+            else if (keyedLater)
+                keysLater << sql;
+            else
+                conn.executeUnwaited(sql);
+        }
         // The new counter, made at 1, goes on from the kept one's: a number the closed year gave a row it
         // has deleted since is not given again.
-        for (const QString &column : std::as_const(counters)) {
-            const QString original =
-                conn.scalar(QStringLiteral("SELECT pg_get_serial_sequence(CAST(? AS text), CAST(? AS text))"),
-                            {kept, column})
-                    .toString();
-            conn.scalar(
-                QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
-                               "GREATEST(COALESCE(MAX(%1), 0) + 1, (SELECT CASE WHEN is_called THEN "
-                               "last_value + 1 ELSE last_value END FROM %3)), false) FROM %2")
-                    .arg(pgQuotedName(column), made, original),
-                {made, column});
+        for (const auto &[column, original] : what.counters) {
+            counters << QStringLiteral(
+                            "(SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
+                            "GREATEST(COALESCE(MAX(%1), 0) + 1, (SELECT CASE WHEN is_called THEN "
+                            "last_value + 1 ELSE last_value END FROM %2)), false) FROM %3)")
+                            .arg(pgQuotedName(column), original, made);
+            counted << made << column;
         }
     }
+    conn.executeUnwaited(QStringLiteral("SELECT set_config('enable_sort', CAST(? AS text), true)"),
+                         {sorting});
     // A foreign key needs the key it refers to.
     QStringList foreignKeysLater;
     for (const auto &[sql, referred] : std::as_const(foreignKeys)) {
         if (isAmong(writtenAfresh, referred))
             foreignKeysLater << sql;
         else
-            conn.execute(sql);
+            conn.executeUnwaited(sql);
     }
+    // The one statement that waits, with every counter: what went before it is answered with it.
+    conn.scalar(counters.isEmpty() ? QStringLiteral("SELECT 1")
+                                   : QStringLiteral("SELECT ") + counters.join(QStringLiteral(", ")),
+                counted);
     return keysLater + later + foreignKeysLater;
 }
 
