@@ -1099,10 +1099,10 @@ void Run_Data_Steps(TransactionGuard &unit, const YearEndSeams &seams, const Yea
     // which the archiving reads by theirs.
     QStringList writtenAfresh;
     for (const auto &link : kTransLinks)
-        if ((link.line || link.inPlace) && !writtenAfresh.contains(QLatin1String(link.table)) &&
-            qstrcmp(link.table, "Transactions") != 0)
+        if ((link.line || link.inPlace) && !writtenAfresh.contains(QLatin1String(link.table)))
             writtenAfresh << QLatin1String(link.table);
-    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")}, writtenAfresh);
+    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")}, writtenAfresh,
+                 {QStringLiteral("Transactions")});
     conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
     step(5);
     if (o.YearEndArchive) {

@@ -238,6 +238,15 @@ protected:
             .join(QLatin1Char(';'));
     }
     static QStringList column(const QString &sql) { return rows(conn(), sql); }
+    // On a server, what the server would empty after a crash: nothing of the books may be.
+    static QStringList unloggedTables()
+    {
+        if (!platform::db::namesServer(conn().filePath()))
+            return {};
+        return column(
+            QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n "
+                           "ON n.oid = c.relnamespace WHERE c.relpersistence = 'u' ORDER BY 1"));
+    }
 };
 
 TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
@@ -384,6 +393,7 @@ TEST_F(YearEndTest, LeavesEveryTableOfEveryFileAsItAlwaysHas)
         c.change(o);
         messages().answer(MsgResult::vbOK, kDone);
         ASSERT_EQ(Run_Year_End(seamsWith(o)), YearEndOutcome::Done);
+        EXPECT_EQ(unloggedTables(), QStringList{});
         platform::db::Connection last;
         last.open(dataFileAt(datafiles::kLastYearFile));
         platform::db::Connection archive;
@@ -496,6 +506,8 @@ TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)
         messages().answer(MsgResult::vbOK, kDone);
         ASSERT_EQ(Run_Year_End(seamsWith(o)), YearEndOutcome::Done);
         messages().verifyAllUsed();
+        // From the second year on no number moves: the tables the renumbering would write stay as copied.
+        EXPECT_EQ(unloggedTables(), QStringList{});
         EXPECT_EQ(common::Get_Current_Period(), 1);
         EXPECT_EQ(column(QStringLiteral("SELECT OBalDate FROM SystemSettings")),
                   QStringList{openings.at(year)});

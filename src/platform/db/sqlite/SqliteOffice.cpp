@@ -202,7 +202,9 @@ public:
         }
     }
 
-    void inUnit(const QVector<Move> &, const QStringList &, const QStringList &) override {}
+    void inUnit(const QVector<Move> &, const QStringList &, const QStringList &, const QStringList &) override
+    {
+    }
 
     void afterCommit(const QVector<Move> &moves) override
     {
