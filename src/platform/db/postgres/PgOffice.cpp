@@ -226,32 +226,28 @@ struct TableToMake
     QVector<QPair<QString, QString>> counters;   // column, its counter
 };
 
-// Read for the whole of `schema` at once: a statement a table each came to four for every one of about
-// fifty tables, each a trip to the server.
+// Read for the whole of `schema` at once, where four statements a table, each a trip, came to some two
+// hundred.
 QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema)
 {
     QMap<QString, TableToMake> tables;
-    conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                   "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
-                                   "ORDER BY c.relname"),
-                    {schema}, [&](const QVector<QVariant> &row) { tables[row.at(0).toString()]; });
+    for (const QString &table : tablesOfSchema(conn, schema))
+        tables[table];
     // The dearest index to sort: the widest of the plain indexes that keep no constraint and are led by a
     // case-blind column, whose every comparison lower-cases both sides. An index made over rows already in
     // its order is made in one pass (the server's sort finds them sorted), and the table's other indexes
     // led by the same column nearly so.
     conn.forEachRow(
         QStringLiteral(
-            "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(quote_ident(a.attname), ',' ORDER "
-            "BY k.at) FROM unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON a.attrelid "
-            "= "
-            "i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN "
-            "pg_class r ON r.oid = i.indrelid JOIN pg_namespace n ON n.oid = r.relnamespace JOIN "
-            "pg_attribute "
-            "f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] JOIN pg_type t ON t.oid = f.atttypid "
-            "WHERE n.nspname = CAST(? AS text) AND NOT i.indisunique AND i.indexprs IS NULL AND i.indpred IS "
-            "NULL AND t.typname = 'citext' AND NOT (0 < ANY (CAST(i.indoption AS int2[]))) AND NOT EXISTS "
-            "(SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indrelid, i.indnatts "
-            "DESC, c.relname"),
+            "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(quote_ident(a.attname), ',' "
+            "ORDER BY k.at) FROM unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON "
+            "a.attrelid = i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = "
+            "i.indexrelid JOIN pg_class r ON r.oid = i.indrelid JOIN pg_namespace n ON n.oid = "
+            "r.relnamespace JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] "
+            "JOIN pg_type t ON t.oid = f.atttypid WHERE n.nspname = CAST(? AS text) AND NOT i.indisunique "
+            "AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname = 'citext' AND NOT (0 < ANY "
+            "(CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+            "k.conindid = i.indexrelid) ORDER BY i.indrelid, i.indnatts DESC, c.relname"),
         {schema}, [&](const QVector<QVariant> &row) {
             tables[row.at(0).toString()].order = row.at(1).toString().split(QLatin1Char(','));
         });
