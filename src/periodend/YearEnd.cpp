@@ -641,8 +641,8 @@ void Renumber_Trans_Links(TransactionGuard &unit)
                 !(link.inPlace && movedInPlace(conn, link)))
                 writeAfresh(conn, table, {column}, link.line);
         } else if (!(link.inPlace && movedInPlace(conn, link))) {
-            // Many rows whose links nearly all move: updated, each is written again a row at a time,
-            // through its key.
+            // The bills' and payments' links, nearly all of which move, are written afresh (updated, each
+            // row was written again through its key); the few links of the others are updated.
             if (link.inPlace) {
                 afreshTable = table;
                 afresh << column;

@@ -227,11 +227,11 @@ struct TableToMake
 };
 
 // Read for the whole of `schema` at once, where four statements a table, each a trip, came to some two
-// hundred.
-QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema)
+// hundred; `names` its tables.
+QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema, const QStringList &names)
 {
     QMap<QString, TableToMake> tables;
-    for (const QString &table : tablesOfSchema(conn, schema))
+    for (const QString &table : names)
         tables[table];
     // The dearest index to sort: the widest of the plain indexes that keep no constraint and are led by a
     // case-blind column, whose every comparison lower-cases both sides. An index made over rows already in
@@ -301,7 +301,8 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
     for (const QString &table : moved)
         conn.executeUnwaited(QStringLiteral("ALTER TABLE %1 SET SCHEMA %2")
                                  .arg(source + pgQuotedName(table), pgQuotedName(to)));
-    const QMap<QString, TableToMake> tables = tablesToMake(conn, to);
+    // `to` is new: its tables are the ones moved.
+    const QMap<QString, TableToMake> tables = tablesToMake(conn, to, moved);
     // The copies in their dearest index's order read along the closed year's index of it rather than
     // sorting the rows again.
     const QString sorting = conn.scalar(QStringLiteral("SELECT current_setting('enable_sort')")).toString();
