@@ -291,7 +291,7 @@ TEST_F(TimeSheetTest, AFailedPostingKeepsTheSheet)
                                             QStringLiteral("locked"));
         });
         messages().answer(MsgResult::vbCancel, QStringLiteral("Another user has locked the table"));
-        messages().answer(MsgResult::vbOK, QStringLiteral("0 of 1 entries were posted."));
+        messages().answer(MsgResult::vbOK, QStringLiteral("0 of 2 entries were posted."));
         click(sheetButton(w, "cmdUpdateLedgers"));
         messages().verifyAllUsed();
     }
