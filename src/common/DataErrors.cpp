@@ -308,24 +308,40 @@ bool Read_Through_Lock(const LockQuestionText &question, const std::function<voi
     }
 }
 
+platform::db::Choice DataUpdate::Handler::choose(const platform::db::DbError &error)
+{
+    const Choice choice = programErrorHandler().choose(error);
+    if (choice == Choice::Cancel)
+        cancelledBy = error;
+    return choice;
+}
+
+void DataUpdate::Handler::quit()
+{
+    programErrorHandler().quit();
+}
+
 DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage)
     : duplicateKeyMessage_(std::move(duplicateKeyMessage)),
-      runner_(conn, programErrorHandler(), askingLocked(conn, question))
+      runner_(conn, handler_, askingLocked(conn, question))
 {
 }
 
 DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask)
-    : runner_(conn, programErrorHandler(), std::move(ask))
+    : runner_(conn, handler_, std::move(ask))
 {
 }
 
 platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
 {
+    handler_.cancelledBy.reset();
     const platform::db::UnitOutcome outcome = runner_.run([&body](platform::db::TransactionGuard &unit) {
         body(unit);
         if (unitEndHook())
             unitEndHook()(unit);
     });
+    if (outcome != platform::db::UnitOutcome::Cancelled)
+        handler_.cancelledBy.reset();
     if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
         MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning!!!!"));

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace common {
 
@@ -89,9 +90,21 @@ public:
     // back, Quit_Program called: leave at once).
     platform::db::UnitOutcome run(const platform::db::UnitRunner::Body &body);
     int conflictCount() const { return runner_.conflictCount(); }
+    // The error whose Cancel ended the last run (a lost connection, a locked table, a full disk); none when
+    // it did not end Cancelled.
+    const std::optional<platform::db::DbError> &cancelledBy() const { return handler_.cancelledBy; }
 
 private:
+    // The program's handler, remembering what the user was told of before a Cancel.
+    struct Handler : platform::db::DataErrorHandler
+    {
+        platform::db::Choice choose(const platform::db::DbError &error) override;
+        void quit() override;
+        std::optional<platform::db::DbError> cancelledBy;
+    };
+
     QString duplicateKeyMessage_;
+    Handler handler_;
     platform::db::UnitRunner runner_;
 };
 

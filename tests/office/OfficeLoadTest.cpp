@@ -193,6 +193,8 @@ QString outcomeName(RowOutcome o)
         return QStringLiteral("dropped");
     case RowOutcome::StoppedAtLock:
         return QStringLiteral("stopped");
+    case RowOutcome::StoppedByLoss:
+        return QStringLiteral("lost");
     case RowOutcome::StoppedByError:
         return QStringLiteral("error");
     case RowOutcome::Fatal:
