@@ -188,6 +188,59 @@ TEST_F(UpdaterCheckTest, InstallableUpdateShowsItsNotesAndUpdateStartsTheVerifie
                                             "/Law/Manifest.txt.sig", "/Law/TolvaneUpdater"}));
 }
 
+// Installed by the package: the program folder holds its name, and the update site is the administrator's
+// file in etc/, linked from beside the programs. The check says which package to install and where the site
+// has it, fetches no updater and writes nothing; without a site it names the file in etc/ and says the same.
+TEST_F(UpdaterCheckTest, APackagesInstallationPointsAtTheNewPackageAndWritesNothing)
+{
+    QTemporaryDir system;
+    ASSERT_TRUE(QDir(system.path()).mkpath(QStringLiteral("etc/tolvane")));
+    const QString etcFile = system.filePath(QStringLiteral("etc/tolvane/TolvaneUpdate.ini"));
+    QFile::remove(inProgramFolder(QStringLiteral("TolvaneUpdate.ini")));
+    ASSERT_TRUE(QFile::link(QDir(programFolder()).relativeFilePath(etcFile),
+                            inProgramFolder(QStringLiteral("TolvaneUpdate.ini"))));
+    {
+        QFile package(inProgramFolder(QStringLiteral("Package.txt")));
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write("tolvane\n");
+    }
+    EXPECT_EQ(updater::updateSettingsFile(), etcFile);
+
+    // No site yet: the message names the file the administrator edits.
+    messages().answer(MsgResult::vbOK, QStringLiteral("No update site has been set for this installation"));
+    openWindow([&](frmUpdater &w) {
+        EXPECT_EQ(lines(w), QStringLiteral("No update site has been set for this installation.\n\nThis "
+                                           "installation is the package tolvane: it is updated by installing "
+                                           "the new package from the office's update site."));
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_TRUE(messages().last().text.contains(etcFile));
+    EXPECT_TRUE(site.requests().isEmpty());
+
+    site.install();
+    EXPECT_TRUE(QFileInfo(inProgramFolder(QStringLiteral("TolvaneUpdate.ini"))).isSymLink());
+    publishRelease(1164, "10", "Faster reports\n");
+    openWindow([&](frmUpdater &w) {
+        EXPECT_EQ(lines(w), QStringLiteral("Checking Version....\nNew version available.  Version: 11.6.4\n\n"
+                                           "Faster reports\n\n"
+                                           "This installation is the package tolvane: it is updated by "
+                                           "installing the new package, tolvane_11.6.4_amd64.deb, from the "
+                                           "office's update site:\n") +
+                                site.address() +
+                                QStringLiteral("/Law/tolvane_11.6.4_amd64.deb\n"
+                                               "On each workstation the administrator runs: sudo apt install "
+                                               "./tolvane_11.6.4_amd64.deb"));
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat",
+                                            "/Law/Additions.txt"}));
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"Package.txt", "TolvaneUpdate.ini"}));
+    EXPECT_TRUE(launches.empty());
+}
+
 TEST_F(UpdaterCheckTest, NoConnectionSaysSoAndLeavesUpdateOff)
 {
     updater::saveUpdateSite(LocalSite::deadAddress(), site.publicKey);

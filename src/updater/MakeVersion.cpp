@@ -1,0 +1,37 @@
+// Writes the Version.dat of a release for the office's update site: tolvane-makeversion OUT.dat, the
+// version this build is. Check for Updates compares the version it publishes with the running one.
+#include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
+#include "updater/engine/VersionCheck.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: tolvane-makeversion OUT.dat\n");
+        return 2;
+    }
+    const QString path = args.at(1);
+    QFile::remove(path);
+    try {
+        datafiles::createEmptyDataFile(path, datafiles::FileKind::Update);
+        platform::db::Connection conn;
+        conn.open(path);
+        conn.execute(QStringLiteral("INSERT INTO MainParam (CliParameter) VALUES (?)"),
+                     {QVariant(updater::runningVersionCode() + updater::kVersionOffset)});
+        // One file on the site: no journal beside it.
+        conn.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tolvane-makeversion: %s\n", e.what());
+        return 1;
+    }
+    std::printf("%s: version %s\n", qPrintable(path), qPrintable(updater::runningVersion()));
+    return 0;
+}
