@@ -4,11 +4,13 @@
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/os/Folders.h"
 #include "support/TestFolders.h"
 #include "updater/LocalSite.h"
 #include "updater/engine/VersionCheck.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -238,6 +240,55 @@ TEST_F(UpdaterCheckTest, APackagesInstallationPointsAtTheNewPackageAndWritesNoth
                                             "/Law/Additions.txt"}));
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden),
               (QStringList{"Package.txt", "TolvaneUpdate.ini"}));
+    EXPECT_TRUE(launches.empty());
+}
+
+// The same on the package itself, unpacked into a scratch root by the package check (tests/package), which
+// runs this test with TOLVANE_PACKAGE_ROOT naming it: the update site set in its etc/tolvane, a newer release
+// on the local site, and nothing of the unpacked program folder changed.
+TEST_F(UpdaterCheckTest, TheUnpackedPackageIsToldToInstallTheNewPackage)
+{
+    const QString unpacked = qEnvironmentVariable("TOLVANE_PACKAGE_ROOT");
+    if (unpacked.isEmpty())
+        GTEST_SKIP() << "run by tests/package/check-package on the package it unpacked";
+    const QString folder = unpacked + QStringLiteral("/usr/lib/tolvane");
+    platform::os::setProgramFolder(folder);
+    ASSERT_EQ(updater::updateSettingsFile(), unpacked + QStringLiteral("/etc/tolvane/TolvaneUpdate.ini"));
+    const auto listing = [&] {
+        QStringList files;
+        QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            // A link is listed by where it leads, not followed: the setting behind it is written.
+            const QFileInfo info(it.next());
+            files << info.filePath() + QLatin1Char(' ') +
+                         (info.isSymLink() ? info.symLinkTarget()
+                                           : QStringLiteral("%1 %2")
+                                                 .arg(info.size())
+                                                 .arg(info.lastModified().toMSecsSinceEpoch()));
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = listing();
+    site.install();
+    const int newer = updater::runningVersionCode() + 1;
+    const QString file = QStringLiteral("tolvane_%1_amd64.deb").arg(updater::versionText(newer));
+    publishRelease(newer, "10", "Faster reports\n");
+    openWindow([&](frmUpdater &w) {
+        EXPECT_TRUE(
+            lines(w).endsWith(QStringLiteral("Faster reports\n\nThis installation is the package "
+                                             "tolvane: it is updated by installing the new package, ") +
+                              file + QStringLiteral(", from the office's update site:\n") + site.address() +
+                              QStringLiteral("/Law/") + file +
+                              QStringLiteral("\nOn each workstation the administrator runs: sudo apt "
+                                             "install ./") +
+                              file))
+            << lines(w).toStdString();
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_EQ(listing(), before);
     EXPECT_TRUE(launches.empty());
 }
 
