@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
@@ -18,8 +19,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tolvane-makeversion OUT.dat\n");
         return 2;
     }
-    const QString path = args.at(1);
-    QFile::remove(path);
+    const QString out = args.at(1);
+    // Made in a folder of its own: a data file's folder gets the program's lock and journal files beside it.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("Version.dat"));
     try {
         datafiles::createEmptyDataFile(path, datafiles::FileKind::Update);
         platform::db::Connection conn;
@@ -28,10 +31,18 @@ int main(int argc, char **argv)
                      {QVariant(updater::runningVersionCode() + updater::kVersionOffset)});
         // One file on the site: no journal beside it.
         conn.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        conn.close();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tolvane-makeversion: %s\n", e.what());
         return 1;
     }
-    std::printf("%s: version %s\n", qPrintable(path), qPrintable(updater::runningVersion()));
+    QFile::remove(out);
+    // For the web server to read, as every other file of the release.
+    if (!QFile::copy(path, out) || !QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner |
+                                                                   QFile::ReadGroup | QFile::ReadOther)) {
+        std::fprintf(stderr, "tolvane-makeversion: %s cannot be written\n", qPrintable(out));
+        return 1;
+    }
+    std::printf("%s: version %s\n", qPrintable(out), qPrintable(updater::runningVersion()));
     return 0;
 }
