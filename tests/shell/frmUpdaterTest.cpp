@@ -244,8 +244,9 @@ TEST_F(UpdaterCheckTest, APackagesInstallationPointsAtTheNewPackageAndWritesNoth
 }
 
 // The same on the package itself, unpacked into a scratch root by the package check (tests/package), which
-// runs this test with TOLVANE_PACKAGE_ROOT naming it: the update site set in its etc/tolvane, a newer release
-// on the local site, and nothing of the unpacked program folder changed.
+// runs this test with TOLVANE_PACKAGE_ROOT naming it and TOLVANE_PACKAGE_RELEASE a newer release made and
+// signed as the office makes one (its key TOLVANE_PACKAGE_KEY): the local site serves that release, the
+// update site is set in the root's etc/tolvane, and nothing of the unpacked program folder changes.
 TEST_F(UpdaterCheckTest, TheUnpackedPackageIsToldToInstallTheNewPackage)
 {
     const QString unpacked = qEnvironmentVariable("TOLVANE_PACKAGE_ROOT");
@@ -271,11 +272,23 @@ TEST_F(UpdaterCheckTest, TheUnpackedPackageIsToldToInstallTheNewPackage)
         return files;
     };
     const QStringList before = listing();
-    site.install();
-    const int newer = updater::runningVersionCode() + 1;
-    const QString file = QStringLiteral("tolvane_%1_amd64.deb").arg(updater::versionText(newer));
-    publishRelease(newer, "10", "Faster reports\n");
+    const QString release = qEnvironmentVariable("TOLVANE_PACKAGE_RELEASE");
+    ASSERT_FALSE(release.isEmpty());
+    for (const QFileInfo &info : QDir(release + QStringLiteral("/Law")).entryInfoList(QDir::Files)) {
+        QFile f(info.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        site.put(QStringLiteral("Law/") + info.fileName(), f.readAll());
+    }
+    updater::saveUpdateSite(site.address(), QByteArray::fromHex(qgetenv("TOLVANE_PACKAGE_KEY")));
+    // The package the release carries is the one the window must name.
+    const QStringList packages = QDir(release + QStringLiteral("/Law"))
+                                     .entryList({QStringLiteral("tolvane_*_amd64.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString file = packages.first();
     openWindow([&](frmUpdater &w) {
+        EXPECT_TRUE(
+            lines(w).startsWith(QStringLiteral("Checking Version....\nNew version available.  Version: ")))
+            << lines(w).toStdString();
         EXPECT_TRUE(
             lines(w).endsWith(QStringLiteral("Faster reports\n\nThis installation is the package "
                                              "tolvane: it is updated by installing the new package, ") +
