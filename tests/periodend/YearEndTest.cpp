@@ -886,6 +886,59 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
     }
 }
 
+// On a server, the year end's COMMIT cut (before the server heard of it, or once it had committed it) and the
+// server away until the wait for it is given up: the unit is in doubt. It is read back on a connection of its
+// own once the server answers, and told as what the server kept: nothing changed, or the year end completed;
+// never to enter or restore anything.
+TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0; // straight to the question
+    platform::db::setOpenSettings(quick);
+    const QStringList mainBefore = wholeFile(conn());
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
+        int waits = 0;
+        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
+            if (++waits == 1)
+                return false;
+            proxy.refuse(false);
+            return true;
+        });
+        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [&](int step) {
+            if (step == 19) {
+                proxy.cutAtNextCommit(stored ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                             : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            }
+        };
+        messages().answer(MsgResult::vbOK,
+                          stored ? QStringLiteral("the year end has been completed.") : kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        for (const auto &shown : messages().messages()) {
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
+        }
+        messages().clearRecord();
+        EXPECT_EQ(waits, 2);
+        EXPECT_FALSE(common::QuitRequested);
+        EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), stored ? 1 : 13);
+        if (!stored) {
+            EXPECT_EQ(wholeFile(conn()), mainBefore);
+        }
+        EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
 // In a data folder the closed year's copy made before the unit is kept beside the files, whatever step
 // failed; the next run makes it again.
 TEST_F(YearEndInAFolder, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
