@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
 #include "platform/db/Office.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
@@ -937,6 +938,41 @@ TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
         }
         EXPECT_EQ(managerProcess(), 0);
     }
+}
+
+// On a server whose connection goes just after the year end's commit, as it moves the counters on: the year
+// end is told as completed with that step to finish, never as a backup to restore.
+TEST_F(YearEndTest, OnAServerAConnectionLostAfterItsCommitIsToldAsCompletedWithAStepToFinish)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    // The first statement after the unit's COMMIT, just before it goes.
+    bool unitEnding = false;
+    bool committed = false;
+    bool cut = false;
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
+        if (committed && !cut) {
+            cut = true;
+            proxy.refuse(true);
+            proxy.cutAll();
+        }
+        committed = committed || (unitEnding && sent.text.contains("COMMIT"));
+    });
+    const auto unwatch = qScopeGuard([] { platform::db::watchServerStatements({}); });
+    YearEndSeams seams = seamsWith(options());
+    seams.afterStep = [&](int step) { unitEnding = step == 19; };
+    messages().answer(MsgResult::vbOK, QStringLiteral("The year end has been completed and its changes are "
+                                                      "stored, but one of its last steps could not be done"));
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+    platform::db::watchServerStatements({});
+    proxy.refuse(false);
+    messages().verifyAllUsed();
+    EXPECT_TRUE(cut);
+    for (const auto &shown : messages().messages())
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), 1);
 }
 
 // In a data folder the closed year's copy made before the unit is kept beside the files, whatever step
