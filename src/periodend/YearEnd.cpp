@@ -1056,11 +1056,11 @@ public:
                     detail);
         return YearEndOutcome::Failed;
     }
-    // The unit failed: told as read back, once the data is let go of.
-    YearEndOutcome fail(bool inDoubt, const QString &nothingChanged, const QString &detail)
+    // The unit failed: told as read back (once the data is let go of, unless read already).
+    YearEndOutcome fail(std::optional<LeftBehind> read, const QString &nothingChanged, const QString &detail)
     {
         letGo();
-        tellWhatWasLeft(whatWasLeft(inDoubt), nothingChanged, detail);
+        tellWhatWasLeft(read ? *read : whatWasLeft(false), nothingChanged, detail);
         return YearEndOutcome::Failed;
     }
     // The unit has committed the year end: what failed after it is a step to finish, never a restore.
@@ -1206,10 +1206,16 @@ Stop Run_Data_Unit(HeldData &held, const YearEndSeams &seams, const YearEndOptio
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }
-    if (outcome != platform::db::UnitOutcome::Committed)
-        return held.fail(outcome == platform::db::UnitOutcome::InDoubt,
-                         QStringLiteral("The year end could not be completed and nothing has been changed."),
-                         unitError);
+    const QString nothingChanged =
+        QStringLiteral("The year end could not be completed and nothing has been changed.");
+    if (outcome == platform::db::UnitOutcome::InDoubt) {
+        // Asked of the server once it answers: kept whole, the year end goes on as committed.
+        const LeftBehind left = whatWasLeft(true);
+        if (left != LeftBehind::Completed)
+            return held.fail(left, nothingChanged, unitError);
+    } else if (outcome != platform::db::UnitOutcome::Committed) {
+        return held.fail(std::nullopt, nothingChanged, unitError);
+    }
     held.office().endUnit();
     return std::nullopt;
 }

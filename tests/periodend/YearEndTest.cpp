@@ -889,8 +889,8 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
 
 // On a server, the year end's COMMIT cut (before the server heard of it, or once it had committed it) and the
 // server away until the wait for it is given up: the unit is in doubt. It is read back on a connection of its
-// own once the server answers, and told as what the server kept: nothing changed, or the year end completed;
-// never to enter or restore anything.
+// own once the server answers: nothing changed, it says so; kept, the year end goes on as completed. Never
+// to enter or restore anything.
 TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
 {
     if (!testsupport::onServerLeg())
@@ -921,9 +921,8 @@ TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
                 proxy.refuse(true);
             }
         };
-        messages().answer(MsgResult::vbOK,
-                          stored ? QStringLiteral("the year end has been completed.") : kNothingChanged);
-        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().answer(MsgResult::vbOK, stored ? kDone : kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), stored ? YearEndOutcome::Done : YearEndOutcome::Failed);
         messages().verifyAllUsed();
         for (const auto &shown : messages().messages()) {
             EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
