@@ -116,6 +116,12 @@ std::optional<MonthEndOutcome> tellMonthEndLeft(int period, bool inDoubt, const 
     const std::optional<int> now = Period_Read_Back(inDoubt);
     if (now == period + 1)
         return std::nullopt;
+    const QString lookFirst =
+        kCrLf +
+        QStringLiteral("Look at the period before you run it again: period %1 means the month end has "
+                       "been completed; period %2 means nothing has been changed.")
+            .arg(period + 1)
+            .arg(period);
     QString said;
     if (now == period)
         said = QStringLiteral("The month end could not be completed and nothing has been changed.");
@@ -123,19 +129,11 @@ std::optional<MonthEndOutcome> tellMonthEndLeft(int period, bool inDoubt, const 
         said = QStringLiteral("The connection to the server was lost as the month end was being stored, "
                               "and the server could not be asked whether it was.  On a server the month "
                               "end is stored whole or not at all.") +
-               kCrLf +
-               QStringLiteral("Look at the period before you run it again: period %1 means the month end "
-                              "has been completed; period %2 means nothing has been changed.")
-                   .arg(period + 1)
-                   .arg(period);
+               lookFirst;
     else
         said = QStringLiteral("The month end could not be completed, and the data files could not be read "
                               "back to see what it left.") +
-               kCrLf +
-               QStringLiteral("Look at the period before you run it again: period %1 means the month end "
-                              "has been completed; period %2 means nothing has been changed.")
-                   .arg(period + 1)
-                   .arg(period);
+               lookFirst;
     platform::ask::NormalPointer normal;
     MsgBox(detail.isEmpty() ? said : said + kCrLf + kCrLf + detail, MsgButtons::vbOKOnly, MsgIcon::vbCritical,
            QStringLiteral("Warning !!!"));
