@@ -189,11 +189,16 @@ Choice Handle_Data_Error(const platform::db::DbError &error)
     return choose(error);
 }
 
+QString Disk_Full_Cause(const platform::db::DbError &error)
+{
+    return QStringLiteral("The disk that holds ") + fullFolder(error) + QStringLiteral(" is full.");
+}
+
 QString Disk_Full_Text(const platform::db::DbError &error)
 {
-    return QStringLiteral("The disk that holds ") + fullFolder(error) +
-           QStringLiteral(" is full.  Nothing has been damaged: what could not be written has not been "
-                          "saved, and your data files are as they were before it.");
+    return Disk_Full_Cause(error) +
+           QStringLiteral("  Nothing has been damaged: what could not be written has not been saved, and "
+                          "your data files are as they were before it.");
 }
 
 bool Is_Disk_Full(const std::exception &e)
@@ -329,6 +334,35 @@ DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question
 
 DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask)
     : runner_(conn, handler_, std::move(ask))
+{
+}
+
+namespace {
+
+// The program's handler, but silent on a unit in doubt: "do not enter it again" is an entry's advice, and
+// a task that runs again closes the next period too.
+class TaskErrorHandler final : public ProgramErrorHandler
+{
+public:
+    Choice choose(const platform::db::DbError &error) override
+    {
+        if (error.category() == ErrorCategory::ConnectionLost &&
+            error.nativeCode() == QLatin1String(platform::db::kUnitInDoubtCode))
+            return Choice::Cancel;
+        return ProgramErrorHandler::choose(error);
+    }
+};
+
+TaskErrorHandler &taskErrorHandler()
+{
+    static TaskErrorHandler handler;
+    return handler;
+}
+
+} // namespace
+
+DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, TellsItsOwnDoubt)
+    : runner_(conn, taskErrorHandler(), askingLocked(conn, question))
 {
 }
 

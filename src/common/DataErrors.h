@@ -25,6 +25,8 @@ platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
 
 // What a full disk is told: the folder whose disk has no room left, and that nothing was damaged.
 QString Disk_Full_Text(const platform::db::DbError &error);
+// Only which folder's disk has no room left, for a routine that says itself what the failure left.
+QString Disk_Full_Cause(const platform::db::DbError &error);
 
 // Whether the error is a full disk.
 bool Is_Disk_Full(const std::exception &e);
@@ -84,6 +86,12 @@ public:
     DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage = {});
     // A poster whose question names the row it is on.
     DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask);
+    // A wholesale task's unit (the month end, the year end): one left in doubt comes back InDoubt with
+    // nothing shown, for the task reads back what it left and says that, worded for a task.
+    struct TellsItsOwnDoubt
+    {
+    };
+    DataUpdate(platform::db::Connection &conn, LockQuestionText question, TellsItsOwnDoubt);
 
     // Committed; Cancelled (handler's Cancel: stop); CancelledAtLock (Cancel at the lock question: a batch
     // poster drops the row and goes on); DuplicateKey (rolled back, the save's message shown); Fatal (rolled
