@@ -125,6 +125,24 @@ std::atomic<bool> &writeLockOn()
 
 class PgEngine;
 
+// What the program reads, keeps and is refused is its own choice, not the role's or the database's: set
+// in the connection's startup options, these come before any statement and outrank every `ALTER ROLE …
+// SET` and `ALTER DATABASE … SET`. Floats to their last digit (a rate of 17.5 read as 20 at fewer), each
+// commit on disk before it is told stored, a statement outside a unit in a transaction of its own that
+// may write, no limit on a statement or a wait but the program's own, and row security off, so that a
+// read a policy would filter fails rather than comes back short. The file's schema first on the search
+// path, then where the case-blind text type lives (public, and nothing else of it); pg_catalog, left
+// unnamed, is searched before both, so nothing there stands in for its own.
+QByteArray sessionOptions(const QString &schema)
+{
+    return "-c extra_float_digits=3 -c synchronous_commit=on -c default_transaction_isolation=read\\ "
+           "committed -c default_transaction_read_only=off -c default_transaction_deferrable=off -c "
+           "statement_timeout=0 -c lock_timeout=0 -c idle_session_timeout=0 -c row_security=off -c "
+           "standard_conforming_strings=on -c transform_null_equals=off -c exit_on_error=off -c "
+           "bytea_output=hex -c IntervalStyle=postgres -c DateStyle=ISO,YMD -c TimeZone=UTC -c search_path=" +
+           (schema.isEmpty() ? QByteArray("public") : schema.toUtf8() + ",public");
+}
+
 // A session that stops answering in the middle of a unit is ended by the server after `ms` (the lock it
 // holds goes with it), and one whose network is gone by the keepalives and the send limit sooner.
 QByteArray stallBoundOptions(int ms)
@@ -512,17 +530,13 @@ public:
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
-        // The file's schema first, then where the case-blind text type lives (public, and nothing else of
-        // it); pg_catalog, left unnamed, is searched before both, so nothing there stands in for its own.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         // No read of a session takes the server's other cores: an office's server has other users, and
         // one matter's lines, planned for two workers and sorted, waited seconds for them on a busy
         // server where the index in the matter's order gives them in 45 ms at a million transactions.
-        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c "
-                             "max_parallel_workers_per_gather=0";
-        if (!place.schema.isEmpty())
-            options += " -c search_path=" + place.schema.toUtf8() + ",public";
+        QByteArray options =
+            sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
         options += stallBoundOptions(settings.stalledHolderMs);
         stalledHolderMs_ = std::max(1, settings.stalledHolderMs);
         serverBackMs_ = std::max(0, settings.serverBackMs);
