@@ -251,45 +251,84 @@ DbError serverNotOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
-// Why a connection was not made, as the server's SQLSTATE would say (libpq keeps it to itself at the
-// opening): no server answered (08001) or none took connections (57P03), a password is wanted and none
-// was given (28P01), the login was refused (28000), or the login is good but the database is not there
-// (3D000: the same login is taken by the server's own database).
-QString refusalState(const char *const *keywords, const char *const *values, bool needsPassword)
+// A connection made as libpq makes it (every host of the address, its time limit for each), its failure
+// in words that show the server's SQLSTATE: a connection started is made again from the start with that
+// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket.
+PGconn *connectShowingState(const char *const *keywords, const char *const *values)
 {
-    if (needsPassword)
-        return QStringLiteral("28P01");
-    switch (PQpingParams(keywords, values, 1)) {
-    case PQPING_OK:
-        break;
-    case PQPING_REJECT:
-        return QStringLiteral("57P03");
-    default:
-        return QStringLiteral("08001");
-    }
+    PGconn *c = PQconnectStartParams(keywords, values, 1);
+    if (!c)
+        return nullptr;
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    PQreset(c);
+    if (PQstatus(c) == CONNECTION_OK)
+        PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    return c;
+}
+
+// Whether the server lists the database `name`, asked on the database `on` with the same address and
+// login (the password file's line for `on`); nothing where that connection is not made either.
+std::optional<bool> databaseListed(const char *const *keywords, const char *const *values, const QString &on,
+                                   const QString &name)
+{
     std::vector<const char *> k, v;
     for (int i = 0; keywords[i]; ++i) {
         k.push_back(keywords[i]);
         v.push_back(values[i]);
     }
     // A later dbname overrides the one the URI names, and keeps the rest of it.
+    const QByteArray database = on.toUtf8();
     k.push_back("dbname");
-    v.push_back("postgres");
+    v.push_back(database.constData());
     k.push_back(nullptr);
     v.push_back(nullptr);
     PGconn *probe = PQconnectdbParams(k.data(), v.data(), 1);
-    const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
-    PQfinish(probe);
-    return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+    const auto finished = qScopeGuard([probe] { PQfinish(probe); });
+    if (!probe || PQstatus(probe) != CONNECTION_OK)
+        return std::nullopt;
+    const QByteArray asked = name.toUtf8();
+    const char *param[] = {asked.constData()};
+    PGresult *r = PQexecParams(probe, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, param,
+                               nullptr, nullptr, 0);
+    const auto cleared = qScopeGuard([r] { PQclear(r); });
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        return std::nullopt;
+    return PQntuples(r) > 0;
 }
 
-// The server could not give the TLS the connection asked for (or its certificate was not the one the
-// address trusts): libpq stopped before any password was sent.
-DbError tlsRefused(const QString &shown, const QString &text)
+// The opening's refusal, named by its cause (`ServerRefusal.h`) and told with the words the server (or
+// libpq before it) said. A login refused before the server looked for the database (no pg_hba.conf line
+// for it, no password in the password file for it) is asked again on a database the password file names
+// for the same server and user: a database the server does not have is told as that.
+DbError connectRefused(const QString &server, const char *const *keywords, const char *const *values,
+                       const QByteArray &verboseWords, bool needsPassword)
 {
+    const QString shown = shownServerAddress(server);
+    QString words = refusalWordsIn(verboseWords);
+    ServerRefusal refusal = serverRefusalOf(refusalStateIn(verboseWords), words, needsPassword);
+    if (refusal == ServerRefusal::NoHbaLine || refusal == ServerRefusal::NoPasswordFound) {
+        const QString database = serverAddressDatabase(server);
+        const QStringList named = passwordFileDatabasesFor(server);
+        for (const QString &on : named) {
+            if (database.isEmpty() || on == database)
+                continue;
+            const std::optional<bool> listed = databaseListed(keywords, values, on, database);
+            if (!listed)
+                continue;
+            if (!*listed) {
+                refusal = ServerRefusal::NoSuchDatabase;
+                words +=
+                    QStringLiteral("\nOn the database %1 the server lists no database %2.").arg(on, database);
+            }
+            break;
+        }
+    }
     DbError error(ErrorCategory::ConnectionLost, -1,
-                  QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
-    error.setNativeCode(QStringLiteral("08004"));
+                  (refusal == ServerRefusal::Unreached
+                       ? QStringLiteral("The database server %1 could not be reached: %2")
+                       : QStringLiteral("The database server %1 refused the connection: %2"))
+                      .arg(shown, words));
+    error.setNativeCode(refusalCode(refusal));
     return error;
 }
 
@@ -546,26 +585,16 @@ public:
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
-        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
+        PGconn *c = connectShowingState(tls.keywords(), tls.values());
         const QString shown = shownServerAddress(place.server);
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
                           QStringLiteral("The database server %1 could not be reached.").arg(shown));
         if (PQstatus(c) != CONNECTION_OK) {
-            const QByteArray said = QByteArray(PQerrorMessage(c)).trimmed();
-            const QString text = QString::fromUtf8(said);
+            const QByteArray said = PQerrorMessage(c);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            if (pgTlsRefusal(said))
-                throw tlsRefused(shown, text);
-            const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
-            DbError error(ErrorCategory::ConnectionLost, -1,
-                          (state == QLatin1String("08001")
-                               ? QStringLiteral("The database server %1 could not be reached: %2")
-                               : QStringLiteral("The database server %1 refused the connection: %2"))
-                              .arg(shown, text));
-            error.setNativeCode(state);
-            throw error;
+            throw connectRefused(place.server, tls.keywords(), tls.values(), said, needsPassword);
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
         PQsetNoticeProcessor(
