@@ -253,12 +253,13 @@ DbError serverNotOpen()
 
 // A connection made as libpq makes it (every host of the address, its time limit for each), its failure
 // in words that show the server's SQLSTATE: a connection started is made again from the start with that
-// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket.
+// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket. One
+// that could not even start (an address libpq cannot read, no host found) has its words already.
 PGconn *connectShowingState(const char *const *keywords, const char *const *values)
 {
     PGconn *c = PQconnectStartParams(keywords, values, 1);
-    if (!c)
-        return nullptr;
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return c;
     PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
     PQreset(c);
     if (PQstatus(c) == CONNECTION_OK)
