@@ -377,7 +377,7 @@ TEST_F(FindDataPathTest, AServerAddressIsTakenAndAnEmptyDatabaseGetsThePracticeW
         } refused[] = {
             {noDatabase,
              QStringLiteral("The database server\r\n\r\n") + noDatabase +
-                 QStringLiteral("\r\n\r\nhas no database of the name this address gives."),
+                 QStringLiteral("\r\n\r\nhas no database named tolvane_no_such_database."),
              MsgResult::vbOK},
             {server,
              QStringLiteral("No Tolvane Law data files in this database.\r\n\r\nDo you want to start new "
@@ -486,7 +486,7 @@ TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
 
         // Yes is the office's own choice: the check goes on, and the password goes as the address asks.
         messages().answer(MsgResult::vbYes, unprotected);
-        messages().answer(MsgResult::vbOK, QStringLiteral("refused the login to the database smith_law"));
+        messages().answer(MsgResult::vbOK, QStringLiteral("refused the password for this user."));
         tryAddress(less);
         EXPECT_FALSE(fake.passwords().isEmpty());
         EXPECT_FALSE(messages().last().text.contains(QStringLiteral("secret")));

@@ -91,12 +91,6 @@ PgTlsParams::PgTlsParams(const QByteArray &uri, const char *const *keywords, con
     values_.push_back(nullptr);
 }
 
-bool pgTlsRefusal(const QByteArray &libpqMessage)
-{
-    const QByteArray m = libpqMessage.toLower();
-    return m.contains("ssl") || m.contains("channel binding") || m.contains("certificate");
-}
-
 bool serverAddressAsksLessThanTls(const QString &address)
 {
     const QHash<QByteArray, QByteArray> named = namedOf(address);

@@ -26,7 +26,4 @@ private:
     std::vector<const char *> values_;
 };
 
-// Whether a failed connection's words are about TLS or channel binding: what the server could not give.
-bool pgTlsRefusal(const QByteArray &libpqMessage);
-
 } // namespace platform::db
