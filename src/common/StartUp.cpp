@@ -439,8 +439,7 @@ QString serverWords(const DbError &error)
 
 bool Server_Address_Has_Password(const QString &address)
 {
-    const QUrl url(address);
-    return !url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+    return platform::db::serverAddressHasPassword(address);
 }
 
 QString Data_Server_Problem(const QString &server)
@@ -477,6 +476,9 @@ QString Data_Server_Problem(const QString &server)
                     "certificate in ~/.postgresql/root.crt (or name it with sslrootcert= in the "
                     "address) and add sslmode=verify-full to the address."),
                 serverWords(error));
+        if (state == QLatin1String(platform::db::kServerCertificateCode))
+            return serverProblem(server, QStringLiteral("was refused before any password was sent."),
+                                 serverWords(error));
         if (state == QLatin1String("28P01"))
             return serverProblem(
                 server, QStringLiteral("asks for a password, and none was found for this address."),

@@ -532,8 +532,9 @@ public:
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
-        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
         const QString shown = shownServerAddress(place.server);
+        tls.refuseUnsent(shown);
+        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
                           QStringLiteral("The database server %1 could not be reached.").arg(shown));
@@ -542,8 +543,10 @@ public:
             const QString text = QString::fromUtf8(said);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            if (pgTlsRefusal(said))
+            if (pgTlsRefusal(said)) {
+                tls.refuseChangedCertificate(shown);
                 throw tlsRefused(shown, text);
+            }
             const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
             DbError error(ErrorCategory::ConnectionLost, -1,
                           (state == QLatin1String("08001")
@@ -552,6 +555,10 @@ public:
                               .arg(shown, text));
             error.setNativeCode(state);
             throw error;
+        }
+        if (const QString unlike = tls.unlikeReached(c); !unlike.isEmpty()) {
+            PQfinish(c);
+            throw tlsRefused(shown, unlike);
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
         PQsetNoticeProcessor(
@@ -1610,7 +1617,7 @@ private:
     {
         DbError error(ErrorCategory::ConnectionLost, -1,
                       QStringLiteral("The connection to the server %1 is lost.")
-                          .arg(maskedServer(serverPlaceOf(location_).server)));
+                          .arg(shownServerAddress(serverPlaceOf(location_).server)));
         error.setNativeCode(QStringLiteral("08006"));
         return error;
     }
@@ -1656,7 +1663,7 @@ private:
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
-        const QString server = maskedServer(serverPlaceOf(location_).server);
+        const QString server = shownServerAddress(serverPlaceOf(location_).server);
         for (;;) {
             const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
             if (fate == UnitFate::Committed)
@@ -1988,7 +1995,8 @@ ServerPlace serverPlaceOf(const QString &location)
     const QString schema = location.mid(mark + 1);
     static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
     if (!plain.match(schema).hasMatch())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return {location.left(mark), schema};
 }
 
