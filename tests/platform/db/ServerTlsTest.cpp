@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/postgres/PgTls.h"
 #include "platform/os/Folders.h"
 #include "support/FakePgServer.h"
 #include "support/TestFolders.h"
@@ -15,9 +16,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -515,6 +518,38 @@ TEST_F(ServerCertificateTest, AServiceIsReadFromItsFileBeforeAnythingIsSent)
     }
     fake.settle();
     EXPECT_EQ(fake.connections(), reached);
+}
+
+} // namespace
+
+namespace {
+
+// What the connection reached is checked against the address's reading before any statement: a server
+// reached on a socket where the address names a host over TCP, and a connection without TLS where TLS was
+// asked for, are each told.
+TEST(DbServerTls, WhatTheConnectionReachedIsCheckedAgainstTheAddress)
+{
+    if (!testsupport::haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    const QByteArray socket = testsupport::testServerAddress().toUtf8();
+    const std::unique_ptr<PGconn, void (*)(PGconn *)> reached(PQconnectdb(socket.constData()), PQfinish);
+    ASSERT_EQ(PQstatus(reached.get()), CONNECTION_OK) << PQerrorMessage(reached.get());
+    const char *none[] = {nullptr};
+    EXPECT_EQ(PgTlsParams(socket, none, none).unlikeReached(reached.get()), QString());
+    const struct
+    {
+        const char *address;
+        const char *told;
+    } cases[] = {
+        {"postgresql://127.0.0.1/practice?sslmode=disable", "another host was reached"},
+        {"postgresql://127.0.0.1/practice?sslmode=verify-full", "without TLS"},
+        {"postgresql://dbserver/practice?hostaddr=127.0.0.1&sslmode=prefer", "another host was reached"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString told = PgTlsParams(c.address, none, none).unlikeReached(reached.get());
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+    }
 }
 
 } // namespace
