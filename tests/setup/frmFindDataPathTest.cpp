@@ -500,7 +500,8 @@ TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
 // A server over TCP known by no certificate here: the certificate it shows, fetched by the handshake
 // alone, is the one shown to the manager, No (the default) keeps nothing and sends nothing more, and Yes
 // keeps that certificate. From then on a stand-in at the address under another certificate is refused at
-// the handshake, the message naming both, and receives no proof of the password.
+// the handshake, the message naming both, and receives no proof of the password. A certificate an authority
+// issued is not kept.
 TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSaysSo)
 {
     QTemporaryDir scratch;
@@ -563,6 +564,20 @@ TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSa
         EXPECT_EQ(fake.proofs().size(), proofs);
         EXPECT_EQ(fake.startups(), startups);
         EXPECT_EQ(certificateFingerprint(kept), serverPrint);
+
+        // A certificate an authority issued is not kept as a server's own: its root is to be named.
+        ASSERT_TRUE(makeIssuedCertificate(scratch.path(), QStringLiteral("issued")));
+        FakePgServer issued(scratch.filePath(QStringLiteral("issued.crt")),
+                            scratch.filePath(QStringLiteral("issued.key")));
+        const QString issuedAddress =
+            QStringLiteral("postgresql://127.0.0.1:%1/smith_law?user=tolvane").arg(issued.port());
+        messages().answer(MsgResult::vbOK, QStringLiteral("sslrootcert="));
+        clearText(w.txtPath);
+        typeText(w.txtPath, issuedAddress);
+        click(w.cmdOk);
+        issued.settle();
+        EXPECT_FALSE(QFile::exists(platform::db::keptServerCertificateFile(issuedAddress)));
+        EXPECT_EQ(issued.startups(), 0);
         click(w.cmdCancel);
     });
     EXPECT_FALSE(frmFindDataPath::choose());

@@ -287,6 +287,35 @@ bool makeSelfSignedCertificate(const QString &folder, const QString &name)
            openssl.exitCode() == 0;
 }
 
+bool makeIssuedCertificate(const QString &folder, const QString &name)
+{
+    const QString at = folder + u'/' + name;
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QList<QStringList> steps = {
+        QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+            QStringList{QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=office authority"), QStringLiteral("-keyout"), at + "-ca.key",
+                        QStringLiteral("-out"), at + "-ca.crt"},
+        QStringList{QStringLiteral("req")} + ec +
+            QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=") + name, QStringLiteral("-keyout"),
+                        at + ".key", QStringLiteral("-out"), at + ".csr"},
+        QStringList{QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), at + ".csr",
+                    QStringLiteral("-CA"), at + "-ca.crt", QStringLiteral("-CAkey"), at + "-ca.key",
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-out"), at + ".crt"},
+    };
+    for (const QStringList &arguments : steps) {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"), arguments);
+        if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
+            openssl.exitCode() != 0)
+            return false;
+    }
+    return true;
+}
+
 QString certificateFingerprint(const QString &file)
 {
     QFile f(file);

@@ -61,6 +61,8 @@ private:
 // A self-signed certificate for the name `name` (no authority's, as Debian's server certificate) and its
 // key, made now by OpenSSL in `folder` as NAME.crt and NAME.key; false when they could not be made.
 bool makeSelfSignedCertificate(const QString &folder, const QString &name);
+// A certificate for `name` issued by an authority made beside it (NAME-ca.crt), as NAME.crt and NAME.key.
+bool makeIssuedCertificate(const QString &folder, const QString &name);
 // The SHA-256 fingerprint of a PEM certificate file, as the program shows one (hex pairs, colons).
 QString certificateFingerprint(const QString &file);
 
