@@ -481,6 +481,7 @@ TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
         // Less than TLS: asked first; No sends nothing at all.
         messages().answer(MsgResult::vbNo, unprotected);
         tryAddress(less);
+        EXPECT_EQ(messages().last().defaultAnswer, MsgResult::vbNo);
         EXPECT_EQ(fake.connections(), reached);
         EXPECT_TRUE(w.isLoaded());
         EXPECT_EQ(focused(), w.txtPath);

@@ -321,6 +321,12 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
                  .arg(cluster.port()) +
              root,
          true},
+        // A root named in the address: the certificate and the host's name checked against it unasked.
+        {at + QStringLiteral("user=scram") + root, false},
+        {QStringLiteral("postgresql://dbserver:%1/postgres?hostaddr=127.0.0.1&user=scram")
+                 .arg(cluster.port()) +
+             root,
+         true},
         // The office's own choice: the password in clear, if inside TLS.
         {at + QStringLiteral("user=clear&channel_binding=disable"), true},
     };
