@@ -53,7 +53,9 @@ const QSet<QByteArray> &libpqKeywords()
     // Never destroyed: an address may still be read by another static's end.
     static const auto *keywords = [] {
         auto *all = new QSet<QByteArray>;
-        PQconninfoOption *options = PQconndefaults();
+        char *error = nullptr;
+        PQconninfoOption *options = PQconninfoParse("", &error);
+        PQfreemem(error);
         for (const PQconninfoOption *o = options; o && o->keyword; ++o)
             all->insert(o->keyword);
         PQconninfoFree(options);
@@ -85,7 +87,8 @@ ServiceFound readService(const QString &file, const QByteArray &service, QHash<Q
         if (line.startsWith('[')) {
             if (inGroup)
                 break;
-            inGroup = line == '[' + service + ']';
+            inGroup = line.mid(1).startsWith(service) && line.size() > service.size() + 1 &&
+                      line.at(service.size() + 1) == ']';
             found = found || inGroup;
             continue;
         }
