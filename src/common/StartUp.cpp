@@ -476,9 +476,11 @@ QString Data_Server_Problem(const QString &server)
                     "certificate in ~/.postgresql/root.crt (or name it with sslrootcert= in the "
                     "address) and add sslmode=verify-full to the address."),
                 serverWords(error));
-        if (state == QLatin1String(platform::db::kServerCertificateCode))
-            return serverProblem(server, QStringLiteral("was refused before any password was sent."),
-                                 serverWords(error));
+        if (state == QLatin1String(platform::db::kServerCertificateCode)) {
+            QString why = serverWords(error);
+            why.replace(0, 1, why.left(1).toUpper());
+            return serverProblem(server, QStringLiteral("was refused before any password was sent."), why);
+        }
         if (state == QLatin1String("28P01"))
             return serverProblem(
                 server, QStringLiteral("asks for a password, and none was found for this address."),

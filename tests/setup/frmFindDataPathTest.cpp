@@ -561,6 +561,9 @@ TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSa
         tryAddress();
         EXPECT_TRUE(messages().last().text.contains(serverPrint));
         EXPECT_TRUE(messages().last().text.contains(standInPrint));
+        EXPECT_TRUE(
+            messages().last().text.contains(QStringLiteral("sent.\r\n\r\nIt showed a certificate other")))
+            << messages().last().text.toStdString();
         fake.settle();
         EXPECT_EQ(fake.proofs().size(), proofs);
         EXPECT_EQ(fake.startups(), startups);
