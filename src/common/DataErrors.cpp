@@ -6,6 +6,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/ask/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ bool dataOnServer()
 
 QString lostServerShown()
 {
-    return platform::db::maskedServer(DataPath.section(u'#', 0, 0));
+    return platform::db::shownServerAddress(DataPath);
 }
 
 QString lostServerText(const platform::db::DbError &error)

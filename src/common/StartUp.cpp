@@ -535,8 +535,7 @@ QString refusedServer(const QString &server, const DbError &error)
 
 bool Server_Address_Has_Password(const QString &address)
 {
-    const QUrl url(address);
-    return !url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+    return platform::db::serverAddressHasPassword(address);
 }
 
 QString Data_Server_Problem(const QString &server)
@@ -554,6 +553,11 @@ QString Data_Server_Problem(const QString &server)
         database.open(server);
         schemas = platform::db::serverSchemasWithTables(server);
     } catch (const DbError &error) {
+        if (error.nativeCode() == QLatin1String(platform::db::kServerCertificateCode)) {
+            QString why = serverWords(error);
+            why.replace(0, 1, why.left(1).toUpper());
+            return serverProblem(server, QStringLiteral("was refused before any password was sent."), why);
+        }
         return refusedServer(server, error);
     }
     const auto otherProgram = [&server] {

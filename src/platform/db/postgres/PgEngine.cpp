@@ -301,6 +301,15 @@ std::optional<bool> databaseListed(const char *const *keywords, const char *cons
 // libpq before it) said. A login refused before the server looked for the database (no pg_hba.conf line
 // for it, no password in the password file for it) is asked again on a database the password file names
 // for the same server and user: a database the server does not have is told as that.
+// The connection made is not the one the address asked for (no TLS, another host): nothing was sent.
+DbError tlsRefused(const QString &shown, const QString &text)
+{
+    DbError error(ErrorCategory::ConnectionLost, -1,
+                  QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
+    error.setNativeCode(refusalCode(ServerRefusal::TlsNotGiven));
+    return error;
+}
+
 DbError connectRefused(const QString &server, const char *const *keywords, const char *const *values,
                        const QByteArray &verboseWords, bool needsPassword)
 {
@@ -586,8 +595,9 @@ public:
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
-        PGconn *c = connectShowingState(tls.keywords(), tls.values());
         const QString shown = shownServerAddress(place.server);
+        tls.refuseUnsent(shown);
+        PGconn *c = connectShowingState(tls.keywords(), tls.values());
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
                           QStringLiteral("The database server %1 could not be reached.").arg(shown));
@@ -595,7 +605,16 @@ public:
             const QByteArray said = PQerrorMessage(c);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            throw connectRefused(place.server, tls.keywords(), tls.values(), said, needsPassword);
+            const DbError refused =
+                connectRefused(place.server, tls.keywords(), tls.values(), said, needsPassword);
+            // A certificate other than the one kept is said with both fingerprints; nothing was sent.
+            if (serverRefusalOf(refused) == ServerRefusal::TlsNotGiven)
+                tls.refuseChangedCertificate(shown);
+            throw refused;
+        }
+        if (const QString unlike = tls.unlikeReached(c); !unlike.isEmpty()) {
+            PQfinish(c);
+            throw tlsRefused(shown, unlike);
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
         PQsetNoticeProcessor(
@@ -1654,7 +1673,7 @@ private:
     {
         DbError error(ErrorCategory::ConnectionLost, -1,
                       QStringLiteral("The connection to the server %1 is lost.")
-                          .arg(maskedServer(serverPlaceOf(location_).server)));
+                          .arg(shownServerAddress(serverPlaceOf(location_).server)));
         error.setNativeCode(QStringLiteral("08006"));
         return error;
     }
@@ -1700,7 +1719,7 @@ private:
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
-        const QString server = maskedServer(serverPlaceOf(location_).server);
+        const QString server = shownServerAddress(serverPlaceOf(location_).server);
         for (;;) {
             const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
             if (fate == UnitFate::Committed)
@@ -2032,7 +2051,8 @@ ServerPlace serverPlaceOf(const QString &location)
     const QString schema = location.mid(mark + 1);
     static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
     if (!plain.match(schema).hasMatch())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return {location.left(mark), schema};
 }
 

@@ -3,6 +3,7 @@
 // inside the year end's own transaction.
 #include "platform/db/postgres/PgOffice.h"
 
+#include "platform/db/ServerAddress.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Clock.h"
 
@@ -29,7 +30,8 @@ QString officeSchemaOf(const QString &location)
 {
     const QString schema = serverPlaceOf(location).schema;
     if (schema.isEmpty())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return schema;
 }
 
