@@ -11,6 +11,7 @@
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "posting/Codes.h"
@@ -157,8 +158,7 @@ std::optional<int> Period_Read_Back(bool untilServerAnswers)
         } catch (const platform::db::DbError &e) {
             if (!onServer || !untilServerAnswers ||
                 e.category() != platform::db::ErrorCategory::ConnectionLost ||
-                !platform::db::waitForServer(
-                    platform::db::maskedServer(common::DataPath.section(u'#', 0, 0))))
+                !platform::db::waitForServer(platform::db::shownServerAddress(common::DataPath)))
                 return std::nullopt;
         } catch (const std::exception &) {
             return std::nullopt;
