@@ -544,9 +544,9 @@ TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSa
         EXPECT_EQ(fake.startups(), 0);
         EXPECT_EQ(focused(), w.txtPath);
 
-        // Yes: kept, and the check goes on to the server (this stand-in, taken for it, refuses the login).
+        // Yes: kept, and the check goes on to the server (this stand-in, taken for it, refuses the password).
         messages().answer(MsgResult::vbYes, serverPrint);
-        messages().answer(MsgResult::vbOK, QStringLiteral("refused the login"));
+        messages().answer(MsgResult::vbOK, QStringLiteral("refused the password"));
         tryAddress();
         EXPECT_EQ(certificateFingerprint(kept), serverPrint);
         fake.settle();
