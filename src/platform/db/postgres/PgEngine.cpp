@@ -23,6 +23,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <exception>
@@ -61,6 +62,27 @@ constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877
 // number again whose unit it lost; one that stopped cleanly never does.
 constexpr const char *kServerLife = "pg_postmaster_start_time()::text || ' ' || COALESCE((SELECT "
                                     "stats_reset::text FROM pg_stat_bgwriter), '')";
+// The server's clock in whole seconds, which dates a unit's mark: one clock for every workstation.
+constexpr const char *kServerSeconds = "CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) AS bigint)";
+// A connection's first unit, and one in this many after, prunes the marks past their time: by their index,
+// a few rows each time.
+constexpr int kMarksPrunedEvery = 32;
+
+// This process's steady clock, for the age of a unit left in doubt.
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A writing unit's own mark: 128 random bits, as hexadecimal text.
+QString newUnitMark()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
 // The same key as pg_locks shows an advisory lock of one bigint: its high half, its low half, subid 1.
 constexpr const char *kOfficeLockHolder =
     "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
@@ -792,6 +814,12 @@ public:
     void beginWrite() override
     {
         ensureConnected();
+        // Asked once a connection (and again after a change of definitions): a file made before the marks
+        // has its units settled by their transaction numbers alone.
+        if (!marksTable_)
+            marksTable_ = tableExists(QStringLiteral("UnitMarks"));
+        mark_ = *marksTable_ ? newUnitMark() : QString();
+        pruneMarks_ = *marksTable_ && markedUnits_++ % kMarksPrunedEvery == 0;
         xid_.clear();
         pid_ = 0;
         life_.clear();
@@ -1042,7 +1070,8 @@ public:
     {
         if (!conn_ || unitOpen_ || (dropped() && !reconnectable()))
             return UnitFate::Unknown;
-        return fateOf(unit.transaction, unit.session, unit.serverLife);
+        return fateOf(unit.transaction, unit.session, unit.serverLife, unit.mark,
+                      steadyMs() - unit.leftAtMs < kUnitMarkAnswersMs);
     }
 
 private:
@@ -1233,14 +1262,22 @@ private:
     std::vector<QByteArray> beginCommands() const
     {
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
-        return {QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
-                "SET LOCAL lock_timeout = " + wait,
-                QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), ") + kServerLife +
-                    (officeHeld_
-                         ? QByteArray(", 1 / (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                                      "AND granted AND classid = 1416588406 AND objid = 1634624769 AND "
-                                      "objsubid = 1 AND pid = pg_backend_pid())")
-                         : QByteArray())};
+        std::vector<QByteArray> commands{
+            QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
+            "SET LOCAL lock_timeout = " + wait,
+            QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), ") + kServerLife +
+                (officeHeld_ ? QByteArray(", 1 / (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                          "AND granted AND classid = 1416588406 AND objid = 1634624769 AND "
+                                          "objsubid = 1 AND pid = pg_backend_pid())")
+                             : QByteArray())};
+        // The unit's mark, stored with it or not at all (hexadecimal: nothing in it needs quoting).
+        if (!mark_.isEmpty())
+            commands.push_back("INSERT INTO UnitMarks (Mark, Made) VALUES ('" + mark_.toLatin1() + "', " +
+                               kServerSeconds + ")");
+        if (pruneMarks_)
+            commands.push_back(QByteArray("DELETE FROM UnitMarks WHERE Made < ") + kServerSeconds + " - " +
+                               QByteArray::number(kUnitMarksKeptSeconds));
+        return commands;
     }
 
     // One trip, in libpq's pipeline: what the writing unit left waiting (its lock and BEGIN, before its
@@ -1449,6 +1486,7 @@ private:
     {
         prepared_.clear();
         seen_.clear();
+        marksTable_.reset();
     }
 
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
@@ -1653,12 +1691,15 @@ private:
         const QString xid = xid_;
         const int pid = pid_;
         const QString life = life_;
+        const QString mark = mark_;
+        const qint64 leftAt = steadyMs();
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
+        mark_.clear();
         const QString server = maskedServer(serverPlaceOf(location_).server);
         for (;;) {
-            const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
+            const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life, mark, true);
             if (fate == UnitFate::Committed)
                 return;
             if (fate == UnitFate::NotStored) {
@@ -1670,7 +1711,7 @@ private:
                 throw error;
             }
             if (fate == UnitFate::LifeEnded || !waitForServer(server)) {
-                inDoubt_ = {xid, pid, life, fate == UnitFate::LifeEnded};
+                inDoubt_ = {xid, pid, life, fate == UnitFate::LifeEnded, mark, leftAt};
                 DbError error(
                     ErrorCategory::ConnectionLost, -1,
                     QStringLiteral("The connection to the server %1 was lost while the unit was being "
@@ -1684,8 +1725,10 @@ private:
 
     // What the server says of a unit: stored, not, no answer (Unknown: the server not reached for a while),
     // or no answer to be had (LifeEnded: the server recovered from a crash since the unit began, so its
-    // number may now be another unit's, whose commit says nothing of this one).
-    UnitFate fateOf(const QString &xid, int pid, const QString &life)
+    // number may now be another unit's, and the unit has no mark to tell). Once no session of the unit's is
+    // left, its mark settles it: there, stored; not there, not (while `absenceTells`: the mark not yet past
+    // its time). Without a mark, its number does, in its own life.
+    UnitFate fateOf(const QString &xid, int pid, const QString &life, const QString &mark, bool absenceTells)
     {
         const qint64 xid32 = qint64(xid.toULongLong() & 0xffffffffULL);
         QElapsedTimer waited;
@@ -1694,33 +1737,44 @@ private:
             if (!dropped() || reconnect()) {
                 try {
                     for (;;) {
-                        // The old session ended (waiting for it to go) if it still holds the transaction.
-                        runOnce(
-                            QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-                                           "WHERE pid = ? AND backend_xid::text = ?"),
-                            {pid, QString::number(xid32)});
-                        const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8), ") +
-                                                       QLatin1String(kServerLife),
-                                                   {xid});
-                        const bool answered = PQntuples(r.get()) == 1;
-                        const QByteArray status = answered && !PQgetisnull(r.get(), 0, 0)
-                                                      ? QByteArray(PQgetvalue(r.get(), 0, 0))
-                                                      : QByteArray();
+                        const PgResult now =
+                            runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
                         // A unit of no known life (begun before the life was taken) keeps the old answer.
                         const bool sameLife =
-                            life.isEmpty() ||
-                            (answered && QString::fromLatin1(PQgetvalue(r.get(), 0, 1)) == life);
+                            life.isEmpty() || (PQntuples(now.get()) == 1 &&
+                                               QString::fromLatin1(PQgetvalue(now.get(), 0, 0)) == life);
+                        // In the unit's life its session may still hold it, on its way to committing: ended
+                        // first, and waited for. In a later one every session of the old is gone.
+                        if (sameLife)
+                            runOnce(QStringLiteral(
+                                        "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                        "WHERE pid = ? AND backend_xid::text = ?"),
+                                    {pid, QString::number(xid32)});
+                        const QByteArray status = xactStatus(xid);
+                        if (status == "in progress" && sameLife) {
+                            if (waited.elapsed() > 60000)
+                                return UnitFate::Unknown;
+                            QThread::msleep(20);
+                            continue;
+                        }
+                        if (!mark.isEmpty()) {
+                            const PgResult there =
+                                runOnce(QStringLiteral("SELECT 1 FROM UnitMarks WHERE Mark = ?"), {mark});
+                            if (PQntuples(there.get()) > 0)
+                                return UnitFate::Committed;
+                            if (absenceTells)
+                                return UnitFate::NotStored;
+                        }
                         if (status == "committed")
                             return sameLife ? UnitFate::Committed : UnitFate::LifeEnded;
                         // Whichever unit the number is now, this one was not stored: had its commit been
-                        // kept through the crash, its number would never have been given again.
-                        if (status == "aborted")
+                        // kept through the crash, its number would never have been given again. A number
+                        // the server has not reached yet was given before a crash that kept nothing of it.
+                        if (status == "aborted" || status == "future")
                             return UnitFate::NotStored;
-                        if (status == "in progress" && !sameLife)
+                        if (status == "in progress")
                             return UnitFate::NotStored;
-                        if (status != "in progress" || waited.elapsed() > 60000)
-                            return UnitFate::Unknown;
-                        QThread::msleep(20);
+                        return UnitFate::Unknown;
                     }
                 } catch (const DbError &) {
                     if (!dropped())
@@ -1730,6 +1784,23 @@ private:
             if (waited.elapsed() >= serverBackMs_)
                 return UnitFate::Unknown;
             QThread::msleep(200);
+        }
+    }
+
+    // The server's word on a transaction number: committed, aborted, in progress, empty (too old to be
+    // known), or "future": a number it has not given yet, as after a crash that lost the unit's whole trace.
+    QByteArray xactStatus(const QString &xid)
+    {
+        try {
+            const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
+            return PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
+                       ? QByteArray(PQgetvalue(r.get(), 0, 0))
+                       : QByteArray();
+        } catch (const DbError &e) {
+            if (dropped() || e.nativeCode() != QLatin1String("22023") ||
+                !e.description().contains(QLatin1String("in the future")))
+                throw;
+            return QByteArrayLiteral("future");
         }
     }
 
@@ -1876,7 +1947,11 @@ private:
     bool unitOpen_ = false;
     QString xid_;
     int pid_ = 0;
-    QString life_;        // the server's life the unit began in (kServerLife)
+    QString life_; // the server's life the unit began in (kServerLife)
+    QString mark_; // the unit's own mark, written in its first trip; empty where the file has none
+    std::optional<bool> marksTable_; // whether the file has UnitMarks, once asked
+    bool pruneMarks_ = false;
+    int markedUnits_ = 0; // the first of a connection prunes, and every kMarksPrunedEvery-th after
     UnitInDoubt inDoubt_; // the last unit whose COMMIT was left in doubt
     bool reconnecting_ = false;
     QString practiceServer_;
