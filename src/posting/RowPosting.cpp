@@ -145,6 +145,11 @@ RowResult BatchRowRunner::postNow(int entryNumber, const RowIdentity &row, const
     qint32 number = 0;
     RowResult result = run(entryNumber, row, [&](TransactionGuard &unit) {
         number = Take_Trans_Number(unit);
+        // Named should a server in a later life lack it.
+        conn_.describeUnit((row.type.isEmpty() ? QString() : row.type + u' ') + row.account +
+                           QStringLiteral(", reference ") + row.reference + QStringLiteral(", ") +
+                           platform::runtime::Format(row.gross, QStringLiteral("#,##0.00")) +
+                           QStringLiteral(" (transaction %1)").arg(number));
         body(unit, number);
     });
     if (result.posted())
@@ -222,8 +227,9 @@ BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform
         const LineAmounts amounts = posting.amounts ? posting.amounts(row) : LineAmounts{row.Net, row.Vat};
 
         const RowResult posted = runner.post(
-            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross, row.inDoubt}, posting.kind,
-            [&] { return posting.accountExists(row.Matter); },
+            row.EntryNumber,
+            {row.Matter, row.Reference, row.Details, gross, row.inDoubt, codeText(posting.type)},
+            posting.kind, [&] { return posting.accountExists(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
                 LedgerLines lines(conn,
                                   {row.Date, row.Details, row.Reference, row.VatCode, amounts.vat,

@@ -173,6 +173,46 @@ TEST_P(UnitMarkOwnServer, ARowInDoubtThroughACrashIsSettledByItsOwnMark)
     }
 }
 
+// A server that starts again without units it had said were stored (as a standby promoted while it lagged
+// behind the primary: here their marks taken from the server before it starts again) has them named to the
+// workstation that was told they were, entry by entry, once, and nothing that is there.
+TEST_P(UnitMarkOwnServer, UnitsTheServerLostWithItsOldLifeAreNamedByEntry)
+{
+    std::vector<QStringList> told;
+    const platform::db::LostUnitsTell before = platform::db::setLostUnitsTell(
+        [&](const QString &, const QStringList &entries) { told.push_back(entries); });
+    const auto restore = qScopeGuard([&] { platform::db::setLostUnitsTell(before); });
+    EntryBatch batch = batchOf({{kM1, 101}, {kM1, 102}, {kM1, 103}});
+    const BatchResult posted = payFromOffice(batch);
+    ASSERT_EQ(posted.postedCount(), 3);
+    const auto entry = [&](int row) {
+        return QStringLiteral("BP %1, reference REF%2, %3.00 (transaction %4)")
+            .arg(kM1)
+            .arg(row + 1)
+            .arg(101 + row)
+            .arg(posted.rows.at(row).transNumber);
+    };
+    // The marks of the last two gone from the server, as from a standby that lagged: each written by the unit
+    // that wrote its row, under the same transaction number.
+    ASSERT_EQ(
+        other.execute(QStringLiteral("DELETE FROM UnitMarks WHERE xmin::text IN (SELECT xmin::text FROM "
+                                     "Transactions WHERE Reference IN (?, ?))"),
+                      {QStringLiteral("REF2"), QStringLiteral("REF3")}),
+        2);
+    ASSERT_TRUE(OwnServer::stop(OwnServer::Stop::Fast));
+    ASSERT_TRUE(OwnServer::start());
+    // The workstation's next action connects again and asks.
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = 'REF1'")).toInt(),
+        1);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told.front(), (QStringList{entry(1), entry(2)}));
+    // Told once: started again, the server has every unit left to ask of.
+    crashAndStart();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt() > 0, true);
+    EXPECT_EQ(told.size(), 1U);
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UnitMarkOwnServer);
 INSTANTIATE_TEST_SUITE_P(OnItsOwnServer, UnitMarkOwnServer,
                          ::testing::ValuesIn(testsupport::onServerLegOnly<Leg>(

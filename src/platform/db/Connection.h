@@ -132,6 +132,13 @@ using ServerWait = std::function<bool(const QString &server)>;
 // Installs `wait`; returns the one it replaces.
 ServerWait setServerWait(ServerWait wait);
 bool waitForServer(const QString &server);
+// Told, with the server's address (masked), the entries of the units this process was told were stored that a
+// server found in a later life (started again after a crash, a standby promoted) does not have: lost with the
+// old server. Called once for each such finding, as the connection is made again. None set: nobody is told.
+using LostUnitsTell = std::function<void(const QString &server, const QStringList &entries)>;
+// Installs `tell`; returns the one it replaces.
+LostUnitsTell setLostUnitsTell(LostUnitsTell tell);
+void tellLostUnits(const QString &server, const QStringList &entries);
 // A server's address as it may be shown: any password in it (user:password@, password=) masked.
 QString maskedServer(const QString &location);
 
@@ -255,6 +262,11 @@ public:
     // Who holds the office's write lock now ("USER on COMPUTER"), where the server can tell; empty on a
     // folder, when nobody does, or the holder is no registered program. Never throws.
     QString writeLockHolder();
+
+    // What the open writing unit stores, as its user would name it (the entry's type, account, reference and
+    // amount): told back should a server in a later life lack it (setLostUnitsTell). A unit that names
+    // nothing is told by the time it was stored.
+    void describeUnit(const QString &entry);
 
     // The unit whose COMMIT this connection last left in doubt (the error of kUnitInDoubtCode), until the
     // next writing unit begins; empty otherwise.

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -819,6 +820,7 @@ public:
         if (!marksTable_)
             marksTable_ = tableExists(QStringLiteral("UnitMarks"));
         mark_ = *marksTable_ ? newUnitMark() : QString();
+        unitEntry_.clear();
         pruneMarks_ = *marksTable_ && markedUnits_++ % kMarksPrunedEvery == 0;
         xid_.clear();
         pid_ = 0;
@@ -890,6 +892,7 @@ public:
                 unitOpen_ = false;
                 throw;
             }
+            keepStored(mark_, unitEntry_, life_);
             unitOpen_ = false;
             return;
         }
@@ -909,6 +912,7 @@ public:
             unitOpen_ = false;
             throw error;
         }
+        keepStored(mark_, unitEntry_, life_);
         unitOpen_ = false;
         if (results.size() == 3 && PQresultStatus(results.at(1).get()) == PGRES_TUPLES_OK)
             officeHeld_ = false;
@@ -1065,6 +1069,7 @@ public:
     QString attachedComputer() const override { return computer_; }
     QString attachedUser() const override { return user_; }
 
+    void describeUnit(const QString &entry) override { unitEntry_ = entry; }
     UnitInDoubt unitInDoubt() const override { return inDoubt_; }
     UnitFate fateOf(const UnitInDoubt &unit) override
     {
@@ -1313,9 +1318,13 @@ private:
                 sent && PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             items.push_back({kind});
         };
+        std::size_t lockAt = 0; // where the lock's own statement is, when it is sent
         if (lockDue) {
-            for (const QByteArray &sql : lockCommands())
+            for (const QByteArray &sql : lockCommands()) {
+                if (sql == kTakeOfficeLock)
+                    lockAt = items.size();
                 command(sql, Kind::Lock);
+            }
             sent = sent && PQpipelineSync(conn_);
             items.push_back({Kind::Sync});
         }
@@ -1405,8 +1414,12 @@ private:
             // The unit stays open here, failed: whatever else it sends meets the same error, so a caller
             // that catches it cannot go on as if outside a unit, and only its rollback (or COMMIT,
             // refused) ends it.
+            // A statement after the lock in the lock's own trip may fail with the lock had: a session's lock
+            // outlives the trip's undoing, so it is let go of too.
+            const bool lockHad =
+                lockDue && results[lockAt] && PQresultStatus(results[lockAt].get()) == PGRES_TUPLES_OK;
             rollbackQuietly();
-            if (failedKind == Kind::Begin)
+            if (failedKind == Kind::Begin || lockHad)
                 releaseOfficeLock();
             officeHeld_ = false;
             unitFailed_ = *error;
@@ -1674,12 +1687,80 @@ private:
                         {attachedSessionName(computer_, user_)});
             if (!practiceServer_.isEmpty() && !pgPracticeHeldHere(practiceServer_))
                 holdPracticeShared(practiceServer_, busyWaitMs_);
+            lookForKeptMarks();
         } catch (const DbError &e) {
             if (e.category() != ErrorCategory::ConnectionLost)
                 throw;
             return false;
         }
         return true;
+    }
+
+    // A unit told stored, kept to be looked for should the server's life change: a server that recovered
+    // from a crash keeps every unit it said it committed, but a standby promoted in its place may lack the
+    // last ones (an asynchronous one), and nobody else would hear of it.
+    void keepStored(const QString &mark, const QString &entry, const QString &life)
+    {
+        if (mark.isEmpty())
+            return;
+        kept_.push_back({mark,
+                         entry.isEmpty() ? QStringLiteral("A change stored at ") +
+                                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
+                                         : entry,
+                         life, steadyMs()});
+        while (kept_.size() > kStoredKept)
+            kept_.pop_front();
+    }
+
+    // On a connection made again to a server in another life than the units kept were stored in: their marks
+    // looked for there, and the entries of those it lacks told (tellLostUnits) and forgotten. Marks past the
+    // time their absence tells are not asked.
+    void lookForKeptMarks()
+    {
+        if (kept_.empty())
+            return;
+        try {
+            lookForKeptMarksNow();
+        } catch (const DbError &e) {
+            // Asked again at the next connection made again; a lost one is the connection's own failure.
+            if (e.category() == ErrorCategory::ConnectionLost)
+                throw;
+        }
+    }
+    void lookForKeptMarksNow()
+    {
+        const PgResult now = runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
+        if (PQntuples(now.get()) != 1)
+            return;
+        const QString life = QString::fromLatin1(PQgetvalue(now.get(), 0, 0));
+        const qint64 at = steadyMs();
+        std::erase_if(kept_, [at](const KeptUnit &k) { return at - k.keptAtMs >= kUnitMarkAnswersMs; });
+        QStringList asked;
+        for (const KeptUnit &k : kept_)
+            if (k.life != life)
+                asked << k.mark;
+        if (asked.isEmpty())
+            return;
+        QSet<QString> found;
+        // Marks are hexadecimal: nothing in them needs quoting.
+        for (qsizetype from = 0; from < asked.size(); from += 200) {
+            const PgResult r =
+                runOnce(QStringLiteral("SELECT Mark FROM UnitMarks WHERE Mark IN ('") +
+                            asked.mid(from, 200).join(QStringLiteral("', '")) + QStringLiteral("')"),
+                        {});
+            for (int row = 0; row < PQntuples(r.get()); ++row)
+                found.insert(QString::fromLatin1(PQgetvalue(r.get(), row, 0)));
+        }
+        QStringList lost;
+        for (KeptUnit &k : kept_)
+            if (k.life != life) {
+                if (found.contains(k.mark))
+                    k.life = life;
+                else
+                    lost << k.entry;
+            }
+        std::erase_if(kept_, [&life](const KeptUnit &k) { return k.life != life; });
+        tellLostUnits(maskedServer(serverPlaceOf(location_).server), lost);
     }
 
     // What the server says of the unit whose COMMIT went unanswered, once it answers: its session ended
@@ -1692,6 +1773,7 @@ private:
         const int pid = pid_;
         const QString life = life_;
         const QString mark = mark_;
+        const QString entry = unitEntry_;
         const qint64 leftAt = steadyMs();
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
@@ -1700,8 +1782,10 @@ private:
         const QString server = maskedServer(serverPlaceOf(location_).server);
         for (;;) {
             const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life, mark, true);
-            if (fate == UnitFate::Committed)
+            if (fate == UnitFate::Committed) {
+                keepStored(mark, entry, life);
                 return;
+            }
             if (fate == UnitFate::NotStored) {
                 DbError error(ErrorCategory::ConnectionLost, -1,
                               QStringLiteral("The connection to the server %1 was lost while the unit was "
@@ -1947,8 +2031,19 @@ private:
     bool unitOpen_ = false;
     QString xid_;
     int pid_ = 0;
-    QString life_; // the server's life the unit began in (kServerLife)
-    QString mark_; // the unit's own mark, written in its first trip; empty where the file has none
+    QString life_;      // the server's life the unit began in (kServerLife)
+    QString mark_;      // the unit's own mark, written in its first trip; empty where the file has none
+    QString unitEntry_; // what the open unit stores, as its user names it (describeUnit)
+    // The units this connection was told were stored, oldest first, and the server's life each was stored in.
+    struct KeptUnit
+    {
+        QString mark;
+        QString entry;
+        QString life;
+        qint64 keptAtMs = 0;
+    };
+    static constexpr std::size_t kStoredKept = 5000;
+    std::deque<KeptUnit> kept_;
     std::optional<bool> marksTable_; // whether the file has UnitMarks, once asked
     bool pruneMarks_ = false;
     int markedUnits_ = 0; // the first of a connection prunes, and every kMarksPrunedEvery-th after
