@@ -305,7 +305,7 @@ ManagerProcessMark::~ManagerProcessMark()
         if (!DataConnection.isOpen())
             Open_Data_Connection();
         ResetHandler handler;
-        platform::db::UnitRunner(DataConnection, handler, askingLocked(question_))
+        platform::db::UnitRunner(DataConnection, handler, askingLocked(DataConnection, question_))
             .run([](platform::db::TransactionGuard &unit) {
                 Set_Manager_Process(unit.connection(), ManagerProcess::None);
             });

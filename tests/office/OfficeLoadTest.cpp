@@ -51,6 +51,8 @@ using testsupport::SecondProcess;
 
 namespace {
 
+using officetest::OwnServer;
+
 constexpr int kWorkstations = 8;
 constexpr int kReaders = 2;
 constexpr int kRowsPerBatch = 5;
@@ -194,6 +196,8 @@ QString outcomeName(RowOutcome o)
         return QStringLiteral("dropped");
     case RowOutcome::StoppedAtLock:
         return QStringLiteral("stopped");
+    case RowOutcome::StoppedByLoss:
+        return QStringLiteral("lost");
     case RowOutcome::StoppedByError:
         return QStringLiteral("error");
     case RowOutcome::Fatal:
@@ -564,8 +568,6 @@ struct Workstation
     bool killedWhenDone = false; // its last lines were on their way when the kill came
     std::unique_ptr<SecondProcess> process;
 };
-
-using officetest::OwnServer;
 
 struct Faults
 {

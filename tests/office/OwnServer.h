@@ -1,4 +1,5 @@
-// The office tests' own server (tests/office/with-own-server), stopped and started as an office's server is.
+// The office tests' own server (test_office.ownserver): stopped as an office's server goes away and started
+// again, for the tests that need it gone in the middle of their work.
 #pragma once
 
 #include <QElapsedTimer>
@@ -9,10 +10,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/types.h>
 
 namespace officetest {
 
-// The server this test runs on, stopped and started by its pg_ctl (scripts/with-test-server says where).
+// The server a test runs on, stopped and started by its pg_ctl (scripts/with-test-server says where).
 class OwnServer
 {
 public:
@@ -41,16 +43,30 @@ public:
         return ::kill(pid, 0) != 0;
     }
     // After a kill the old server's sessions end on their own a moment later; until then a new server
-    // cannot start, so it is tried again.
+    // cannot start, so it is tried again. A server whose recovery fails does not start by itself: that is
+    // not tried again (a second recovery may get past what stopped the first, which an office's server
+    // started by its service manager cannot count on).
     static bool start()
     {
+        QFile log(qEnvironmentVariable("TOLVANE_TEST_SERVER_LOG"));
+        const qint64 from = log.size();
         QElapsedTimer t;
         t.start();
         for (;;) {
-            if (pgCtl({QStringLiteral("-l"), qEnvironmentVariable("TOLVANE_TEST_SERVER_LOG"),
-                       QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"),
-                       qEnvironmentVariable("TOLVANE_TEST_SERVER_OPTIONS"), QStringLiteral("start")}))
+            if (pgCtl({QStringLiteral("-l"), log.fileName(), QStringLiteral("-t"), QStringLiteral("60"),
+                       QStringLiteral("-o"), qEnvironmentVariable("TOLVANE_TEST_SERVER_OPTIONS"),
+                       QStringLiteral("start")}))
                 return true;
+            if (log.open(QIODevice::ReadOnly)) {
+                log.seek(from);
+                const bool recoveryFailed = log.readAll().contains("startup process failure");
+                log.close();
+                if (recoveryFailed) {
+                    std::fprintf(stderr, "the server's recovery failed: see %s\n",
+                                 qPrintable(log.fileName()));
+                    return false;
+                }
+            }
             if (t.elapsed() > 60000)
                 return false;
             QThread::msleep(500);

@@ -3,8 +3,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/StatementCount.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -75,16 +73,6 @@ void tellLostUnits(const QString &server, const QStringList &entries)
     const LostUnitsTell tell = lostUnitsTell();
     if (tell && !entries.isEmpty())
         tell(server, entries);
-}
-
-QString maskedServer(const QString &location)
-{
-    QString out = location;
-    const QRegularExpression inUser(QStringLiteral("^([a-z]+://[^:/@?#]*):[^@/?#]*@"));
-    out.replace(inUser, QStringLiteral("\\1:*****@"));
-    const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&#]*"));
-    out.replace(inQuery, QStringLiteral("\\1*****"));
-    return out;
 }
 
 void setRefuseWritesOutsideUnits(bool refuse)

@@ -139,8 +139,6 @@ using LostUnitsTell = std::function<void(const QString &server, const QStringLis
 // Installs `tell`; returns the one it replaces.
 LostUnitsTell setLostUnitsTell(LostUnitsTell tell);
 void tellLostUnits(const QString &server, const QStringList &entries);
-// A server's address as it may be shown: any password in it (user:password@, password=) masked.
-QString maskedServer(const QString &location);
 
 // While one lives, this process's questions whether a server's schema, or a table, column or index of
 // a file there, is there are answered from lists of each read once from the server's catalog and kept;
