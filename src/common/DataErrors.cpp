@@ -97,6 +97,17 @@ struct LostServerWording
                            QStringLiteral("Choose Retry once the server is back, or Cancel to stop waiting."),
                        MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, kErrorTitle) == MsgResult::vbRetry;
         });
+        platform::db::setLostUnitsTell([](const QString &server, const QStringList &entries) {
+            MsgBox(
+                QStringLiteral("The server ") + server +
+                    QStringLiteral(" has started again without these entries, though it had said they were "
+                                   "stored:") +
+                    platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                    entries.join(platform::runtime::vbCrLf) + platform::runtime::vbCrLf +
+                    platform::runtime::vbCrLf +
+                    QStringLiteral("They were lost with the old server: enter them again."),
+                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kErrorTitle);
+        });
         platform::ask::setErrorWording(
             [](const std::exception &e) -> std::optional<platform::ask::PlainError> {
                 const auto *db = dynamic_cast<const platform::db::DbError *>(&e);

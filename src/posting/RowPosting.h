@@ -99,6 +99,7 @@ struct RowIdentity
     QString details;
     Currency gross;
     std::optional<RowInDoubt> inDoubt{}; // the row's mark from an earlier run
+    QString type{};                      // the entry's transaction type as the books store it, where known
 };
 
 class BatchRowRunner

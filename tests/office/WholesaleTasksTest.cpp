@@ -302,7 +302,9 @@ protected:
     {
         QStringList out;
         const auto add = [&](platform::db::Connection &c, const QString &file, datafiles::FileKind kind) {
-            for (const datafiles::TableDdl &table : datafiles::schemaOf(kind))
+            for (const datafiles::TableDdl &table : datafiles::schemaOf(kind)) {
+                if (testsupport::isUnitMarks(table.name))
+                    continue;
                 c.forEachRow(QStringLiteral("SELECT * FROM %1").arg(table.name), {},
                              [&](const QVector<QVariant> &row) {
                                  QStringList cells;
@@ -311,6 +313,7 @@ protected:
                                  out << file + QLatin1Char(' ') + table.name + QStringLiteral(": ") +
                                             cells.join(QLatin1Char('|'));
                              });
+            }
         };
         add(conn(), datafiles::kMainFile, datafiles::FileKind::Main);
         for (const auto &[name, kind] : {std::pair{datafiles::kArchiveFile, datafiles::FileKind::Archive},

@@ -20,6 +20,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
+#include "support/DataFingerprint.h"
 #include "support/DataThroughProxy.h"
 #include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
@@ -215,9 +216,12 @@ protected:
                                  datafiles::FileKind kind = datafiles::FileKind::Main)
     {
         QStringList out;
-        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind))
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind)) {
+            if (testsupport::isUnitMarks(table.name))
+                continue;
             for (const QString &row : rows(c, QStringLiteral("SELECT * FROM %1").arg(table.name)))
                 out << table.name + QStringLiteral(": ") + row;
+        }
         out.sort();
         return out;
     }

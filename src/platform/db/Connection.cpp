@@ -51,6 +51,30 @@ bool waitForServer(const QString &server)
     return wait && wait(server);
 }
 
+namespace {
+
+LostUnitsTell &lostUnitsTell()
+{
+    static LostUnitsTell tell;
+    return tell;
+}
+
+} // namespace
+
+LostUnitsTell setLostUnitsTell(LostUnitsTell tell)
+{
+    LostUnitsTell old = std::move(lostUnitsTell());
+    lostUnitsTell() = std::move(tell);
+    return old;
+}
+
+void tellLostUnits(const QString &server, const QStringList &entries)
+{
+    const LostUnitsTell tell = lostUnitsTell();
+    if (tell && !entries.isEmpty())
+        tell(server, entries);
+}
+
 void setRefuseWritesOutsideUnits(bool refuse)
 {
     refuseLoneWrites = refuse;
@@ -426,6 +450,12 @@ bool Connection::isRegisteredAttached() const
 QString Connection::writeLockHolder()
 {
     return engine_ ? engine_->writeLockHolder() : QString();
+}
+
+void Connection::describeUnit(const QString &entry)
+{
+    if (engine_)
+        engine_->describeUnit(entry);
 }
 
 UnitInDoubt Connection::unitInDoubt() const
