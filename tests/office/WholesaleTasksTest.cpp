@@ -1,7 +1,8 @@
 // The tasks that need the office to themselves on a server (the year end, the month end, a restore), with
 // other workstations as processes of their own: refused while another is connected, with nothing written;
-// a workstation that starts while one runs is refused at its opening, told which task; and a task killed
-// at any statement leaves the books as before or as after, whole, and the next start opens them.
+// a workstation that starts while one runs is refused at its opening, told which task (in a data folder
+// too, on either journal); and a task killed at any statement leaves the books as before or as after,
+// whole, and the next start opens them.
 #include "LedgerInvariant.h"
 #include "periodend/PeriodEndFixture.h"
 
@@ -17,6 +18,7 @@
 #include "platform/ask/Ask.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/Office.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/AnsiText.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locale.h"
@@ -368,6 +370,26 @@ protected:
     }
     QString restoreMessage_;
 
+    // A workstation and a program that start while the task runs are told the task, and one that starts
+    // after it connects.
+    void expectStartRefusedDuringTask()
+    {
+        QStringList said;
+        QStringList started;
+        answerDone();
+        EXPECT_EQ(runTask([&] {
+                      said << startWorkstation(QStringLiteral("WS-LATE"));
+                      started = startProgram(QStringLiteral("WS-START"));
+                  }),
+                  done());
+        messages().verifyAllUsed();
+        said << startWorkstation(QStringLiteral("WS-AFTER"));
+        EXPECT_EQ(said, (QStringList{GetParam().startRefused, QStringLiteral("connected")}));
+        // The program is told at its start, and ends there.
+        EXPECT_EQ(started, (QStringList{QStringLiteral("box ") + GetParam().startRefused.mid(8),
+                                        QStringLiteral("main 0")}));
+    }
+
     // What the next MANAGER login clears of a task that did not end.
     static void clearManagerTask()
     {
@@ -404,20 +426,7 @@ TEST_P(WholesaleTasksTest, IsRefusedWhileAnotherWorkstationIsConnectedAndWritesN
 
 TEST_P(WholesaleTasksTest, AWorkstationThatStartsDuringItIsRefusedAtItsOpeningWithTheTasksMessage)
 {
-    QStringList said;
-    QStringList started;
-    answerDone();
-    EXPECT_EQ(runTask([&] {
-                  said << startWorkstation(QStringLiteral("WS-LATE"));
-                  started = startProgram(QStringLiteral("WS-START"));
-              }),
-              done());
-    messages().verifyAllUsed();
-    said << startWorkstation(QStringLiteral("WS-AFTER"));
-    EXPECT_EQ(said, (QStringList{GetParam().startRefused, QStringLiteral("connected")}));
-    // The program is told at its start, and ends there.
-    EXPECT_EQ(started, (QStringList{QStringLiteral("box ") + GetParam().startRefused.mid(8),
-                                    QStringLiteral("main 0")}));
+    expectStartRefusedDuringTask();
 }
 
 TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter)
@@ -471,6 +480,33 @@ TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter
     std::printf("%s: killed at %zu of %lld statements: %d as before, %d as after\n", GetParam().name,
                 at.size(), statements, asBefore, asAfter);
 }
+
+// In a data folder the task's files are in the rollback journal while it runs, whatever the folder's: the
+// program is told the task, not a story of journals.
+class WholesaleTasksInAFolderTest : public WholesaleTasksTest
+{
+};
+
+TEST_P(WholesaleTasksInAFolderTest, AProgramThatStartsDuringItOnTheWalJournalIsToldTheTask)
+{
+    ASSERT_EQ(platform::db::sqlite::journal(conn()), platform::db::FolderJournal::Wal);
+    expectStartRefusedDuringTask();
+}
+
+TEST_P(WholesaleTasksInAFolderTest, AProgramThatStartsDuringItOnTheRollbackJournalIsToldTheTask)
+{
+    useRollbackJournal();
+    ASSERT_FALSE(HasFatalFailure());
+    expectStartRefusedDuringTask();
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksInAFolderTest);
+INSTANTIATE_TEST_SUITE_P(InAFolder, WholesaleTasksInAFolderTest,
+                         ::testing::ValuesIn(testsupport::onServerLeg() ? std::vector<TaskCase>{}
+                                                                        : everyTask()),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksTest);
 INSTANTIATE_TEST_SUITE_P(OnTheServer, WholesaleTasksTest,
