@@ -350,8 +350,8 @@ protected:
         // With what a stopped run left beside them: journals, working copies, a copy's temporary.
         for (const QString &name : folder.entryList(
                  {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("TempTL.bak*"),
-                  QStringLiteral("TempME.db*"), QStringLiteral("LYData*"), QStringLiteral(".LYData*"),
-                  QStringLiteral(".TolLaw*")},
+                  QStringLiteral("TempNY.db*"), QStringLiteral("TempME.db*"), QStringLiteral("LYData*"),
+                  QStringLiteral(".LYData*"), QStringLiteral(".TolLaw*")},
                  QDir::Files | QDir::Hidden))
             ASSERT_TRUE(folder.remove(name)) << name.toStdString();
         for (const QString &file : kept_)

@@ -4,8 +4,12 @@
 // write of each run of writes to one of them; and the disk full from each of those writes on. On a folder
 // in WAL and on one in the rollback journal (a folder reached over the network). Afterwards each file is
 // whole, as before the year end or as after it (the main file, at period 14, as its unit left it), the next
-// start works from there, and what the year end said is what it left.
+// start works from there (at period 14 it finishes the year end, and no posting gets in before), and what the
+// year end said is what it left.
 #include "PeriodEndFaults.h"
+
+#include "common/DataErrors.h"
+#include "common/HalfMadeYear.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -90,17 +94,40 @@ protected:
         }
     }
 
-    // The next start from what was left: at period 14 it says the year end did not complete and runs no
-    // year end over it; at period 13 the year end runs again once a month end's posting later, and keeps
-    // that year as it then stands (run once for each set of files a stop left in the folder).
-    void expectNextStartWorks()
+    // The next start from what was left: at period 14 no posting gets in, and the start finishes the year
+    // end, every file as after a year end that went all the way; at period 13 the year end runs again once a
+    // month end's posting later, and keeps that year as it then stands (run once for each set of files a
+    // stop left in the folder).
+    void expectNextStartWorks(const PeerRun &r)
     {
         const int period = storedPeriod();
         if (period == 14) {
-            messages().answer(MsgResult::vbOK,
-                              QStringLiteral("It appears that your year end did not complete successfully."));
-            EXPECT_EQ(Run_Year_End(yearEndSeams()), YearEndOutcome::Unfinished);
+            const QStringList halfMade = contentOf(conn());
+            messages().answer(MsgResult::vbOK, QStringLiteral("has not yet put it in place"));
+            EXPECT_EQ(
+                common::DataUpdate(conn(), common::accountsLockedQuestion(QStringLiteral("the journal")))
+                    .run([](platform::db::TransactionGuard &unit) {
+                        posting::LedgerLines(unit.connection(), {QDate(2026, 4, 2), QStringLiteral("Late"),
+                                                                 QStringLiteral("J9"), QString(), money(0),
+                                                                 money(5), 9999, 1, TransType::JournalDebit})
+                            .nominal(QStringLiteral("7800"), Side::Debit);
+                    }),
+                platform::db::UnitOutcome::Cancelled);
+            EXPECT_EQ(contentOf(conn()), halfMade) << "a posting got into the half-made year";
+            messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+            EXPECT_TRUE(common::Finish_Stopped_Year_End()) << r.lines.join(QLatin1Char('|')).toStdString();
             messages().verifyAllUsed();
+            EXPECT_EQ(storedPeriod(), 1);
+            EXPECT_EQ(files(true), done_) << r.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(lastYearFile(), lastYear_);
+            for (const QString &file : kRotation) {
+                EXPECT_EQ(earlierYear(file), earlierAfter_[file]) << file.toStdString();
+            }
+            const QStringList left = QDir(common::DataPath)
+                                         .entryList({QStringLiteral("*.yearend"), QStringLiteral("Temp*")},
+                                                    QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left, QStringList()) << "left beside the files";
+            ++finished_;
             return;
         }
         if (period != 13)
@@ -139,7 +166,7 @@ protected:
         if (!r.killed && r.said(QStringLiteral("Restore your year end backup"))) {
             EXPECT_EQ(storedPeriod(), 14) << r.lines.join(QLatin1Char('|')).toStdString();
         }
-        expectNextStartWorks();
+        expectNextStartWorks(r);
     }
 
     // Every call of the year end to its files: the main file, the archive, the working copy and the earlier
@@ -148,7 +175,7 @@ protected:
     {
         faultvfs::Rule rule;
         rule.names = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"),
-                      QStringLiteral("TempTL.bak*"), QStringLiteral("LYData*")};
+                      QStringLiteral("TempTL.bak*"), QStringLiteral("TempNY.db*"), QStringLiteral("LYData*")};
         rule.calls =
             faultvfs::Write | faultvfs::Sync | faultvfs::Truncate | faultvfs::Delete | faultvfs::Rename;
         rule.programCalls = true;
@@ -224,14 +251,16 @@ protected:
 
     void report(const char *what, int calls, const QElapsedTimer &timer)
     {
-        std::fprintf(stderr, "year end on %s, %s: %d calls, %d runs, %d started again, %lld ms\n",
-                     qPrintable(journal_), what, calls, killed_, startedAgain_, timer.elapsed());
+        std::fprintf(stderr,
+                     "year end on %s, %s: %d calls, %d runs, %d started again, %d finished, %lld ms\n",
+                     qPrintable(journal_), what, calls, killed_, startedAgain_, finished_, timer.elapsed());
     }
 
     QHash<QString, QStringList> earlierBefore_;
     QHash<QString, QStringList> earlierAfter_;
     QSet<QString> leftSeen_;
     int startedAgain_ = 0;
+    int finished_ = 0;
 };
 
 TEST_F(YearEndSweep, KilledAtAnyCallOnAWalFolderEachFileIsBeforeOrAfterIt)
