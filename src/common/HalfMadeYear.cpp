@@ -50,14 +50,14 @@ void tellHalfMade(const QString &text, MsgIcon icon)
 
 // The steps Put_New_Year_In_Place takes after the commit, each of which may have been taken already: the
 // earlier years' copies still there put in place, the new year compacted into the main file's place, the
-// counters, and period 1 with MANAGER's task cleared. With the data held for this program alone.
-void finishHalfMadeSteps()
+// counters, and period 1 with MANAGER's task cleared. With the data held for this program alone; false,
+// with nothing done, when another program still has it open.
+bool finishHalfMadeSteps()
 {
     const std::unique_ptr<platform::db::Office> office =
         platform::db::Office::take(DataConnection, QString(), 1000);
     if (!office)
-        throw platform::db::DbError(platform::db::ErrorCategory::RecordLocked, -1,
-                                    QStringLiteral("another program has the data files open"));
+        return false;
     const auto at = [](const QString &name) { return datafiles::fileAt(DataPath, name); };
     const auto years = platform::db::EarlierYears::of(DataConnection, at(datafiles::kLastYearFile),
                                                       datafiles::kTempCopyFile, {});
@@ -74,6 +74,7 @@ void finishHalfMadeSteps()
         }) != platform::db::UnitOutcome::Committed)
         throw std::runtime_error("the new year could not be opened");
     office->letGo();
+    return true;
 }
 
 } // namespace
@@ -124,36 +125,41 @@ bool Finish_Stopped_Year_End()
         return true;
     }
     DataConnection.close();
+    const auto othersIn = [] {
+        DataConnection.close();
+        tellHalfMade(halfMadeStoppedText() +
+                         QStringLiteral("  Another program has them open, so it cannot be finished now, and "
+                                        "nothing can be entered until it is.") +
+                         vbCrLf + vbCrLf +
+                         QStringLiteral("Close the program on every other computer that uses these data "
+                                        "files, then start it again here: it finishes the year end as it "
+                                        "starts."),
+                     MsgIcon::vbExclamation);
+        return false;
+    };
     // As the year end held it: a program that starts meanwhile is told that a year end runs.
     const std::unique_ptr<platform::db::PracticeHold> alone =
         platform::db::PracticeHold::take(halfMadeMainFile(), static_cast<int>(ManagerProcess::YearEnd));
-    if (!alone) {
-        tellHalfMade(
-            halfMadeStoppedText() +
-                QStringLiteral("  Another program has them open, so it cannot be finished now, "
-                               "and nothing can be entered until it is.") +
-                vbCrLf + vbCrLf +
-                QStringLiteral("Close the program on every other computer that uses these data files, then "
-                               "start it again here: it finishes the year end as it starts."),
-            MsgIcon::vbExclamation);
-        return false;
-    }
+    if (!alone)
+        return othersIn();
     try {
         Open_Data_Connection();
         // Another program may have finished it in between.
         if (!periodIsHalfMade(DataConnection))
             return true;
         const platform::ask::Hourglass busy;
-        finishHalfMadeSteps();
+        if (!finishHalfMadeSteps())
+            return othersIn();
     } catch (const std::exception &e) {
         DataConnection.close();
         tellHalfMade(
             halfMadeStoppedText() +
-                QStringLiteral("  It could not be finished now, and nothing can be entered until "
-                               "it is:") +
+                QStringLiteral("  It could not be finished now, and nothing can be entered until it "
+                               "is:") +
                 vbCrLf + vbCrLf + Error_Text(e) + vbCrLf + vbCrLf +
-                QStringLiteral("Put that right and start the program again: it finishes the year end as it "
-                               "starts.  The year end itself is kept: there is no backup to restore."),
+                QStringLiteral("Put that right and start the program again: it finishes the year end "
+                               "as it starts.  The year end itself is kept: there is no backup to "
+                               "restore."),
             MsgIcon::vbCritical);
         return false;
     }

@@ -16,6 +16,7 @@
 #include "periodend/PeriodRoutines.h"
 #include "periodend/YearEnd.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/Office.h"
 #include "platform/db/sqlite/SqliteConnection.h"
@@ -499,6 +500,74 @@ TEST_P(WholesaleTasksInAFolderTest, AProgramThatStartsDuringItOnTheRollbackJourn
     ASSERT_FALSE(HasFatalFailure());
     expectStartRefusedDuringTask();
 }
+
+// A year end in a folder stopped by a failure after its commit: the next program to start finishes it before
+// it goes on, and says so; while another program has the data open it cannot, and the program that starts
+// says what to do and goes no further.
+class HalfMadeYearInAFolderTest : public WholesaleTasksTest
+{
+protected:
+    void stopAfterTheCommit()
+    {
+        YearEndSeams seams;
+        seams.askOptions = [] { return std::optional<YearEndOptions>(periodendtest::yearEndOptions()); };
+        seams.onNetwork = [](const QString &) { return true; };
+        seams.afterFileStep = [](int step) {
+            if (step == 20)
+                throw std::runtime_error("disk gone");
+        };
+        messages().answer(MsgResult::vbOK, QStringLiteral("disk gone"));
+        ASSERT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        ASSERT_EQ(common::Get_Current_Period(), 14);
+        conn().close();
+    }
+};
+
+TEST_P(HalfMadeYearInAFolderTest, TheNextStartFinishesTheYearEndAndGoesOn)
+{
+    stopAfterTheCommit();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList said = startProgram(QStringLiteral("WS-NEXT"));
+    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("box ")) &&
+                said[0].contains(QStringLiteral("It has now been finished")))
+        << said[0].toStdString();
+    EXPECT_EQ(said.mid(1), (QStringList{QStringLiteral("splash"), QStringLiteral("main 1")}));
+    common::Open_Data_Connection();
+    EXPECT_EQ(common::Get_Current_Period(), 1);
+    EXPECT_TRUE(platform::db::dataFileExists(dataFileAt(datafiles::kLastYearFile)));
+}
+
+TEST_P(HalfMadeYearInAFolderTest, BesideAnotherProgramTheStartSaysWhatToDoAndGoesNoFurther)
+{
+    stopAfterTheCommit();
+    ASSERT_FALSE(HasFatalFailure());
+    testsupport::SecondProcess other(QStringLiteral("wholesale-workstation"),
+                                     {common::DataPath, QStringLiteral("WS-OTHER"), QStringLiteral("stay")});
+    ASSERT_TRUE(other.start());
+    ASSERT_EQ(other.readLine(60000), QStringLiteral("connected")) << other.errorOutput().toStdString();
+    const QStringList said = startProgram(QStringLiteral("WS-NEXT"));
+    other.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(other.finish());
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Another program has them open")) &&
+                said[0].contains(QStringLiteral("start it again here")))
+        << said[0].toStdString();
+    EXPECT_EQ(said[1], QStringLiteral("main 0"));
+    common::Open_Data_Connection();
+    EXPECT_EQ(common::Get_Current_Period(), 14);
+    // Nobody attached is left behind by the program that went no further.
+    EXPECT_EQ(platform::db::otherAttachedComputers(conn().filePath()), QStringList());
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HalfMadeYearInAFolderTest);
+INSTANTIATE_TEST_SUITE_P(InAFolder, HalfMadeYearInAFolderTest,
+                         ::testing::ValuesIn(testsupport::onServerLeg() ? std::vector<TaskCase>{}
+                                                                        : std::vector<TaskCase>{kTasks[0]}),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksInAFolderTest);
 INSTANTIATE_TEST_SUITE_P(InAFolder, WholesaleTasksInAFolderTest,

@@ -447,8 +447,8 @@ protected:
     }
 
     // What a year end that was stopped left, against what it said: both files as before it, or both as
-    // its unit left them (period 14, which the next start reports for the backup to be restored), or both
-    // as after it; never anything between. A peer that ended said which.
+    // its unit left them (period 14, which the next start finishes), or both as after it; never anything
+    // between. A peer that ended said which.
     void expectWholeYearEnd(const PeerRun &r)
     {
         const Files now = files();
