@@ -256,6 +256,74 @@ protected:
                      qPrintable(journal_), what, calls, killed_, startedAgain_, finished_, timer.elapsed());
     }
 
+    // The folder's files, with whatever a stop left beside them, kept in `place` or put back from it.
+    static QStringList folderFiles()
+    {
+        return QDir(common::DataPath)
+            .entryList({QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("Temp*"),
+                        QStringLiteral("LYData*"), QStringLiteral(".LYData*"), QStringLiteral(".TolLaw*")},
+                       QDir::Files | QDir::Hidden);
+    }
+    static void keepFolder(const QString &place)
+    {
+        ASSERT_TRUE(QDir().mkpath(place));
+        for (const QString &name : folderFiles())
+            ASSERT_TRUE(QFile::copy(common::DataPath + name, place + QLatin1Char('/') + name));
+    }
+    void putBackFolder(const QString &place)
+    {
+        if (conn().isOpen())
+            conn().close();
+        for (const QString &name : folderFiles())
+            ASSERT_TRUE(QFile::remove(common::DataPath + name)) << name.toStdString();
+        for (const QString &name : QDir(place).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(place + QLatin1Char('/') + name, common::DataPath + name));
+    }
+
+    // The next start's finishing in a peer forked from the test: what it said, and how it ended.
+    PeerRun finishForked(const faultvfs::Rule &rule)
+    {
+        if (conn().isOpen())
+            conn().close();
+        const testsupport::ForkedRun forked = testsupport::runForked(rule, [] {
+            SayingBoxes boxes(true);
+            try {
+                common::Open_Data_Connection();
+                testsupport::peerSay(
+                    QStringLiteral("outcome %1").arg(common::Finish_Stopped_Year_End() ? 1 : 0));
+            } catch (const std::exception &e) {
+                testsupport::peerSay(QStringLiteral("error %1").arg(QString::fromLocal8Bit(e.what())));
+            }
+            testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
+            common::DataConnection.close();
+            return 0;
+        });
+        EXPECT_FALSE(forked.timedOut);
+        PeerRun r;
+        r.lines = forked.lines;
+        r.killed = forked.killed;
+        for (const QString &line : r.lines)
+            if (line.startsWith(QStringLiteral("outcome ")))
+                r.outcome = line.mid(8).toInt();
+        return r;
+    }
+
+    // Every file as after a year end that went all the way, and nothing left beside them.
+    void expectFinished(const PeerRun &r)
+    {
+        EXPECT_EQ(files(true), done_) << r.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(storedPeriod(), 1) << r.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lastYearFile(), lastYear_);
+        for (const QString &file : kRotation) {
+            EXPECT_EQ(earlierYear(file), earlierAfter_[file]) << file.toStdString();
+        }
+        EXPECT_EQ(QDir(common::DataPath)
+                      .entryList({QStringLiteral("*.yearend"), QStringLiteral("Temp*")},
+                                 QDir::Files | QDir::Hidden),
+                  QStringList())
+            << "left beside the files";
+    }
+
     QHash<QString, QStringList> earlierBefore_;
     QHash<QString, QStringList> earlierAfter_;
     QSet<QString> leftSeen_;
@@ -279,6 +347,62 @@ TEST_F(YearEndSweep, KilledAtAnyCallOnANetworkFolderEachFileIsBeforeOrAfterIt)
     prepareFourthYear("rollback");
     ASSERT_FALSE(HasFatalFailure());
     report("killed", sweep(faultvfs::Action::Kill), timer);
+}
+
+// A year end killed just after its commit, every earlier year still to be put in place: the next start's
+// finishing killed in turn at each of its calls leaves what the start after it finishes all the same.
+TEST_F(YearEndSweep, TheNextStartsFinishingKilledAtAnyCallIsFinishedByTheStartAfter)
+{
+    prepareFourthYear("wal");
+    ASSERT_FALSE(HasFatalFailure());
+    faultvfs::Rule rule = everyCall();
+    rule.names << QStringLiteral("TolLaw.db-mj*");
+    rule.log = tempFile(QStringLiteral("calls.log"));
+    QFile::remove(rule.log);
+    ASSERT_EQ(run(QStringLiteral("year"), rule).outcome, int(YearEndOutcome::Done));
+    restore();
+    const int committed = commitCallOf(rule.log);
+    ASSERT_GT(committed, 0);
+    rule.log.clear();
+    rule.at = committed + 1;
+    rule.action = faultvfs::Action::Kill;
+    ASSERT_TRUE(run(QStringLiteral("year"), rule).killed);
+    ASSERT_EQ(files(), afterUnit_);
+    ASSERT_EQ(storedPeriod(), 14);
+    ASSERT_FALSE(QDir(common::DataPath).entryList({QStringLiteral("*.yearend")}, QDir::Files).isEmpty());
+    const QString halfMade = tempFile(QStringLiteral("half-made"));
+    ASSERT_NO_FATAL_FAILURE(keepFolder(halfMade));
+
+    faultvfs::Rule finishing = everyCall();
+    finishing.log = tempFile(QStringLiteral("finishing.log"));
+    QFile::remove(finishing.log);
+    const PeerRun clean = finishForked(finishing);
+    ASSERT_EQ(clean.outcome, 1) << clean.lines.join(QLatin1Char('|')).toStdString();
+    expectFinished(clean);
+    const QVector<int> stops = callsToStopAt(finishing.log, false);
+    ASSERT_GT(stops.size(), 5);
+    finishing.log.clear();
+    finishing.action = faultvfs::Action::Kill;
+    int runs = 0;
+    for (const int at : stops) {
+        SCOPED_TRACE(at);
+        ASSERT_NO_FATAL_FAILURE(putBackFolder(halfMade));
+        finishing.at = at;
+        const PeerRun r = finishForked(finishing);
+        EXPECT_TRUE(r.killed) << "not stopped at call " << at << ": "
+                              << r.lines.join(QLatin1Char('|')).toStdString();
+        ++runs;
+        common::Open_Data_Connection();
+        if (storedPeriod() == 14)
+            messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+        messages().verifyAllUsed();
+        expectFinished(r);
+        if (HasFailure())
+            break;
+    }
+    std::fprintf(stderr, "the next start's finishing: %lld calls stopped at, %d runs\n",
+                 static_cast<long long>(stops.size()), runs);
 }
 
 TEST_F(YearEndSweep, TheDiskFullFromAnyWriteOnAWalFolderStopsItWhollyAndItSaysWhatItLeft)
