@@ -308,7 +308,7 @@ ManagerProcessMark::~ManagerProcessMark()
         // A task that ended by leaving a half-made year still takes its mark away.
         const HalfMadeYearLetIn mark;
         ResetHandler handler;
-        platform::db::UnitRunner(DataConnection, handler, askingLocked(question_))
+        platform::db::UnitRunner(DataConnection, handler, askingLocked(DataConnection, question_))
             .run([](platform::db::TransactionGuard &unit) {
                 Set_Manager_Process(unit.connection(), ManagerProcess::None);
             });

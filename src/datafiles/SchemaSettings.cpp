@@ -169,6 +169,12 @@ QVector<TableDdl> settingsTables()
     TransNumber INTEGER DEFAULT 0
 ))")}},
 
+        // The repairs of the books an upgrade has made to this file. A repair reads a ledger whole, so it is
+        // made once and marked here, never looked for again at each start.
+        {QStringLiteral("UpgradeDone"), {QStringLiteral(R"(CREATE TABLE UpgradeDone (
+    Step INTEGER NOT NULL PRIMARY KEY
+))")}},
+
         {QStringLiteral("Messages"),
          {QStringLiteral(R"(CREATE TABLE Messages (
     FromUser TEXT COLLATE NOCASE,

@@ -2,6 +2,7 @@
 
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
+#include "datafiles/Schema.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -71,6 +72,18 @@ bool FileGroup::run(const QString &table, const QString &sql, const QVector<QVar
         return false;
     conn_.execute(sql, params);
     return true;
+}
+
+bool FileGroup::repairMade(int step)
+{
+    const QString marks = QStringLiteral("UpgradeDone");
+    createTable(marks, tableDdl(marks).statements.at(0));
+    return conn_.scalar(QStringLiteral("SELECT Step FROM UpgradeDone WHERE Step = ?"), {step}).isValid();
+}
+
+void FileGroup::markRepairMade(int step)
+{
+    conn_.execute(QStringLiteral("INSERT INTO UpgradeDone (Step) VALUES (?)"), {step});
 }
 
 bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)

@@ -37,6 +37,10 @@ public:
     // Runs a statement on `table`, provided the table (and `column`, when given) is there.
     bool run(const QString &table, const QString &sql, const QVector<QVariant> &params = {},
              const QString &column = {});
+    // Whether the repair of that step has been made to this file (its table made first where the file lacks
+    // it), and marking it made: a repair whose statements ran to their end is marked in the same group.
+    bool repairMade(int step);
+    void markRepairMade(int step);
 
 private:
     // True when the statement may run; false (skip) or a stop, by the rule, when its table is missing.

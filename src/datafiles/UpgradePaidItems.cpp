@@ -9,12 +9,17 @@ using detail::FileGroup;
 namespace {
 
 // Only the item's outstanding columns: the books were kept with the remainder, so no nominal line follows.
+// Made once a file.
 void paidItemRemainders(FileGroup &g)
 {
-    g.run(QStringLiteral("MatterTrans"),
-          QStringLiteral("UPDATE MatterTrans SET OutNet = 0, OutVat = 0 WHERE BillStatus IN (?, ?) AND "
-                         "OutNet <> 0 AND OutNet + OutVat = 0"),
-          {1, 5}, QStringLiteral("OutVat"));
+    constexpr int kStep = 26;
+    if (g.repairMade(kStep))
+        return;
+    if (g.run(QStringLiteral("MatterTrans"),
+              QStringLiteral("UPDATE MatterTrans SET OutNet = 0, OutVat = 0 WHERE BillStatus IN (?, ?) AND "
+                             "OutNet <> 0 AND OutNet + OutVat = 0"),
+              {1, 5}, QStringLiteral("OutVat")))
+        g.markRepairMade(kStep);
 }
 
 } // namespace

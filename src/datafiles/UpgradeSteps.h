@@ -110,11 +110,12 @@ void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFol
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 // 26: a bill item that owes nothing gross owes 0 and 0: the net and VAT remainders older versions left on
-// such items set to 0 (only the item's outstanding columns). Runs at every start on the main file and the
-// three earlier years; changes nothing where there is none.
+// such items set to 0 (only the item's outstanding columns). Looked for at every start on the main file and
+// the three earlier years; made once a file and marked in it (UpgradeDone), and not read again once marked.
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
 // 27: a matter line's supplier and a line's VAT code stored as '' (as a server stored a text with nothing in
-// it) set to NULL, as a file stores them. Runs at every start on the main file and the three earlier years.
+// it) set to NULL, as a file stores them, but for the year end's opening-balance journal, which is written
+// with ''. Made once a file and marked in it, as step 26.
 void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder);
 
 } // namespace datafiles

@@ -14,7 +14,7 @@ using platform::runtime::vbCrLf;
 namespace posting {
 
 UpdateAnswer Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
-                                 Currency gross)
+                                 Currency gross, const QString &holder)
 {
     const QString text =
         QStringLiteral("Unable to update transaction :-") + vbCrLf + QStringLiteral("    Account: ") +
@@ -22,7 +22,7 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
         QStringLiteral("    Details: ") + details + vbCrLf + QStringLiteral("    Gross Amount: ") +
         platform::runtime::Format(gross, QStringLiteral("0.00")) + vbCrLf +
         QStringLiteral("One of the accounts to be updated is locked by another user.");
-    return MsgBox(text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
+    return MsgBox(common::Naming_Lock_Holder(text, holder), MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
                   QStringLiteral("Data Access Warning")) == MsgResult::vbRetry
                ? UpdateAnswer::Retry
                : UpdateAnswer::Cancel;
@@ -30,8 +30,9 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
 
 bool RowResult::stopsRun() const
 {
-    return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByError ||
-           outcome == RowOutcome::Fatal || outcome == RowOutcome::InDoubt;
+    return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByLoss ||
+           outcome == RowOutcome::StoppedByError || outcome == RowOutcome::Fatal ||
+           outcome == RowOutcome::InDoubt;
 }
 
 int BatchResult::postedCount() const
@@ -53,8 +54,9 @@ QVector<RowResult> BatchResult::notPosted() const
 
 BatchRowRunner::BatchRowRunner(platform::db::Connection &conn)
     : conn_(conn), update_(conn, [this] {
-          return Show_Update_Failure(current_.account, current_.reference, current_.details,
-                                     current_.gross) == UpdateAnswer::Retry
+          // Asked only now: who holds the lock may have changed since the row met it.
+          return Show_Update_Failure(current_.account, current_.reference, current_.details, current_.gross,
+                                     conn_.writeLockHolder()) == UpdateAnswer::Retry
                      ? platform::db::LockAnswer::Retry
                      : platform::db::LockAnswer::Cancel;
       })
@@ -68,7 +70,23 @@ BatchRowRunner::BatchRowRunner(platform::db::Connection &conn, common::LockQuest
 
 namespace {
 
-RowOutcome rowOutcomeOf(UnitOutcome outcome)
+// The handler's Cancel by what the user was told: the connection lost (nothing of the row stored), a full
+// disk, or another user's lock on the table.
+RowOutcome cancelledOutcome(const std::optional<platform::db::DbError> &cause, RowResult &result)
+{
+    const platform::db::ErrorCategory category =
+        cause ? cause->category() : platform::db::ErrorCategory::TableLocked;
+    if (category == platform::db::ErrorCategory::ConnectionLost)
+        return RowOutcome::StoppedByLoss;
+    if (category == platform::db::ErrorCategory::DiskFull) {
+        result.reason = common::Disk_Full_Text(*cause);
+        return RowOutcome::StoppedByError;
+    }
+    return RowOutcome::StoppedAtLock;
+}
+
+RowOutcome rowOutcomeOf(UnitOutcome outcome, const std::optional<platform::db::DbError> &cause,
+                        RowResult &result)
 {
     switch (outcome) {
     case UnitOutcome::Committed:
@@ -76,6 +94,7 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
     case UnitOutcome::CancelledAtLock:
         return RowOutcome::DroppedAtLock;
     case UnitOutcome::Cancelled:
+        return cancelledOutcome(cause, result);
     case UnitOutcome::DuplicateKey:
         return RowOutcome::StoppedAtLock;
     case UnitOutcome::Fatal:
@@ -125,7 +144,7 @@ RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const Uni
     current_ = row;
     try {
         const UnitOutcome outcome = update_.run(body);
-        result.outcome = rowOutcomeOf(outcome);
+        result.outcome = rowOutcomeOf(outcome, update_.cancelledBy(), result);
         result.duplicateKey = outcome == UnitOutcome::DuplicateKey;
     } catch (const MissingAccount &e) {
         result.outcome = RowOutcome::MissingAccount;

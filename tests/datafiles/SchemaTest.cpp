@@ -103,6 +103,7 @@ const Expected kMainTables[] = {
     {"InterestBands", "BandNumber Amount"},
     {"InterestRates", "IDNumber Band RateDate Rate"},
     {"PeriodicDetails", "PeriodNumber TransNumber"},
+    {"UpgradeDone", "Step"},
     {"Messages", "FromUser ToUser MessDate MessRead MessSubject MessDetails SenderDelete ReceiverDelete"},
 };
 

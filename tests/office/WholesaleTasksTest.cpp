@@ -4,6 +4,7 @@
 // too, on either journal); and a task killed at any statement leaves the books as before or as after,
 // whole, and the next start opens them.
 #include "LedgerInvariant.h"
+#include "OwnServer.h"
 #include "periodend/PeriodEndFixture.h"
 
 #include "common/BackupArchive.h"
@@ -19,6 +20,7 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/Office.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/AnsiText.h"
 #include "platform/os/Folders.h"
@@ -573,6 +575,72 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksInAFolderTest);
 INSTANTIATE_TEST_SUITE_P(InAFolder, WholesaleTasksInAFolderTest,
                          ::testing::ValuesIn(testsupport::onServerLeg() ? std::vector<TaskCase>{}
                                                                         : everyTask()),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+// The postmaster killed (SIGKILL, as the kernel's out-of-memory killer or an administrator's kill -9 ends it)
+// inside the server year end's unit, as it begins its slowest step, the new year's keys and indexes: the
+// server starts again by itself, the practice is exactly as before (every row, with the transaction that
+// wrote it), and the next year end completes. On the office tests' own server, which may be killed.
+class YearEndServerKilledTest : public WholesaleTasksTest
+{
+};
+
+TEST_P(YearEndServerKilledTest,
+       ThePostmasterKilledInsideItsUnitLeavesAServerThatStartsAgainAndTheBooksAsBefore)
+{
+    if (!officetest::OwnServer::available())
+        GTEST_SKIP() << "on the office tests' own server only";
+    // Before its unit the year end takes the postings into the bank reconciliation, units of their own.
+    Save_Last_Bank_Recs();
+    // But for the manager's task mark, set and cleared around the unit.
+    const auto fingerprint = [] {
+        QStringList rows = testsupport::dataFingerprint(conn());
+        rows.removeIf(
+            [](const QString &row) { return row.startsWith(QStringLiteral("users|"), Qt::CaseInsensitive); });
+        return rows;
+    };
+    const QStringList before = fingerprint();
+    const QStringList booksBefore = books();
+    bool indexing = false;
+    bool killed = false;
+    bool started = false;
+    YearEndSeams seams;
+    seams.askOptions = [] { return std::optional<YearEndOptions>(periodendtest::yearEndOptions()); };
+    seams.onNetwork = [](const QString &) { return true; };
+    seams.afterStep = [&](int step) { indexing = step == 18; };
+    // Its first key or index of the new year, just before it goes to the server.
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
+        if (!indexing || killed || !(sent.text.contains("INDEX") || sent.text.contains("CONSTRAINT")))
+            return;
+        killed = officetest::OwnServer::stop(officetest::OwnServer::Stop::KillPostmaster);
+        started = officetest::OwnServer::start();
+    });
+    messages()
+        .answer(MsgResult::vbOK, QStringLiteral("What was being saved has not been stored."))
+        .answer(MsgResult::vbOK, QStringLiteral("The year end could not be completed and nothing has been "
+                                                "changed."));
+    const YearEndOutcome outcome = Run_Year_End(seams);
+    platform::db::watchServerStatements({});
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(started) << "the server did not start again";
+    EXPECT_EQ(outcome, YearEndOutcome::Failed);
+    messages().verifyAllUsed();
+    ASSERT_TRUE(nextStartOpens());
+    EXPECT_EQ(testsupport::fingerprintChanges(before, fingerprint()), QStringList());
+    EXPECT_EQ(books(), booksBefore);
+    postingtest::expectLedgerInvariant(conn());
+
+    answerDone();
+    EXPECT_EQ(runTask(), done());
+    messages().verifyAllUsed();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 1);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(YearEndServerKilledTest);
+INSTANTIATE_TEST_SUITE_P(OnItsOwnServer, YearEndServerKilledTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly(std::vector<TaskCase>{kTasks[0]})),
                          [](const ::testing::TestParamInfo<TaskCase> &param) {
                              return std::string(param.param.name);
                          });

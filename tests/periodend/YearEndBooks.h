@@ -173,6 +173,7 @@ the tests' options main: NominalTrans index: nominaltrans_reversing - c - Revers
 the tests' options main: Payees columns: payeeid INTEGER  1, name TEXT  0
 the tests' options main: Payees index: payees_name - c - Name NOCASE asc
 the tests' options main: PeriodicDetails columns: periodnumber INTEGER not null  1, transnumber INTEGER 0 0
+the tests' options main: UpgradeDone columns: step INTEGER not null  1
 the tests' options main: QuickDes columns: qdnumber INTEGER  0, qddescription TEXT  0, qdtype TEXT  0
 the tests' options main: QuickDes index: qdtype - c - QDType NOCASE asc
 the tests' options main: SavedBankRec columns: bankcode TEXT  0, ref TEXT  0, tdate TEXT  0, amount INTEGER  0, type TEXT  0, periodsaved INTEGER  0
@@ -390,6 +391,7 @@ the tests' options last: NominalTrans index: nominaltrans_reversing - c - Revers
 the tests' options last: Payees columns: payeeid INTEGER  1, name TEXT  0
 the tests' options last: Payees index: payees_name - c - Name NOCASE asc
 the tests' options last: PeriodicDetails columns: periodnumber INTEGER not null  1, transnumber INTEGER 0 0
+the tests' options last: UpgradeDone columns: step INTEGER not null  1
 the tests' options last: QuickDes columns: qdnumber INTEGER  0, qddescription TEXT  0, qdtype TEXT  0
 the tests' options last: QuickDes index: qdtype - c - QDType NOCASE asc
 the tests' options last: SavedBankRec columns: bankcode TEXT  0, ref TEXT  0, tdate TEXT  0, amount INTEGER  0, type TEXT  0, periodsaved INTEGER  0
@@ -621,6 +623,7 @@ supplier balances brought forward, nothing archived or deleted main: NominalTran
 supplier balances brought forward, nothing archived or deleted main: Payees columns: payeeid INTEGER  1, name TEXT  0
 supplier balances brought forward, nothing archived or deleted main: Payees index: payees_name - c - Name NOCASE asc
 supplier balances brought forward, nothing archived or deleted main: PeriodicDetails columns: periodnumber INTEGER not null  1, transnumber INTEGER 0 0
+supplier balances brought forward, nothing archived or deleted main: UpgradeDone columns: step INTEGER not null  1
 supplier balances brought forward, nothing archived or deleted main: QuickDes columns: qdnumber INTEGER  0, qddescription TEXT  0, qdtype TEXT  0
 supplier balances brought forward, nothing archived or deleted main: QuickDes index: qdtype - c - QDType NOCASE asc
 supplier balances brought forward, nothing archived or deleted main: SavedBankRec columns: bankcode TEXT  0, ref TEXT  0, tdate TEXT  0, amount INTEGER  0, type TEXT  0, periodsaved INTEGER  0
@@ -838,6 +841,7 @@ supplier balances brought forward, nothing archived or deleted last: NominalTran
 supplier balances brought forward, nothing archived or deleted last: Payees columns: payeeid INTEGER  1, name TEXT  0
 supplier balances brought forward, nothing archived or deleted last: Payees index: payees_name - c - Name NOCASE asc
 supplier balances brought forward, nothing archived or deleted last: PeriodicDetails columns: periodnumber INTEGER not null  1, transnumber INTEGER 0 0
+supplier balances brought forward, nothing archived or deleted last: UpgradeDone columns: step INTEGER not null  1
 supplier balances brought forward, nothing archived or deleted last: QuickDes columns: qdnumber INTEGER  0, qddescription TEXT  0, qdtype TEXT  0
 supplier balances brought forward, nothing archived or deleted last: QuickDes index: qdtype - c - QDType NOCASE asc
 supplier balances brought forward, nothing archived or deleted last: SavedBankRec columns: bankcode TEXT  0, ref TEXT  0, tdate TEXT  0, amount INTEGER  0, type TEXT  0, periodsaved INTEGER  0
@@ -1057,6 +1061,8 @@ the tests' options main: Payees columns: payeeid bigint identity not null  1, na
 the tests' options main: Payees index: payees_name - c - name NOCASE asc
 the tests' options main: Payees index: payees_pkey unique pk - payeeid BINARY asc
 the tests' options main: PeriodicDetails columns: periodnumber bigint not null  1, transnumber bigint 0 0
+the tests' options main: UpgradeDone columns: step bigint not null  1
+the tests' options main: UpgradeDone index: upgradedone_pkey unique pk - step BINARY asc
 the tests' options main: PeriodicDetails index: periodicdetails_pkey unique pk - periodnumber BINARY asc
 the tests' options main: QuickDes columns: qdnumber bigint  0, qddescription citext  0, qdtype citext  0
 the tests' options main: QuickDes index: qdtype - c - qdtype NOCASE asc
@@ -1286,6 +1292,8 @@ the tests' options last: Payees columns: payeeid bigint identity not null  1, na
 the tests' options last: Payees index: payees_name - c - name NOCASE asc
 the tests' options last: Payees index: payees_pkey unique pk - payeeid BINARY asc
 the tests' options last: PeriodicDetails columns: periodnumber bigint not null  1, transnumber bigint 0 0
+the tests' options last: UpgradeDone columns: step bigint not null  1
+the tests' options last: UpgradeDone index: upgradedone_pkey unique pk - step BINARY asc
 the tests' options last: PeriodicDetails index: periodicdetails_pkey unique pk - periodnumber BINARY asc
 the tests' options last: QuickDes columns: qdnumber bigint  0, qddescription citext  0, qdtype citext  0
 the tests' options last: QuickDes index: qdtype - c - qdtype NOCASE asc
@@ -1529,6 +1537,8 @@ supplier balances brought forward, nothing archived or deleted main: Payees colu
 supplier balances brought forward, nothing archived or deleted main: Payees index: payees_name - c - name NOCASE asc
 supplier balances brought forward, nothing archived or deleted main: Payees index: payees_pkey unique pk - payeeid BINARY asc
 supplier balances brought forward, nothing archived or deleted main: PeriodicDetails columns: periodnumber bigint not null  1, transnumber bigint 0 0
+supplier balances brought forward, nothing archived or deleted main: UpgradeDone columns: step bigint not null  1
+supplier balances brought forward, nothing archived or deleted main: UpgradeDone index: upgradedone_pkey unique pk - step BINARY asc
 supplier balances brought forward, nothing archived or deleted main: PeriodicDetails index: periodicdetails_pkey unique pk - periodnumber BINARY asc
 supplier balances brought forward, nothing archived or deleted main: QuickDes columns: qdnumber bigint  0, qddescription citext  0, qdtype citext  0
 supplier balances brought forward, nothing archived or deleted main: QuickDes index: qdtype - c - qdtype NOCASE asc
@@ -1758,6 +1768,8 @@ supplier balances brought forward, nothing archived or deleted last: Payees colu
 supplier balances brought forward, nothing archived or deleted last: Payees index: payees_name - c - name NOCASE asc
 supplier balances brought forward, nothing archived or deleted last: Payees index: payees_pkey unique pk - payeeid BINARY asc
 supplier balances brought forward, nothing archived or deleted last: PeriodicDetails columns: periodnumber bigint not null  1, transnumber bigint 0 0
+supplier balances brought forward, nothing archived or deleted last: UpgradeDone columns: step bigint not null  1
+supplier balances brought forward, nothing archived or deleted last: UpgradeDone index: upgradedone_pkey unique pk - step BINARY asc
 supplier balances brought forward, nothing archived or deleted last: PeriodicDetails index: periodicdetails_pkey unique pk - periodnumber BINARY asc
 supplier balances brought forward, nothing archived or deleted last: QuickDes columns: qdnumber bigint  0, qddescription citext  0, qdtype citext  0
 supplier balances brought forward, nothing archived or deleted last: QuickDes index: qdtype - c - qdtype NOCASE asc

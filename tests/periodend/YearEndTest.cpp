@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
 #include "platform/db/Office.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
@@ -886,6 +887,93 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
         };
         EXPECT_EQ(books(wholeFile(conn())), books(mainBefore));
     }
+}
+
+// On a server, the year end's COMMIT cut (before the server heard of it, or once it had committed it) and the
+// server away until the wait for it is given up: the unit is in doubt. It is read back on a connection of its
+// own once the server answers: nothing changed, it says so; kept, the year end goes on as completed. Never
+// to enter or restore anything.
+TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0; // straight to the question
+    platform::db::setOpenSettings(quick);
+    const QStringList mainBefore = wholeFile(conn());
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
+        int waits = 0;
+        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
+            if (++waits == 1)
+                return false;
+            proxy.refuse(false);
+            return true;
+        });
+        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [&](int step) {
+            if (step == 19) {
+                proxy.cutAtNextCommit(stored ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                             : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            }
+        };
+        messages().answer(MsgResult::vbOK, stored ? kDone : kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), stored ? YearEndOutcome::Done : YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        for (const auto &shown : messages().messages()) {
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
+        }
+        messages().clearRecord();
+        EXPECT_EQ(waits, 2);
+        EXPECT_FALSE(common::QuitRequested);
+        EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), stored ? 1 : 13);
+        if (!stored) {
+            EXPECT_EQ(wholeFile(conn()), mainBefore);
+        }
+        EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
+// On a server whose connection goes just after the year end's commit, as it moves the counters on: the year
+// end is told as completed with that step to finish, never as a backup to restore.
+TEST_F(YearEndTest, OnAServerAConnectionLostAfterItsCommitIsToldAsCompletedWithAStepToFinish)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    // The first statement after the unit's COMMIT, just before it goes.
+    bool unitEnding = false;
+    bool committed = false;
+    bool cut = false;
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
+        if (committed && !cut) {
+            cut = true;
+            proxy.refuse(true);
+            proxy.cutAll();
+        }
+        committed = committed || (unitEnding && sent.text.contains("COMMIT"));
+    });
+    const auto unwatch = qScopeGuard([] { platform::db::watchServerStatements({}); });
+    YearEndSeams seams = seamsWith(options());
+    seams.afterStep = [&](int step) { unitEnding = step == 19; };
+    messages().answer(MsgResult::vbOK, QStringLiteral("The year end has been completed and its changes are "
+                                                      "stored, but one of its last steps could not be done"));
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+    platform::db::watchServerStatements({});
+    proxy.refuse(false);
+    messages().verifyAllUsed();
+    EXPECT_TRUE(cut);
+    for (const auto &shown : messages().messages())
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), 1);
 }
 
 // In a data folder the closed year's copy made before the unit is kept beside the files, whatever step

@@ -497,6 +497,7 @@ TEST_F(CreditNoteTest, TheUpgradeClearsTheRemaindersOfItemsThatOweNothing)
                              "VAT -0.0001")
                   .arg(paid.transLink));
 
+    conn().execute(QStringLiteral("DELETE FROM UpgradeDone"));
     datafiles::Upgrade_Paid_Item_Remainders(conn(), common::DataPath);
     EXPECT_EQ(outstandingOf(paid), QStringLiteral("0 0"));
     EXPECT_EQ(outstandingOf(outlay), QStringLiteral("0 0"));

@@ -157,7 +157,7 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWit
         atCommit() = nullptr;
         ASSERT_TRUE(stopped);
         ASSERT_EQ(result.rows.size(), 1);
-        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedAtLock);
+        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedByLoss);
         EXPECT_FALSE(common::QuitRequested) << "the program need not end";
         EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")}) << "the row stays in the batch";
         EXPECT_EQ(stored(), before) << "nothing of the unit is stored";

@@ -236,10 +236,22 @@ TEST_F(WritersTest, ALineWithNoSupplierOrVatCodeIsNullOnEitherEngine)
     conn().execute(QStringLiteral("UPDATE Transactions SET VatCode = ''"));
     conn().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, SuppCode) VALUES "
                                   "('ABC001001', 900, 0, 'SUP001')"));
+    // The year end writes its opening-balance journal with '' on purpose.
+    conn().execute(QStringLiteral("INSERT INTO Transactions (Details, Type, Reference, VatCode, Number, "
+                                  "SubNumber) VALUES ('Opening Balance', 'JD', 'OBAL', '', 901, 1)"));
+    conn().execute(QStringLiteral("DELETE FROM UpgradeDone"));
     datafiles::Upgrade_Empty_Texts(conn(), common::DataPath);
     EXPECT_EQ(nulls(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE SuppCode = 'SUP001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = 901 AND VatCode = ''")),
+              1);
+
+    // Made once: a start after it reads no ledger again, so an '' written since is left as it is.
+    conn().execute(QStringLiteral("UPDATE MatterTrans SET SuppCode = '' WHERE TransLink = 900"));
+    datafiles::Upgrade_Empty_Texts(conn(), common::DataPath);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE SuppCode = ''")), 1);
     conn().execute(QStringLiteral("DELETE FROM MatterTrans WHERE TransLink = 900"));
+    conn().execute(QStringLiteral("DELETE FROM Transactions WHERE Number = 901"));
 }
 
 TEST_F(WritersTest, TheTransactionLineKeepsTypeAndReferenceApartAndItsDateAsADate)

@@ -6,9 +6,14 @@
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
 
 using namespace shelltest;
 
@@ -45,6 +50,43 @@ TEST_F(ScreenTest, TheLeftToolbarShowsTheTasksGreyedByRights)
     EXPECT_NE(m.lsvSubmenu->item(0)->foreground().color(),
               m.palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_FALSE(m.module(shell::Archive).grey->isHidden());
+}
+
+// A right click on either bar, either picture or the frame around them opens no menu, so nothing can show
+// both bars at once; the View menu alone chooses which is shown.
+TEST_F(ScreenTest, ARightClickOnABarOrAPictureOpensNothing)
+{
+    setUpPractice();
+    logIn(QStringLiteral("ANN"), allRights());
+    shell::frmMain &m = showMain();
+    common::Load_System_Settings();
+    const int shown = m.visibleToolbar();
+    auto *frame = m.findChild<QMainWindow *>();
+    ASSERT_NE(frame, nullptr);
+    for (const char *name : {"tbTop", "tbLeft"}) {
+        auto *bar = m.findChild<QToolBar *>(QLatin1String(name));
+        ASSERT_NE(bar, nullptr) << name;
+        for (QWidget *target :
+             {static_cast<QWidget *>(bar), m.Picture1, m.Picture2, static_cast<QWidget *>(frame)}) {
+            // A menu would run its own loop: the timer sees it, closes it and says so.
+            bool menuSeen = false;
+            QTimer::singleShot(0, [&menuSeen] {
+                if (QWidget *popup = QApplication::activePopupWidget()) {
+                    menuSeen = true;
+                    popup->close();
+                }
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    target->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(target, &click);
+            QApplication::processEvents();
+            EXPECT_FALSE(menuSeen) << name << " " << qPrintable(target->objectName());
+        }
+    }
+    EXPECT_EQ(m.visibleToolbar(), shown);
+    auto *top = m.findChild<QToolBar *>(QStringLiteral("tbTop"));
+    auto *left = m.findChild<QToolBar *>(QStringLiteral("tbLeft"));
+    EXPECT_FALSE(!top->isHidden() && !left->isHidden());
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/StatementCount.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -51,16 +49,6 @@ bool waitForServer(const QString &server)
 {
     const ServerWait wait = serverWait();
     return wait && wait(server);
-}
-
-QString maskedServer(const QString &location)
-{
-    QString out = location;
-    const QRegularExpression inUser(QStringLiteral("^([a-z]+://[^:/@?#]*):[^@/?#]*@"));
-    out.replace(inUser, QStringLiteral("\\1:*****@"));
-    const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&#]*"));
-    out.replace(inQuery, QStringLiteral("\\1*****"));
-    return out;
 }
 
 void setRefuseWritesOutsideUnits(bool refuse)

@@ -125,8 +125,6 @@ using ServerWait = std::function<bool(const QString &server)>;
 // Installs `wait`; returns the one it replaces.
 ServerWait setServerWait(ServerWait wait);
 bool waitForServer(const QString &server);
-// A server's address as it may be shown: any password in it (user:password@, password=) masked.
-QString maskedServer(const QString &location);
 
 // While one lives, this process's questions whether a server's schema, or a table, column or index of
 // a file there, is there are answered from lists of each read once from the server's catalog and kept;

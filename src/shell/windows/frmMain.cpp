@@ -242,6 +242,11 @@ void frmMain::buildToolbars()
     m_leftBar->addWidget(Picture2);
     frame()->addToolBar(Qt::LeftToolBarArea, m_leftBar);
     m_leftBar->hide();
+    // A right click on a bar or a picture opens nothing: the main window's own menu of its bars would show
+    // both at once behind the View menu's back.
+    for (QWidget *w : {static_cast<QWidget *>(frame()), static_cast<QWidget *>(m_topBar),
+                       static_cast<QWidget *>(m_leftBar)})
+        w->setContextMenuPolicy(Qt::PreventContextMenu);
 
     Picture1->installEventFilter(this);
     Picture2->installEventFilter(this);

@@ -162,8 +162,8 @@ protected:
     {
         expectWholeYearEnd(r);
         expectEarlierYearsWhole(r);
-        // A failure that says the backup is to be restored has left the half-made new year for it.
-        if (!r.killed && r.said(QStringLiteral("Restore your year end backup"))) {
+        // A failure that says the year end is stored with steps left has left the new year at period 14.
+        if (!r.killed && r.said(kStoredStepsLeft)) {
             EXPECT_EQ(storedPeriod(), 14) << r.lines.join(QLatin1Char('|')).toStdString();
         }
         expectNextStartWorks(r);

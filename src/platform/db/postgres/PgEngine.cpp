@@ -125,6 +125,24 @@ std::atomic<bool> &writeLockOn()
 
 class PgEngine;
 
+// What the program reads, keeps and is refused is its own choice, not the role's or the database's: set
+// in the connection's startup options, these come before any statement and outrank every `ALTER ROLE …
+// SET` and `ALTER DATABASE … SET`. Floats to their last digit (a rate of 17.5 read as 20 at fewer), each
+// commit on disk before it is told stored, a statement outside a unit in a transaction of its own that
+// may write, no limit on a statement or a wait but the program's own, and row security off, so that a
+// read a policy would filter fails rather than comes back short. The file's schema first on the search
+// path, then where the case-blind text type lives (public, and nothing else of it); pg_catalog, left
+// unnamed, is searched before both, so nothing there stands in for its own.
+QByteArray sessionOptions(const QString &schema)
+{
+    return "-c extra_float_digits=3 -c synchronous_commit=on -c default_transaction_isolation=read\\ "
+           "committed -c default_transaction_read_only=off -c default_transaction_deferrable=off -c "
+           "statement_timeout=0 -c lock_timeout=0 -c idle_session_timeout=0 -c row_security=off -c "
+           "standard_conforming_strings=on -c transform_null_equals=off -c exit_on_error=off -c "
+           "bytea_output=hex -c IntervalStyle=postgres -c DateStyle=ISO,YMD -c TimeZone=UTC -c search_path=" +
+           (schema.isEmpty() ? QByteArray("public") : schema.toUtf8() + ",public");
+}
+
 // A session that stops answering in the middle of a unit is ended by the server after `ms` (the lock it
 // holds goes with it), and one whose network is gone by the keepalives and the send limit sooner.
 QByteArray stallBoundOptions(int ms)
@@ -233,45 +251,94 @@ DbError serverNotOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
-// Why a connection was not made, as the server's SQLSTATE would say (libpq keeps it to itself at the
-// opening): no server answered (08001) or none took connections (57P03), a password is wanted and none
-// was given (28P01), the login was refused (28000), or the login is good but the database is not there
-// (3D000: the same login is taken by the server's own database).
-QString refusalState(const char *const *keywords, const char *const *values, bool needsPassword)
+// A connection made as libpq makes it (every host of the address, its time limit for each), its failure
+// in words that show the server's SQLSTATE: a connection started is made again from the start with that
+// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket. One
+// that could not even start (an address libpq cannot read, no host found) has its words already.
+PGconn *connectShowingState(const char *const *keywords, const char *const *values)
 {
-    if (needsPassword)
-        return QStringLiteral("28P01");
-    switch (PQpingParams(keywords, values, 1)) {
-    case PQPING_OK:
-        break;
-    case PQPING_REJECT:
-        return QStringLiteral("57P03");
-    default:
-        return QStringLiteral("08001");
-    }
+    PGconn *c = PQconnectStartParams(keywords, values, 1);
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return c;
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    PQreset(c);
+    if (PQstatus(c) == CONNECTION_OK)
+        PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    return c;
+}
+
+// Whether the server lists the database `name`, asked on the database `on` with the same address and
+// login (the password file's line for `on`); nothing where that connection is not made either.
+std::optional<bool> databaseListed(const char *const *keywords, const char *const *values, const QString &on,
+                                   const QString &name)
+{
     std::vector<const char *> k, v;
     for (int i = 0; keywords[i]; ++i) {
         k.push_back(keywords[i]);
         v.push_back(values[i]);
     }
     // A later dbname overrides the one the URI names, and keeps the rest of it.
+    const QByteArray database = on.toUtf8();
     k.push_back("dbname");
-    v.push_back("postgres");
+    v.push_back(database.constData());
     k.push_back(nullptr);
     v.push_back(nullptr);
     PGconn *probe = PQconnectdbParams(k.data(), v.data(), 1);
-    const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
-    PQfinish(probe);
-    return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+    const auto finished = qScopeGuard([probe] { PQfinish(probe); });
+    if (!probe || PQstatus(probe) != CONNECTION_OK)
+        return std::nullopt;
+    const QByteArray asked = name.toUtf8();
+    const char *param[] = {asked.constData()};
+    PGresult *r = PQexecParams(probe, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, param,
+                               nullptr, nullptr, 0);
+    const auto cleared = qScopeGuard([r] { PQclear(r); });
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        return std::nullopt;
+    return PQntuples(r) > 0;
 }
 
-// The server could not give the TLS the connection asked for (or its certificate was not the one the
-// address trusts): libpq stopped before any password was sent.
+// The opening's refusal, named by its cause (`ServerRefusal.h`) and told with the words the server (or
+// libpq before it) said. A login refused before the server looked for the database (no pg_hba.conf line
+// for it, no password in the password file for it) is asked again on a database the password file names
+// for the same server and user: a database the server does not have is told as that.
+// The connection made is not the one the address asked for (no TLS, another host): nothing was sent.
 DbError tlsRefused(const QString &shown, const QString &text)
 {
     DbError error(ErrorCategory::ConnectionLost, -1,
                   QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
-    error.setNativeCode(QStringLiteral("08004"));
+    error.setNativeCode(refusalCode(ServerRefusal::TlsNotGiven));
+    return error;
+}
+
+DbError connectRefused(const QString &server, const char *const *keywords, const char *const *values,
+                       const QByteArray &verboseWords, bool needsPassword)
+{
+    const QString shown = shownServerAddress(server);
+    QString words = refusalWordsIn(verboseWords);
+    ServerRefusal refusal = serverRefusalOf(refusalStateIn(verboseWords), words, needsPassword);
+    if (refusal == ServerRefusal::NoHbaLine || refusal == ServerRefusal::NoPasswordFound) {
+        const QString database = serverAddressDatabase(server);
+        const QStringList named = passwordFileDatabasesFor(server);
+        for (const QString &on : named) {
+            if (database.isEmpty() || on == database)
+                continue;
+            const std::optional<bool> listed = databaseListed(keywords, values, on, database);
+            if (!listed)
+                continue;
+            if (!*listed) {
+                refusal = ServerRefusal::NoSuchDatabase;
+                words +=
+                    QStringLiteral("\nOn the database %1 the server lists no database %2.").arg(on, database);
+            }
+            break;
+        }
+    }
+    DbError error(ErrorCategory::ConnectionLost, -1,
+                  (refusal == ServerRefusal::Unreached
+                       ? QStringLiteral("The database server %1 could not be reached: %2")
+                       : QStringLiteral("The database server %1 refused the connection: %2"))
+                      .arg(shown, words));
+    error.setNativeCode(refusalCode(refusal));
     return error;
 }
 
@@ -512,17 +579,13 @@ public:
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
-        // The file's schema first, then where the case-blind text type lives (public, and nothing else of
-        // it); pg_catalog, left unnamed, is searched before both, so nothing there stands in for its own.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         // No read of a session takes the server's other cores: an office's server has other users, and
         // one matter's lines, planned for two workers and sorted, waited seconds for them on a busy
         // server where the index in the matter's order gives them in 45 ms at a million transactions.
-        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c "
-                             "max_parallel_workers_per_gather=0";
-        if (!place.schema.isEmpty())
-            options += " -c search_path=" + place.schema.toUtf8() + ",public";
+        QByteArray options =
+            sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
         options += stallBoundOptions(settings.stalledHolderMs);
         stalledHolderMs_ = std::max(1, settings.stalledHolderMs);
         serverBackMs_ = std::max(0, settings.serverBackMs);
@@ -532,26 +595,26 @@ public:
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
-        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
         const QString shown = shownServerAddress(place.server);
+        tls.refuseUnsent(shown);
+        PGconn *c = connectShowingState(tls.keywords(), tls.values());
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
                           QStringLiteral("The database server %1 could not be reached.").arg(shown));
         if (PQstatus(c) != CONNECTION_OK) {
-            const QByteArray said = QByteArray(PQerrorMessage(c)).trimmed();
-            const QString text = QString::fromUtf8(said);
+            const QByteArray said = PQerrorMessage(c);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            if (pgTlsRefusal(said))
-                throw tlsRefused(shown, text);
-            const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
-            DbError error(ErrorCategory::ConnectionLost, -1,
-                          (state == QLatin1String("08001")
-                               ? QStringLiteral("The database server %1 could not be reached: %2")
-                               : QStringLiteral("The database server %1 refused the connection: %2"))
-                              .arg(shown, text));
-            error.setNativeCode(state);
-            throw error;
+            const DbError refused =
+                connectRefused(place.server, tls.keywords(), tls.values(), said, needsPassword);
+            // A certificate other than the one kept is said with both fingerprints; nothing was sent.
+            if (serverRefusalOf(refused) == ServerRefusal::TlsNotGiven)
+                tls.refuseChangedCertificate(shown);
+            throw refused;
+        }
+        if (const QString unlike = tls.unlikeReached(c); !unlike.isEmpty()) {
+            PQfinish(c);
+            throw tlsRefused(shown, unlike);
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
         PQsetNoticeProcessor(
@@ -1610,7 +1673,7 @@ private:
     {
         DbError error(ErrorCategory::ConnectionLost, -1,
                       QStringLiteral("The connection to the server %1 is lost.")
-                          .arg(maskedServer(serverPlaceOf(location_).server)));
+                          .arg(shownServerAddress(serverPlaceOf(location_).server)));
         error.setNativeCode(QStringLiteral("08006"));
         return error;
     }
@@ -1656,7 +1719,7 @@ private:
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
-        const QString server = maskedServer(serverPlaceOf(location_).server);
+        const QString server = shownServerAddress(serverPlaceOf(location_).server);
         for (;;) {
             const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
             if (fate == UnitFate::Committed)
@@ -1988,7 +2051,8 @@ ServerPlace serverPlaceOf(const QString &location)
     const QString schema = location.mid(mark + 1);
     static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
     if (!plain.match(schema).hasMatch())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return {location.left(mark), schema};
 }
 
