@@ -1,6 +1,7 @@
 #include "common/DataErrors.h"
 
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Errors.h"
 #include "platform/ask/Pointer.h"
@@ -123,6 +124,9 @@ struct LostServerWording
 };
 const LostServerWording lostServerWording;
 
+// Every unit of the program meets the half-made year's gate.
+const bool halfMadeYearGated = (platform::db::setUnitGate(Refuse_Half_Made_Year), true);
+
 // The file under this program was replaced by a year end or a restore run elsewhere: the file now in its
 // place is the one to go on with, so a restore would throw that work away.
 QString textReplaced()
@@ -188,7 +192,14 @@ Choice choose(const platform::db::DbError &error)
     case ErrorCategory::RerunUnit:
         return Choice::WriteConflict;
     case ErrorCategory::MissingObject:
+        break;
     case ErrorCategory::Other:
+        // Refused before it wrote anything: nothing to retry until the year end is finished.
+        if (error.nativeCode() == QLatin1String(kHalfMadeYearCode)) {
+            MsgBox(error.description(), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
+                   QStringLiteral("Year End"));
+            return Choice::Cancel;
+        }
         break;
     }
     return Choice::PassOn;

@@ -5,6 +5,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -194,6 +195,10 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     std::optional<platform::db::CatalogAnswersKept> checks;
     checks.emplace();
     if (!runStep(Open_Data_Connection))
+        return false;
+    // A year end stopped after its unit committed is finished before anything else is done with the data.
+    bool yearWhole = true;
+    if (inFolder && (!runStep([&yearWhole] { yearWhole = Finish_Stopped_Year_End(); }) || !yearWhole))
         return false;
     // From here on every other program sees this one attached, reader or not.
     if (!runStep([] { DataConnection.registerAttached(); }))

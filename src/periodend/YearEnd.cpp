@@ -6,6 +6,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -59,6 +60,8 @@ void takeNumbers(platform::db::Connection &conn, qint64 count)
 
 void setPeriod(int period)
 {
+    // The year end's own step into the new year it has half made.
+    const common::HalfMadeYearLetIn finishing;
     const platform::db::UnitOutcome outcome =
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
             .run([&](TransactionGuard &unit) {
@@ -923,11 +926,13 @@ Stop Check_Ready_To_Run(const common::LockQuestionText &lockedQuestion)
         return YearEndOutcome::NotFinished;
     }
     // A year end that stopped after its changes (in this session too): run again over the half-made new
-    // year it would close that year a second time and take it for last year's file. Only the backup taken
-    // before it brings the closed year back.
+    // year it would close that year a second time and take it for last year's file. In a folder the next
+    // start finishes it.
     if (period >= 14) {
-        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") +
-                   QStringLiteral("\r") + kRestoreBackup,
+        MsgBox(platform::db::dataKeptInFolder(common::DataPath)
+                   ? common::Half_Made_Year_Text()
+                   : QStringLiteral("It appears that your year end did not complete successfully.") +
+                         QStringLiteral("\r") + kRestoreBackup,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("WARNING !!!!"));
         return YearEndOutcome::Unfinished;
     }
@@ -1227,7 +1232,8 @@ Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::
 {
     if (!years.insideUnit()) {
         // From here the new year is committed at period 14: a file step that fails stops the year end
-        // there, told to the user, and the next start reports the year end as unfinished.
+        // there, told to the user, and nothing is let into the half-made year until the next start has
+        // finished it (common/HalfMadeYear.h).
         try {
             years.afterCommit(Last_Year_Moves(moves));
             if (seams.afterFileStep)
@@ -1241,7 +1247,7 @@ Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::
         // stop.
         try {
             besideOthers = !held.office().replaceMainByCompacted(
-                datafiles::kTempCopyFile, seams.beforeCopyPlaced, seams.afterCopyPlaced);
+                datafiles::kNewYearCopyFile, seams.beforeCopyPlaced, seams.afterCopyPlaced);
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
             return held.failAfterUnit(QStringLiteral("compacting the new year into the main file's place"),

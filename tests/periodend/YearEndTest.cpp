@@ -6,7 +6,9 @@
 #include "YearEndBooks.h"
 
 #include "common/BackupArchive.h"
+#include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/RestoreArchive.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -1005,6 +1007,92 @@ TEST_F(YearEndInAFolder, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
         EXPECT_NE(box.text, kDone);
     EXPECT_EQ(common::Get_Current_Period(), 14);
     EXPECT_EQ(managerProcess(), 0);
+}
+
+// A year end stopped by a failure after its commit leaves the new year half made at period 14: nothing is
+// let into it (a posting, a record save), each told what to do, and the next start finishes what was left,
+// the closed year kept as last year's file and the new year compacted in the main file's place.
+TEST_F(YearEndInAFolder, AHalfMadeYearLetsNothingInAndTheNextStartFinishesIt)
+{
+    const struct
+    {
+        const char *name;
+        bool earlierYearsLeft;
+    } cases[] = {{"the closed year not yet in last year's place", true},
+                 {"the new year not yet compacted", false}};
+    const QString kept = keepMainData(QStringLiteral("kept.db"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        putBackMainData(kept);
+        platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
+        YearEndSeams seams = seamsWith(options());
+        if (c.earlierYearsLeft)
+            seams.afterStep = [](int step) {
+                if (step == 19)
+                    platform::files::setFileCallWatcher(
+                        [](platform::files::FileCall call, const QString &path) {
+                            return call == platform::files::FileCall::Rename &&
+                                           path.endsWith(datafiles::kLastYearFile)
+                                       ? EIO
+                                       : 0;
+                        });
+            };
+        else
+            seams.beforeCopyPlaced = [] { throw std::runtime_error("disk gone"); };
+        messages().answer(MsgResult::vbOK,
+                          c.earlierYearsLeft ? QStringLiteral("TempTL.bak") : QStringLiteral("disk gone"));
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        platform::files::setFileCallWatcher(nullptr);
+        messages().verifyAllUsed();
+        ASSERT_EQ(common::Get_Current_Period(), 14);
+        EXPECT_EQ(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile),
+                  c.earlierYearsLeft);
+
+        const QStringList before = wholeFile(conn());
+        const QString refused = QStringLiteral("has not yet put it in place");
+        messages().answer(MsgResult::vbOK, refused).answer(MsgResult::vbOK, refused);
+        EXPECT_EQ(common::DataUpdate(conn(), common::accountsLockedQuestion(QStringLiteral("the journal")))
+                      .run([](platform::db::TransactionGuard &unit) {
+                          posting::LedgerLines(unit.connection(),
+                                               {QDate(2026, 4, 2), QStringLiteral("Late"),
+                                                QStringLiteral("J9"), QString(), postingtest::money(0),
+                                                postingtest::money(5), 9999, 1,
+                                                posting::TransType::JournalDebit})
+                              .nominal(QStringLiteral("7800"), posting::Side::Debit);
+                      }),
+                  platform::db::UnitOutcome::Cancelled);
+        EXPECT_EQ(common::runRecordUnit(
+                      conn(),
+                      [](platform::db::TransactionGuard &unit) {
+                          unit.connection().execute(QStringLiteral(
+                              "UPDATE Client_Details SET Memo = 'late' WHERE Reference = 'KEP001'"));
+                      }),
+                  platform::db::UnitOutcome::Cancelled);
+        messages().verifyAllUsed();
+        EXPECT_EQ(wholeFile(conn()), before);
+
+        messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+        messages().verifyAllUsed();
+        ASSERT_TRUE(conn().isOpen());
+        EXPECT_EQ(common::Get_Current_Period(), 1);
+        EXPECT_EQ(managerProcess(), 0);
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+        for (const QString &left : {datafiles::kTempCopyFile, datafiles::kNewYearCopyFile})
+            EXPECT_FALSE(platform::files::fileExists(common::DataPath + left)) << left.toStdString();
+        platform::db::Connection lastYear;
+        lastYear.open(dataFileAt(datafiles::kLastYearFile));
+        EXPECT_EQ(lastYear.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
+        EXPECT_EQ(common::runRecordUnit(
+                      conn(),
+                      [](platform::db::TransactionGuard &unit) {
+                          unit.connection().execute(QStringLiteral(
+                              "UPDATE Client_Details SET Memo = 'new' WHERE Reference = 'KEP001'"));
+                      }),
+                  platform::db::UnitOutcome::Committed);
+        // A start with nothing to finish says nothing.
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+    }
 }
 
 TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)

@@ -354,8 +354,8 @@ protected:
         // With what a stopped run left beside them: journals, working copies, a copy's temporary.
         for (const QString &name : folder.entryList(
                  {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("TempTL.bak*"),
-                  QStringLiteral("TempME.db*"), QStringLiteral("LYData*"), QStringLiteral(".LYData*"),
-                  QStringLiteral(".TolLaw*")},
+                  QStringLiteral("TempNY.db*"), QStringLiteral("TempME.db*"), QStringLiteral("LYData*"),
+                  QStringLiteral(".LYData*"), QStringLiteral(".TolLaw*")},
                  QDir::Files | QDir::Hidden))
             ASSERT_TRUE(folder.remove(name)) << name.toStdString();
         for (const QString &file : kept_)
@@ -451,8 +451,8 @@ protected:
     }
 
     // What a year end that was stopped left, against what it said: both files as before it, or both as
-    // its unit left them (period 14, which the next start reports for the backup to be restored), or both
-    // as after it; never anything between. A peer that ended said which.
+    // its unit left them (period 14, which the next start finishes), or both as after it; never anything
+    // between. A peer that ended said which.
     void expectWholeYearEnd(const PeerRun &r)
     {
         const Files now = files();

@@ -188,7 +188,8 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
     referenceYearEnd();
     // The compaction's first write of the copy: the copy's first write after the unit's super-journal went.
     faultvfs::Rule counting;
-    counting.names = {QStringLiteral("TempTL.bak"), QStringLiteral("TolLaw.db-mj*")};
+    counting.names = {QStringLiteral("TempTL.bak"), QStringLiteral("TempNY.db"),
+                      QStringLiteral("TolLaw.db-mj*")};
     counting.calls = faultvfs::Write | faultvfs::Delete;
     counting.log = tempFile(QStringLiteral("calls.log"));
     ASSERT_EQ(run(QStringLiteral("year"), counting).outcome, int(YearEndOutcome::Done));
@@ -220,6 +221,7 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
             EXPECT_EQ(r.outcome, int(YearEndOutcome::Failed));
             EXPECT_TRUE(r.said(kStoredStepsLeft)) << r.lines.join(QLatin1Char('|')).toStdString();
             EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+            EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kNewYearCopyFile));
         }
         expectWholeYearEnd(r);
         EXPECT_EQ(files(), afterUnit_);
@@ -230,7 +232,7 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
 }
 
 // A year end that stopped at period 14 is not run again over the half-made new year in the same session:
-// the backup comes first, as the start-up says.
+// the next start finishes it, as the refusal says.
 TEST_F(PeriodEndFaults, AYearEndLeftAtPeriod14IsNotRunAgain)
 {
     YearEndSeams seams = yearEndSeams();
@@ -242,8 +244,7 @@ TEST_F(PeriodEndFaults, AYearEndLeftAtPeriod14IsNotRunAgain)
     ASSERT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
     ASSERT_EQ(storedPeriod(), 14);
     const QStringList left = contentOf(conn());
-    messages().answer(MsgResult::vbOK,
-                      QStringLiteral("It appears that your year end did not complete successfully."));
+    messages().answer(MsgResult::vbOK, QStringLiteral("start it again: it finishes the year end"));
     EXPECT_EQ(Run_Year_End(yearEndSeams()), YearEndOutcome::Unfinished);
     messages().verifyAllUsed();
     EXPECT_EQ(contentOf(conn()), left);
