@@ -12,6 +12,11 @@
 
 namespace platform::db {
 
+// The room a table's counter keeps: it stands no further above the table's highest key than this, and at
+// least this far below its largest value. The program's counters go on one at a time from the highest key
+// (a deleted row's number at most), so one outside it was set by hand, or by a backup made to fail.
+inline constexpr qint64 kCounterRoom = qint64(1) << 31;
+
 // The names, as keys both sides make alike (everything folded to lower case). A key names its columns in
 // the key's order, and a foreign key the table it refers to.
 QString ownTableKey(const QString &table);
