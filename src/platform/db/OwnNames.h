@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -29,5 +30,12 @@ QString ownForeignKeyKey(const QString &table, const QStringList &columns, const
 // What the schema `schema` may hold; a schema never handed over is not compared (a test's own schema).
 void setOwnSchemaNames(const QString &schema, const QSet<QString> &keys);
 std::optional<QSet<QString>> ownSchemaNames(const QString &schema);
+
+// The statements that make the schema `schema` as the program makes it, in the files' own dialect, in
+// passes each made on its own: the first its DDL (each table's CREATE TABLE before its indexes, and what
+// older versions made that an upgrade drops), a later one what the upgrade steps make otherwise in an older
+// file. An opening compares each column, index and key of the schema with the same made by any pass.
+void setOwnSchemaDdl(const QString &schema, const QVector<QStringList> &passes);
+std::optional<QVector<QStringList>> ownSchemaDdl(const QString &schema);
 
 } // namespace platform::db

@@ -27,6 +27,7 @@
 #include <deque>
 #include <exception>
 #include <libpq-fe.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unistd.h>
@@ -183,6 +184,26 @@ PracticeShares &practiceShares()
 {
     static auto *shares = new PracticeShares;
     return *shares;
+}
+
+// The program's own definitions of each schema's columns, indexes and keys, as the server writes them: made
+// once per process for each database and DDL, in temporary tables that are never committed.
+struct OwnDefinitions
+{
+    struct Made
+    {
+        QVector<QStringList> ddl;
+        std::shared_ptr<const QHash<QString, QStringList>> definitions;
+    };
+    std::mutex lock;
+    QHash<QString, QVector<Made>> made; // by database: the schemas of one kind share theirs
+};
+
+// Never destroyed, as the shares.
+OwnDefinitions &ownDefinitions()
+{
+    static auto *definitions = new OwnDefinitions;
+    return *definitions;
 }
 
 // This process's open sessions by database (a location's server part), for a question about the
@@ -1791,7 +1812,8 @@ private:
 
     // Nothing but what the program makes is ever called from the practice's schema or its search path.
 public:
-    // Nothing but what the program makes is in `schema` or on the program's search path.
+    // Nothing but what the program makes is in `schema` or on the program's search path, each of its
+    // columns, indexes and keys defined as the program defines it, and each of its counters with room.
     void refusePlantedObjectsIn(const QString &schema, const QString &shown)
     {
         const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema});
@@ -1800,18 +1822,28 @@ public:
             const auto at = [&r, row](int column) {
                 return QString::fromUtf8(PQgetvalue(r.get(), row, column));
             };
-            found << QStringLiteral("in the schema %1 the %2 %3").arg(at(0), at(1), at(2)) +
-                         (PQgetisnull(r.get(), row, 3) ? QString() : QStringLiteral(" on ") + at(3));
+            QString item = QStringLiteral("in the schema %1 the %2").arg(at(0), at(1));
+            if (!PQgetisnull(r.get(), row, 2))
+                item += QLatin1Char(' ') + at(2);
+            if (!PQgetisnull(r.get(), row, 3))
+                item += QStringLiteral(" on ") + at(3);
+            if (!PQgetisnull(r.get(), row, 4))
+                item += QStringLiteral(", ") + at(4);
+            found << item;
         }
         bool ownTable = true;
         if (const std::optional<QSet<QString>> own = ownSchemaNames(schema)) {
+            const std::shared_ptr<const QHash<QString, QStringList>> definitions =
+                ownDefinitionsOf(schema, shown);
             const PgResult names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema});
             const bool planted = !found.isEmpty();
-            found << pgNamesNotOwn(names.get(), schema, *own, ownTable);
+            found << pgNamesNotOwn(names.get(), schema, *own, definitions.get(), ownTable);
             ownTable = ownTable || planted;
         }
-        if (found.isEmpty())
+        if (found.isEmpty()) {
+            refuseCountersWithoutRoom(schema, shown);
             return;
+        }
         if (!ownTable) {
             DbError error(
                 ErrorCategory::Other, -1,
@@ -1826,6 +1858,106 @@ public:
     }
 
 private:
+    // The definitions the program's own DDL for `schema` makes on this database, null where the schema has
+    // none handed over. Made once per process and database: each pass of the DDL in temporary tables, read
+    // by the same query as the schema's own and rolled back, all in one trip.
+    std::shared_ptr<const QHash<QString, QStringList>> ownDefinitionsOf(const QString &schema,
+                                                                        const QString &shown)
+    {
+        const std::optional<QVector<QStringList>> ddl = ownSchemaDdl(schema);
+        if (!ddl)
+            return nullptr;
+        const QString key = QString::fromUtf8(PQhost(conn_)) + QLatin1Char(':') +
+                            QString::fromUtf8(PQport(conn_)) + QLatin1Char('/') +
+                            QString::fromUtf8(PQdb(conn_));
+        {
+            const std::lock_guard guard(ownDefinitions().lock);
+            for (const OwnDefinitions::Made &made : ownDefinitions().made.value(key))
+                if (made.ddl == *ddl)
+                    return made.definitions;
+        }
+        const QByteArray read = QString::fromLatin1(kPgSchemaNamesQuery)
+                                    .replace(QStringLiteral("WHERE nspname = ?)"),
+                                             QStringLiteral("WHERE oid = pg_my_temp_schema())"))
+                                    .toUtf8();
+        QByteArray sql;
+        for (const QStringList &pass : *ddl) {
+            if (pass.isEmpty())
+                continue;
+            sql += "BEGIN; SET LOCAL search_path = pg_temp, public;\n";
+            for (const QString &statement : pass)
+                sql += serverDdl(statement).toUtf8() + ";\n";
+            sql += read + ";\nROLLBACK;\n";
+        }
+        std::vector<PgResult> made;
+        try {
+            made = commands(sql);
+        } catch (const DbError &failed) {
+            rollbackQuietly();
+            DbError error(failed.category(), -1,
+                          QStringLiteral("The database %1 could not be compared with the program's own "
+                                         "definitions of %2: %3")
+                              .arg(shown, schema, failed.description()));
+            error.setNativeCode(failed.nativeCode());
+            throw error;
+        }
+        forgetPrepared();
+        auto definitions = std::make_shared<QHash<QString, QStringList>>();
+        for (const PgResult &r : made)
+            if (PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+                pgAddDefinitions(r.get(), *definitions);
+        const std::lock_guard guard(ownDefinitions().lock);
+        ownDefinitions().made[key].append({*ddl, definitions});
+        return definitions;
+    }
+
+    // Each identity counter of `schema` no further above its table's highest key than the room a counter
+    // keeps, and at least that far below its largest value. The highest keys are read from the tables'
+    // keys, after the checks that nothing planted runs in the read.
+    void refuseCountersWithoutRoom(const QString &schema, const QString &shown)
+    {
+        const PgResult counters = run(QString::fromLatin1(kPgCountersQuery), {schema});
+        const int n = PQntuples(counters.get());
+        if (n == 0)
+            return;
+        QStringList reads;
+        for (int row = 0; row < n; ++row)
+            reads << QString::fromUtf8(PQgetvalue(counters.get(), row, 1));
+        const PgResult highest = run(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {});
+        QStringList found;
+        for (int row = 0; row < n; ++row) {
+            const QString table = QString::fromUtf8(PQgetvalue(counters.get(), row, 0));
+            const qint64 high = PQgetisnull(highest.get(), 0, row)
+                                    ? 0
+                                    : QByteArray(PQgetvalue(highest.get(), 0, row)).toLongLong();
+            const qint64 largest = QByteArray(PQgetvalue(counters.get(), row, 3)).toLongLong();
+            // A counter never used has given nothing yet.
+            const bool used = !PQgetisnull(counters.get(), row, 2);
+            const qint64 last = used ? QByteArray(PQgetvalue(counters.get(), row, 2)).toLongLong() : high;
+            if (std::max(last, high) > largest - kCounterRoom)
+                found << QStringLiteral(
+                             "in the schema %1 the table %2, whose counter stands at %3, so near its "
+                             "largest value (%4) that its next rows could not be numbered")
+                             .arg(schema, table, QString::number(std::max(last, high)),
+                                  QString::number(largest));
+            else if (used && last > high && quint64(last) - quint64(high) > quint64(kCounterRoom))
+                found << QStringLiteral(
+                             "in the schema %1 the table %2, whose counter stands at %3, far above "
+                             "its highest key (%4)")
+                             .arg(schema, table, QString::number(last), QString::number(high));
+        }
+        if (found.isEmpty())
+            return;
+        DbError error(
+            ErrorCategory::Other, -1,
+            QStringLiteral("The database %1 holds a counter the program did not set, and nothing is "
+                           "opened: %2. Ask whoever looks after the server to set it back past the "
+                           "table's highest key.")
+                .arg(shown, found.join(QStringLiteral("; "))));
+        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+        throw error;
+    }
+
     void refusePlantedObjects(const QString &shown) { refusePlantedObjectsIn(schema_, shown); }
 
     struct OpenRead
