@@ -1832,16 +1832,27 @@ public:
             found << item;
         }
         bool ownTable = true;
+        std::optional<PgResult> names;
         if (const std::optional<QSet<QString>> own = ownSchemaNames(schema)) {
-            const std::shared_ptr<const QHash<QString, QStringList>> definitions =
-                ownDefinitionsOf(schema, shown);
-            const PgResult names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema});
+            names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema});
+            // Another program's schema is not compared with the program's definitions, nor one already
+            // refused where they cannot be made (a database without the case-blind text).
             const bool planted = !found.isEmpty();
-            found << pgNamesNotOwn(names.get(), schema, *own, definitions.get(), ownTable);
+            std::shared_ptr<const QHash<QString, QStringList>> definitions;
+            if (pgHoldsOwnTable(names->get(), *own)) {
+                try {
+                    definitions = ownDefinitionsOf(schema, shown);
+                } catch (const DbError &) {
+                    if (!planted || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+                        throw;
+                }
+            }
+            found << pgNamesNotOwn(names->get(), schema, *own, definitions.get(), ownTable);
             ownTable = ownTable || planted;
         }
         if (found.isEmpty()) {
-            refuseCountersWithoutRoom(schema, shown);
+            if (names)
+                refuseCountersWithoutRoom(names->get(), schema, shown);
             return;
         }
         if (!ownTable) {
@@ -1911,29 +1922,51 @@ private:
         return definitions;
     }
 
-    // Each identity counter of `schema` no further above its table's highest key than the room a counter
-    // keeps, and at least that far below its largest value. The highest keys are read from the tables'
-    // keys, after the checks that nothing planted runs in the read.
-    void refuseCountersWithoutRoom(const QString &schema, const QString &shown)
+    // Each identity counter of `schema` (in the rows of kPgSchemaNamesQuery) no further above its table's
+    // highest key than the room a counter keeps, and at least that far below its largest value. The highest
+    // keys are read from the tables' keys, after the checks that nothing planted runs in the read.
+    void refuseCountersWithoutRoom(const PGresult *names, const QString &schema, const QString &shown)
     {
-        const PgResult counters = run(QString::fromLatin1(kPgCountersQuery), {schema});
-        const int n = PQntuples(counters.get());
-        if (n == 0)
-            return;
         QStringList reads;
-        for (int row = 0; row < n; ++row)
-            reads << QString::fromUtf8(PQgetvalue(counters.get(), row, 1));
-        const PgResult highest = run(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {});
+        QVector<int> counted;
+        for (int row = 0; row < PQntuples(names); ++row) {
+            if (PQgetisnull(names, row, 6))
+                continue;
+            reads << QString::fromUtf8(PQgetvalue(names, row, 6))
+                  << QStringLiteral("pg_sequence_last_value(CAST(%1 AS regclass))")
+                         .arg(QByteArray(PQgetvalue(names, row, 7)).toUInt());
+            counted << row;
+        }
+        if (reads.isEmpty())
+            return;
+        // Never waited for (reading a counter locks it): tables a task holds (a year end's, this process's
+        // own among them) are left for the next opening, as the practice's lock refuses this one meanwhile.
+        std::vector<PgResult> results = trip("BEGIN READ ONLY; SET LOCAL lock_timeout = 1; SELECT " +
+                                             reads.join(QStringLiteral(", ")).toUtf8() + "; COMMIT");
+        if (results.size() < 3 || PQresultStatus(results.at(2).get()) != PGRES_TUPLES_OK) {
+            const char *state =
+                results.empty() ? nullptr : PQresultErrorField(results.back().get(), PG_DIAG_SQLSTATE);
+            std::optional<DbError> failed;
+            if (qstrcmp(state, "55P03") != 0)
+                failed = results.empty() ? lostOrNotOpen() : errorOf(results.back().get());
+            rollbackQuietly();
+            if (failed)
+                throw *failed;
+            return;
+        }
+        const PgResult &highest = results.at(2);
         QStringList found;
-        for (int row = 0; row < n; ++row) {
-            const QString table = QString::fromUtf8(PQgetvalue(counters.get(), row, 0));
-            const qint64 high = PQgetisnull(highest.get(), 0, row)
+        for (int at = 0; at < counted.size(); ++at) {
+            const int row = counted.at(at);
+            const QString table = QString::fromUtf8(PQgetvalue(names, row, 2));
+            const qint64 high = PQgetisnull(highest.get(), 0, 2 * at)
                                     ? 0
-                                    : QByteArray(PQgetvalue(highest.get(), 0, row)).toLongLong();
-            const qint64 largest = QByteArray(PQgetvalue(counters.get(), row, 3)).toLongLong();
+                                    : QByteArray(PQgetvalue(highest.get(), 0, 2 * at)).toLongLong();
+            const qint64 largest = QByteArray(PQgetvalue(names, row, 8)).toLongLong();
             // A counter never used has given nothing yet.
-            const bool used = !PQgetisnull(counters.get(), row, 2);
-            const qint64 last = used ? QByteArray(PQgetvalue(counters.get(), row, 2)).toLongLong() : high;
+            const bool used = !PQgetisnull(highest.get(), 0, 2 * at + 1);
+            const qint64 last =
+                used ? QByteArray(PQgetvalue(highest.get(), 0, 2 * at + 1)).toLongLong() : high;
             if (std::max(last, high) > largest - kCounterRoom)
                 found << QStringLiteral(
                              "in the schema %1 the table %2, whose counter stands at %3, so near its "

@@ -45,15 +45,18 @@ keys AS (SELECT k.oid FROM pg_constraint k JOIN s ON s.oid = k.connamespace),
 case_blind_own AS (
   SELECT m.classid, m.objid FROM pg_depend m JOIN case_blind b ON b.oid = m.refobjid
    WHERE m.refclassid = 'pg_extension'::regclass AND m.deptype = 'e'),
--- What an object of the schema depends on outside it, but for the server's own and the case-blind text's.
+-- The schema's own objects that may depend on others, and what each depends on outside it, but for the
+-- server's own and the case-blind text's.
+ours AS (
+  SELECT 'pg_class'::regclass::oid AS classid, oid FROM rel
+  UNION ALL SELECT 'pg_type'::regclass::oid, oid FROM types
+  UNION ALL SELECT 'pg_attrdef'::regclass::oid, a.oid FROM pg_attrdef a WHERE a.adrelid IN (SELECT oid FROM rel)
+  UNION ALL SELECT 'pg_constraint'::regclass::oid, oid FROM keys
+),
 leaning AS MATERIALIZED (
-  SELECT d.classid, d.objid, d.objsubid, d.refclassid, d.refobjid, d.refobjsubid FROM pg_depend d
+  SELECT d.classid, d.objid, d.objsubid, d.refclassid, d.refobjid, d.refobjsubid
+    FROM ours o JOIN pg_depend d ON d.classid = o.classid AND d.objid = o.oid
    WHERE d.refobjid >= 16384
-     AND ((d.classid = 'pg_class'::regclass AND d.objid IN (SELECT oid FROM rel))
-       OR (d.classid = 'pg_type'::regclass AND d.objid IN (SELECT oid FROM types))
-       OR (d.classid = 'pg_attrdef'::regclass
-           AND d.objid IN (SELECT a.oid FROM pg_attrdef a WHERE a.adrelid IN (SELECT oid FROM rel)))
-       OR (d.classid = 'pg_constraint'::regclass AND d.objid IN (SELECT oid FROM keys)))
      AND NOT (d.refclassid = 'pg_class'::regclass AND d.refobjid IN (SELECT oid FROM rel))
      AND NOT (d.refclassid = 'pg_type'::regclass AND d.refobjid IN (SELECT oid FROM types))
      AND NOT (d.refclassid = 'pg_constraint'::regclass AND d.refobjid IN (SELECT oid FROM keys))
@@ -115,11 +118,15 @@ SELECT COALESCE((pg_identify_object(m.classid, m.objid, 0)).schema, 'public'),
   FROM members m WHERE m.owner IS DISTINCT FROM m.expected
  ORDER BY 1, 2, 3)";
 
-// Each row's definition as the server gives it whatever the session's search path: a name the path would
-// show unqualified is shown without its schema on every side (`public` holds nothing but citext), and an
-// index's or a key's own table without it.
+// Each row's definition from the catalogue's own fields, alike whatever the session's search path and
+// read without a lock (the server's deparsing of a default or an index waits for a table a task holds): a
+// default's or an index expression's stored tree without its places in the statement's text, an index's
+// columns by name and its operator classes, collations and options by the catalogue's numbers (compared
+// within one database), a key as the server writes it (a name the path would show unqualified shown without
+// its schema on every side: `public` holds nothing but citext).
 const char *const kPgSchemaNamesQuery = R"(WITH s AS (SELECT oid, nspname FROM pg_namespace WHERE nspname = ?)
-SELECT 'table', c.relname::text, NULL, NULL, NULL, NULL FROM pg_class c JOIN s ON s.oid = c.relnamespace
+SELECT 'table', c.relname::text, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+  FROM pg_class c JOIN s ON s.oid = c.relnamespace
  WHERE c.relkind IN ('r', 'p')
 UNION ALL
 SELECT 'column', a.attname::text, c.relname::text, NULL, NULL,
@@ -130,21 +137,32 @@ SELECT 'column', a.attname::text, c.relname::text, NULL, NULL,
                       JOIN pg_namespace cn ON cn.oid = co.collnamespace WHERE co.oid = a.attcollation) END,
                  CASE WHEN a.attnotnull THEN 'not null' END,
                  CASE a.attidentity WHEN 'a' THEN 'identity always' WHEN 'd' THEN 'identity' END,
-                 CASE WHEN a.attidentity <> '' THEN
-                   (SELECT concat_ws(' ', 'counter', q.seqtypid, q.seqincrement, q.seqmin, q.seqmax,
-                                     CASE WHEN q.seqcycle THEN 'cycle' END)
-                      FROM pg_depend dq JOIN pg_sequence q ON q.seqrelid = dq.objid
-                     WHERE dq.classid = 'pg_class'::regclass AND dq.refclassid = 'pg_class'::regclass
-                       AND dq.refobjid = a.attrelid AND dq.refobjsubid = a.attnum AND dq.deptype = 'i') END,
+                 CASE WHEN q.seqrelid IS NOT NULL THEN
+                   concat_ws(' ', 'counter', q.seqtypid, q.seqincrement, q.seqmin, q.seqmax,
+                             CASE WHEN q.seqcycle THEN 'cycle' END) END,
                  CASE WHEN a.attgenerated <> '' THEN 'generated ' WHEN d.adbin IS NOT NULL THEN 'default ' END
-                   || replace(pg_get_expr(d.adbin, d.adrelid), 'public.', ''))
+                   || regexp_replace(d.adbin::text, ' :location -?[0-9]+', '', 'g')),
+       CASE WHEN q.seqrelid IS NOT NULL THEN format('(SELECT max(%I) FROM %I.%I)', a.attname, s.nspname, c.relname) END,
+       q.seqrelid::text, q.seqmax
   FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN s ON s.oid = c.relnamespace
   JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace tn ON tn.oid = t.typnamespace
   LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+  LEFT JOIN LATERAL (
+    SELECT q.* FROM pg_depend dq JOIN pg_sequence q ON q.seqrelid = dq.objid
+     WHERE a.attidentity <> '' AND dq.classid = 'pg_class'::regclass AND dq.refclassid = 'pg_class'::regclass
+       AND dq.refobjid = a.attrelid AND dq.refobjsubid = a.attnum AND dq.deptype = 'i') q ON true
  WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped
 UNION ALL
 SELECT CASE WHEN x.indisunique THEN 'unique index' ELSE 'index' END, i.relname::text, c.relname::text, NULL, NULL,
-       replace(regexp_replace(pg_get_indexdef(x.indexrelid), ' ON (ONLY )?[^ .]+\.', ' ON \1'), 'public.', '')
+       concat_ws(' ', (SELECT amname FROM pg_am WHERE oid = i.relam), CASE WHEN x.indisunique THEN 'unique' END,
+                 CASE WHEN x.indnullsnotdistinct THEN 'nulls not distinct' END, x.indnkeyatts,
+                 (SELECT string_agg(COALESCE(a.attname::text, '(expression)'), ',' ORDER BY u.at)
+                    FROM unnest(x.indkey) WITH ORDINALITY AS u(num, at)
+                    LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = u.num),
+                 'classes ' || x.indclass::text, 'collations ' || x.indcollation::text, 'options ' || x.indoption::text,
+                 'expressions ' || regexp_replace(x.indexprs::text, ' :location -?[0-9]+', '', 'g'),
+                 'where ' || regexp_replace(x.indpred::text, ' :location -?[0-9]+', '', 'g')),
+       NULL, NULL, NULL
   FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class c ON c.oid = x.indrelid
   JOIN s ON s.oid = c.relnamespace
  WHERE NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = x.indrelid
@@ -156,19 +174,10 @@ SELECT k.contype::text, k.conname::text, c.relname::text,
        f.relname::text,
        concat_ws(' ', replace(regexp_replace(pg_get_constraintdef(k.oid), ' REFERENCES [^ (]+\.', ' REFERENCES '),
                               'public.', ''),
-                 CASE WHEN f.relnamespace <> s.oid THEN 'elsewhere' END)
+                 CASE WHEN f.relnamespace <> s.oid THEN 'elsewhere' END),
+       NULL, NULL, NULL
   FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN s ON s.oid = c.relnamespace
   LEFT JOIN pg_class f ON f.oid = k.confrelid)";
-
-const char *const kPgCountersQuery =
-    R"(SELECT c.relname::text, format('(SELECT max(%I) FROM %I.%I)', a.attname, n.nspname, c.relname),
-       pg_sequence_last_value(q.seqrelid), q.seqmax
-  FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
-  JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass
-   AND d.refobjid = a.attrelid AND d.refobjsubid = a.attnum AND d.deptype = 'i'
-  JOIN pg_sequence q ON q.seqrelid = d.objid
- WHERE n.nspname = ? AND c.relkind = 'r' AND a.attidentity <> '' AND NOT a.attisdropped
- ORDER BY 1)";
 
 const char *const kPgClearPublicStatement = R"(DO $clear$
 DECLARE one record;
@@ -262,6 +271,15 @@ NamedRow namedRow(const pg_result *rows, int row)
 
 } // namespace
 
+bool pgHoldsOwnTable(const pg_result *rows, const QSet<QString> &own)
+{
+    for (int row = 0; row < PQntuples(rows); ++row)
+        if (qstrcmp(PQgetvalue(rows, row, 0), "table") == 0 &&
+            own.contains(ownTableKey(QString::fromUtf8(PQgetvalue(rows, row, 1)))))
+            return true;
+    return false;
+}
+
 void pgAddDefinitions(const pg_result *rows, QHash<QString, QStringList> &definitions)
 {
     for (int row = 0; row < PQntuples(rows); ++row) {
@@ -288,9 +306,9 @@ QStringList pgNamesNotOwn(const pg_result *rows, const QString &schema, const QS
                 const auto expected = definitions->constFind(named.key);
                 const QString there = QString::fromUtf8(PQgetvalue(rows, row, 5));
                 if (expected != definitions->constEnd() && !expected->contains(there))
-                    found << QStringLiteral("in the schema %1 %2, defined otherwise than the program makes "
-                                            "it (%3)")
-                                 .arg(schema, named.shown, there);
+                    found << QStringLiteral(
+                                 "in the schema %1 %2, defined otherwise than the program makes it")
+                                 .arg(schema, named.shown);
             }
             continue;
         }

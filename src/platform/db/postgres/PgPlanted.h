@@ -26,15 +26,14 @@ extern const char *const kPgPlantedObjectsQuery;
 // One catalogue read of the schema given: its tables, their columns, the indexes that back no key, and
 // every constraint. Rows: what it is ("table", "column", "index", "unique index", or the constraint's
 // pg_constraint.contype), its name, the table it is on (or null), a key's columns in its order joined by
-// commas, the table a foreign key refers to, and its definition (a column's type, collation, nullability,
-// identity and its counter's range, default or generation; an index's or a constraint's as the server
-// writes it), alike whatever the session's search path.
+// commas, the table a foreign key refers to, its definition (a column's type, collation, nullability,
+// identity and its counter's range, default or generation; an index's method, uniqueness, columns,
+// operator classes, collations, options, expressions and condition; a constraint's as the server writes
+// it) alike whatever the session's search path and read without waiting for a lock, and for an identity
+// column the expression that
+// reads its table's highest key (an index read), its counter (a sequence's oid; its last value is read with
+// the key, as reading it locks it) and its counter's largest value.
 extern const char *const kPgSchemaNamesQuery;
-
-// One catalogue read of the schema given: each table's identity counter. Rows: the table, the statement's
-// column that reads the table's highest key (an index read), the counter's last value (null when it gave
-// none yet) and its largest value.
-extern const char *const kPgCountersQuery;
 
 // One statement: everything in `public` that is not citext's own and that the session's role may drop,
 // dropped, so that what an old database held there is not reached by the practice made again (a restore).
@@ -48,6 +47,9 @@ extern const char *const kPgClearPublicStatement;
 // program's, not one something was planted in).
 QStringList pgNamesNotOwn(const pg_result *rows, const QString &schema, const QSet<QString> &own,
                           const QHash<QString, QStringList> *definitions, bool &ownTable);
+
+// Whether kPgSchemaNamesQuery's rows hold one of the program's own tables.
+bool pgHoldsOwnTable(const pg_result *rows, const QSet<QString> &own);
 
 // The definitions of kPgSchemaNamesQuery's rows added to those accepted for each key of the program's own
 // names.
