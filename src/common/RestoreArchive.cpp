@@ -15,6 +15,7 @@
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
+#include "platform/db/OwnNames.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -46,6 +47,8 @@ constexpr qint64 kRoomMarginKB = 5000;
 // members may (an empty table is a page of zeros).
 constexpr qint64 kLargestRatio = 500;
 constexpr qint64 kRatioFreeBytes = 16 * 1024 * 1024;
+
+using platform::db::kCounterRoom;
 
 QString reasonOf(const std::exception &e)
 {
@@ -144,9 +147,10 @@ QString checkColumns(const QString &path, datafiles::FileKind kind)
     return {};
 }
 
-// Whether every table numbered by the file itself can number its next row: a counter (or a key) at the
-// largest value would restore, and the next new row would then fail ("database or disk is full"; on a
-// server the identity's counter, set past the highest row, would have reached its maximum).
+// Whether every table numbered by the file itself numbers its next rows as the program would: a counter
+// near its largest value would restore, and the next new rows would then fail ("database or disk is full";
+// on a server the identity's counter, set past the highest row, would reach its maximum), and one far above
+// the table's highest row was set there by no program. Each an index read: no table is scanned.
 QString checkNumbering(const QString &path, datafiles::FileKind kind)
 {
     const QString name = QFileInfo(path).fileName();
@@ -162,14 +166,24 @@ QString checkNumbering(const QString &path, datafiles::FileKind kind)
                             {table.table});
             if (!seq.isValid())
                 continue;
-            const qint64 highest =
-                std::max(seq.toLongLong(),
-                         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + table.table)
-                             .toLongLong());
+            const qint64 counter = seq.toLongLong();
+            const qint64 highestRow =
+                conn.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + table.table)
+                    .toLongLong();
+            const qint64 highest = std::max(counter, highestRow);
             if (highest >= std::numeric_limits<qint64>::max())
                 return QStringLiteral("%1 cannot be restored: the numbering of its table %2 stands at its "
                                       "largest value, so no new row of it could be numbered.")
                     .arg(name, table.table);
+            if (highest > std::numeric_limits<qint64>::max() - kCounterRoom)
+                return QStringLiteral("%1 cannot be restored: the numbering of its table %2 stands at %3, so "
+                                      "near its largest value that its next rows could not be numbered.")
+                    .arg(name, table.table, QString::number(highest));
+            if (counter > kCounterRoom && counter - kCounterRoom > std::max<qint64>(highestRow, 0))
+                return QStringLiteral(
+                           "%1 cannot be restored: the numbering of its table %2 stands at %3, far "
+                           "above its highest row (%4), where the program never sets it.")
+                    .arg(name, table.table, QString::number(counter), QString::number(highestRow));
         }
         conn.close();
     } catch (const std::exception &e) {

@@ -33,9 +33,12 @@ QString fileAt(const QString &dataPlace, const QString &fileName)
     // Every opening of a practice's schema compares it with these; they go to the layer before the first.
     static std::once_flag handed;
     std::call_once(handed, [] {
-        for (const QString &file : kBackupFiles)
-            platform::db::setOwnSchemaNames(
-                schemaOfFile(file), ownNames(file == kArchiveFile ? FileKind::Archive : FileKind::Main));
+        for (const QString &file : kBackupFiles) {
+            const FileKind kind = file == kArchiveFile ? FileKind::Archive : FileKind::Main;
+            platform::db::setOwnSchemaNames(schemaOfFile(file), ownNames(kind));
+            platform::db::setOwnSchemaDdl(schemaOfFile(file),
+                                          {ownStatements(kind), upgradedStatements(kind)});
+        }
     });
     const QString schema = schemaOfFile(fileName);
     if (schema.isEmpty())

@@ -22,4 +22,9 @@ QString fileAt(const QString &dataPlace, const QString &fileName);
 // an older practice still holds until it is upgraded. Made from the DDL's text once per process.
 QSet<QString> ownNames(FileKind kind);
 
+// The statements that make them: the DDL of a new file of that kind, then those of the dropped indexes.
+QStringList ownStatements(FileKind kind);
+// What the upgrade steps make otherwise in an older file of that kind, as statements made on their own.
+QStringList upgradedStatements(FileKind kind);
+
 } // namespace datafiles

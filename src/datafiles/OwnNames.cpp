@@ -93,10 +93,21 @@ void addIndex(QSet<QString> &keys, const QStringList &tokens)
     keys.insert(ownIndexKey(tokens.at(on + 1), tokens.at(on - 1), tokens.at(1) == QLatin1String("unique")));
 }
 
+// What older versions made that the upgrade steps drop in favour of wider ones; a practice not yet upgraded
+// holds them.
+QStringList formerStatements(FileKind kind)
+{
+    if (kind != FileKind::Main)
+        return {};
+    return {QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)"),
+            QStringLiteral("CREATE INDEX Matter ON InvoiceHeader (Matter, BillNumber, DocType)"),
+            QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)")};
+}
+
 QSet<QString> namesOf(FileKind kind)
 {
     QSet<QString> keys;
-    for (const QString &sql : schemaStatements(kind)) {
+    for (const QString &sql : ownStatements(kind)) {
         const QStringList tokens = sqlTokens(sql);
         if (tokens.size() < 3 || tokens.first() != QLatin1String("create"))
             continue;
@@ -105,16 +116,23 @@ QSet<QString> namesOf(FileKind kind)
         else if (tokens.contains(QStringLiteral("index")))
             addIndex(keys, tokens);
     }
-    // Dropped by upgrade steps in favour of wider ones; a practice not yet upgraded holds them.
-    if (kind == FileKind::Main) {
-        keys.insert(ownIndexKey(QStringLiteral("NominalTrans"), QStringLiteral("NominalTrans_Link"), false));
-        keys.insert(ownIndexKey(QStringLiteral("InvoiceHeader"), QStringLiteral("Matter"), false));
-        keys.insert(ownIndexKey(QStringLiteral("TimeTrans"), QStringLiteral("TimeTrans_FeeEarner"), false));
-    }
     return keys;
 }
 
 } // namespace
+
+QStringList ownStatements(FileKind kind)
+{
+    return schemaStatements(kind) + formerStatements(kind);
+}
+
+QStringList upgradedStatements(FileKind kind)
+{
+    if (kind != FileKind::Main)
+        return {};
+    // An earlier year's file gets the nominal status without the main file's default.
+    return {QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)")};
+}
 
 QSet<QString> ownNames(FileKind kind)
 {

@@ -371,6 +371,53 @@ TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayOrWithOthersOnItC
     DataConnection.close();
 }
 
+// A backup whose counter has no room (near its largest value, or far above its table's highest row) is
+// refused before any schema of the server changes, naming the table.
+TEST_F(BackupArchiveServerTest, ABackupWhoseCounterHasNoRoomIsRefusedAndChangesNoSchema)
+{
+    const ServerDatabase practice(QStringLiteral("counters"));
+    ASSERT_NO_FATAL_FAILURE(makePracticeOn(practice.place()));
+    const BackupResult backup = Zip_Data_Files(practice.place(), backupPath(QStringLiteral("good.zip")));
+    ASSERT_TRUE(backup.ok) << backup.message.toStdString();
+    const QStringList before = everySchemaOf(practice.place());
+    const struct
+    {
+        const char *counter;
+        const char *says;
+    } cases[] = {
+        {"9223372036854775806", "the numbering of its table Cheques stands at 9223372036854775806, so near"},
+        {"2147483700", "the numbering of its table Cheques stands at 2147483700, far above its highest row"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counter);
+        const QString unpacked = tempFile(QStringLiteral("unpacked-%1").arg(QLatin1String(c.counter)));
+        platform::files::makeFolder(unpacked);
+        const QStringList names{datafiles::kMainFile, datafiles::kArchiveFile};
+        ASSERT_TRUE(platform::zip::extractEntries(backupPath(QStringLiteral("good.zip")), names, unpacked)
+                        .result.ok());
+        {
+            Connection main;
+            main.open(unpacked + QLatin1Char('/') + datafiles::kMainFile);
+            ASSERT_EQ(
+                main.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'Cheques'")
+                                 .arg(QLatin1String(c.counter))),
+                1);
+        }
+        QVector<platform::zip::ZipItem> items;
+        for (const QString &name : names)
+            items.push_back({unpacked + QLatin1Char('/') + name, name});
+        const QString crafted = backupPath(QStringLiteral("counter-%1.zip").arg(QLatin1String(c.counter)));
+        ASSERT_TRUE(platform::zip::writeArchive(crafted, items).ok());
+        DataConnection.close();
+        const RestoreResult refused = Restore_Backup_Archive(crafted, Restore_Folder());
+        EXPECT_EQ(refused.outcome, RestoreOutcome::NotValidBackup) << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains(QLatin1String(c.says))) << refused.message.toStdString();
+        EXPECT_TRUE(refused.restored.isEmpty());
+        EXPECT_EQ(everySchemaOf(practice.place()), before);
+    }
+    DataConnection.close();
+}
+
 // Every schema is read in one snapshot: a posting that another workstation commits to two of them while
 // the backup is at work is in both copies or in neither.
 TEST_F(BackupArchiveServerTest, TheCopiesOfEverySchemaAreOfOneMoment)

@@ -296,6 +296,27 @@ TEST_F(RestoreArchiveInAFolder, HostileArchivesLeaveTheDataFilesByteForByteAndSa
          },
          plenty, RestoreOutcome::NotValidBackup,
          QStringLiteral("the numbering of its table Cheques stands at its largest value")},
+        {"a table's own numbering one below its largest value",
+         [&] {
+             withMain(
+                 changedCopy(scratch, goodMain,
+                             {QStringLiteral("INSERT INTO Cheques (IDNumber, Payee) VALUES (5, 'P')"),
+                              QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775806 WHERE "
+                                             "name = 'Cheques'")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("the numbering of its table Cheques stands at 9223372036854775806, so near its "
+                        "largest value")},
+        {"a table's own numbering far above its highest row",
+         [&] {
+             withMain(changedCopy(scratch, goodMain,
+                                  {QStringLiteral("INSERT INTO Cheques (IDNumber, Payee) VALUES (5, 'P')"),
+                                   QStringLiteral("UPDATE sqlite_sequence SET seq = 2147483654 WHERE "
+                                                  "name = 'Cheques'")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("the numbering of its table Cheques stands at 2147483654, far above its highest row "
+                        "(5)")},
         {"Users as a view",
          [&] {
              withMain(changedCopy(scratch, goodMain,

@@ -17,6 +17,7 @@ struct Handed
 {
     std::mutex lock;
     QHash<QString, QSet<QString>> names;
+    QHash<QString, QVector<QStringList>> ddl;
 };
 
 Handed &handed()
@@ -70,6 +71,21 @@ std::optional<QSet<QString>> ownSchemaNames(const QString &schema)
     const std::lock_guard guard(handed().lock);
     const auto found = handed().names.constFind(schema);
     if (found == handed().names.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void setOwnSchemaDdl(const QString &schema, const QVector<QStringList> &passes)
+{
+    const std::lock_guard guard(handed().lock);
+    handed().ddl.insert(schema, passes);
+}
+
+std::optional<QVector<QStringList>> ownSchemaDdl(const QString &schema)
+{
+    const std::lock_guard guard(handed().lock);
+    const auto found = handed().ddl.constFind(schema);
+    if (found == handed().ddl.constEnd())
         return std::nullopt;
     return *found;
 }

@@ -52,6 +52,8 @@ bool SingleInstance::tryAcquire()
     candidate->setStaleLockTime(0);
     if (!candidate->tryLock(0))
         return false;
+    // QLockFile makes it 0666 less the umask: this user's alone, as its folder is.
+    ::chmod(QFile::encodeName(path).constData(), 0600);
     lock = std::move(candidate);
     return true;
 }

@@ -155,3 +155,15 @@ TEST_F(SingleInstanceTest, LockThatCannotBeMadeIsRefused)
     EXPECT_FALSE(copy.tryAcquire());
     ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
+
+TEST_F(SingleInstanceTest, LockFileIsTheUsersAloneWhateverTheUmask)
+{
+    const mode_t before = ::umask(0);
+    os::SingleInstance copy(path());
+    const bool acquired = copy.tryAcquire();
+    ::umask(before);
+    ASSERT_TRUE(acquired);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}

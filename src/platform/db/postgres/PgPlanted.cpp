@@ -2,12 +2,19 @@
 
 #include "platform/db/OwnNames.h"
 
+#include <QHash>
 #include <QStringList>
 #include <libpq-fe.h>
 
 namespace platform::db {
 
-const char *const kPgPlantedObjectsQuery = R"(WITH objects AS (
+const char *const kPgPlantedObjectsQuery =
+    R"(WITH s AS (SELECT oid, nspname FROM pg_namespace WHERE nspname = ?),
+rel AS (SELECT c.* FROM pg_class c JOIN s ON s.oid = c.relnamespace),
+case_blind AS (
+  SELECT e.oid, (SELECT t.typowner FROM pg_type t WHERE t.oid = to_regtype('public.citext')) AS owner
+    FROM pg_extension e WHERE e.extname = 'citext'),
+objects AS (
   SELECT 'pg_trigger'::regclass AS cls, t.oid, c.relnamespace AS ns, 'trigger' AS what, t.tgname::text AS name,
          c.relname::text AS rel
     FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal
@@ -17,6 +24,9 @@ const char *const kPgPlantedObjectsQuery = R"(WITH objects AS (
   UNION ALL
   SELECT 'pg_policy'::regclass, p.oid, c.relnamespace, 'policy', p.polname::text, c.relname::text
     FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
+  UNION ALL
+  SELECT 'pg_statistic_ext'::regclass, x.oid, c.relnamespace, 'statistics', x.stxname::text, c.relname::text
+    FROM pg_statistic_ext x JOIN pg_class c ON c.oid = x.stxrelid
   UNION ALL
   SELECT 'pg_proc'::regclass, oid, pronamespace, 'function', proname::text, NULL FROM pg_proc
   UNION ALL
@@ -29,24 +39,130 @@ const char *const kPgPlantedObjectsQuery = R"(WITH objects AS (
   UNION ALL
   SELECT 'pg_type'::regclass, oid, typnamespace, 'type', typname::text, NULL
     FROM pg_type WHERE typtype IN ('b', 'd', 'e', 'r', 'm') AND typcategory <> 'A'
+),
+types AS (SELECT t.oid FROM pg_type t JOIN s ON s.oid = t.typnamespace),
+keys AS (SELECT k.oid FROM pg_constraint k JOIN s ON s.oid = k.connamespace),
+case_blind_own AS (
+  SELECT m.classid, m.objid FROM pg_depend m JOIN case_blind b ON b.oid = m.refobjid
+   WHERE m.refclassid = 'pg_extension'::regclass AND m.deptype = 'e'),
+-- The schema's own objects that may depend on others, and what each depends on outside it, but for the
+-- server's own and the case-blind text's.
+ours AS (
+  SELECT 'pg_class'::regclass::oid AS classid, oid FROM rel
+  UNION ALL SELECT 'pg_type'::regclass::oid, oid FROM types
+  UNION ALL SELECT 'pg_attrdef'::regclass::oid, a.oid FROM pg_attrdef a WHERE a.adrelid IN (SELECT oid FROM rel)
+  UNION ALL SELECT 'pg_constraint'::regclass::oid, oid FROM keys
+),
+leaning AS MATERIALIZED (
+  SELECT d.classid, d.objid, d.objsubid, d.refclassid, d.refobjid, d.refobjsubid
+    FROM ours o JOIN pg_depend d ON d.classid = o.classid AND d.objid = o.oid
+   WHERE d.refobjid >= 16384
+     AND NOT (d.refclassid = 'pg_class'::regclass AND d.refobjid IN (SELECT oid FROM rel))
+     AND NOT (d.refclassid = 'pg_type'::regclass AND d.refobjid IN (SELECT oid FROM types))
+     AND NOT (d.refclassid = 'pg_constraint'::regclass AND d.refobjid IN (SELECT oid FROM keys))
+     AND NOT (d.refclassid = 'pg_namespace'::regclass AND d.refobjid IN (SELECT oid FROM s))
+     AND NOT EXISTS (SELECT 1 FROM case_blind_own m WHERE m.classid = d.refclassid AND m.objid = d.refobjid)
+),
+-- The case-blind text's members, with their owners: each the owner of its type, as its script made them.
+members AS (
+  SELECT d.classid, d.objid, b.owner AS expected,
+         CASE d.classid
+           WHEN 'pg_proc'::regclass THEN (SELECT proowner FROM pg_proc WHERE oid = d.objid)
+           WHEN 'pg_type'::regclass THEN (SELECT typowner FROM pg_type WHERE oid = d.objid)
+           WHEN 'pg_operator'::regclass THEN (SELECT oprowner FROM pg_operator WHERE oid = d.objid)
+           WHEN 'pg_opclass'::regclass THEN (SELECT opcowner FROM pg_opclass WHERE oid = d.objid)
+           WHEN 'pg_opfamily'::regclass THEN (SELECT opfowner FROM pg_opfamily WHERE oid = d.objid)
+           WHEN 'pg_cast'::regclass THEN (SELECT COALESCE(p.proowner, b.owner) FROM pg_cast k
+                                            LEFT JOIN pg_proc p ON p.oid = k.castfunc WHERE k.oid = d.objid)
+         END AS owner
+    FROM pg_depend d JOIN case_blind b ON b.oid = d.refobjid
+   WHERE d.refclassid = 'pg_extension'::regclass AND d.deptype = 'e'
 )
-SELECT n.nspname, o.what, o.name, o.rel FROM objects o JOIN pg_namespace n ON n.oid = o.ns
- WHERE (n.nspname = ? AND o.what NOT IN ('table', 'sequence'))
+SELECT n.nspname::text, o.what, o.name, o.rel, NULL FROM objects o JOIN pg_namespace n ON n.oid = o.ns
+ WHERE (n.oid = (SELECT oid FROM s) AND o.what NOT IN ('table', 'sequence'))
     OR (n.nspname = 'public' AND NOT EXISTS (
           SELECT 1 FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
            WHERE d.classid = o.cls AND d.objid = o.oid AND d.refclassid = 'pg_extension'::regclass
              AND d.deptype = 'e' AND e.extname = 'citext'))
+UNION ALL
+SELECT s.nspname::text, CASE r.relkind WHEN 'S' THEN 'sequence' ELSE 'table' END, r.relname::text, NULL,
+       concat_ws(', ', CASE WHEN r.relrowsecurity OR r.relforcerowsecurity THEN 'with row security' END,
+                 CASE WHEN r.relpersistence = 'u' THEN 'unlogged' END,
+                 CASE WHEN pg_get_userbyid(r.relowner) <> current_user
+                      THEN 'owned by the role ' || pg_get_userbyid(r.relowner) END)
+  FROM rel r, s
+ WHERE r.relkind IN ('r', 'p', 'S')
+   AND (r.relrowsecurity OR r.relforcerowsecurity OR r.relpersistence = 'u'
+        OR pg_get_userbyid(r.relowner) <> current_user)
+UNION ALL
+SELECT cn.nspname::text, 'table', c.relname::text, NULL, 'which inherits ' || pn.nspname || '.' || p.relname
+  FROM pg_inherits i JOIN pg_class c ON c.oid = i.inhrelid JOIN pg_namespace cn ON cn.oid = c.relnamespace
+  JOIN pg_class p ON p.oid = i.inhparent JOIN pg_namespace pn ON pn.oid = p.relnamespace
+ WHERE c.relnamespace = (SELECT oid FROM s) OR p.relnamespace = (SELECT oid FROM s)
+UNION ALL
+SELECT cn.nspname::text, 'foreign key', k.conname::text, c.relname::text,
+       'which refers to ' || s.nspname || '.' || f.relname
+  FROM pg_constraint k JOIN pg_class f ON f.oid = k.confrelid JOIN s ON s.oid = f.relnamespace
+  JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace cn ON cn.oid = c.relnamespace
+ WHERE c.relnamespace <> s.oid
+UNION ALL
+SELECT s.nspname::text, pg_describe_object(l.classid, l.objid, l.objsubid), NULL, NULL,
+       'which depends on ' || pg_describe_object(l.refclassid, l.refobjid, l.refobjsubid)
+  FROM leaning l, s
+ WHERE (pg_identify_object(l.refclassid, l.refobjid, 0)).schema IS DISTINCT FROM 'pg_catalog'
+   AND (pg_identify_object(l.refclassid, l.refobjid, 0)).schema IS DISTINCT FROM s.nspname
+UNION ALL
+SELECT COALESCE((pg_identify_object(m.classid, m.objid, 0)).schema, 'public'),
+       (pg_identify_object(m.classid, m.objid, 0)).type, (pg_identify_object(m.classid, m.objid, 0)).identity,
+       NULL, 'added to the case-blind text (citext)'
+  FROM members m WHERE m.owner IS DISTINCT FROM m.expected
  ORDER BY 1, 2, 3)";
 
-const char *const kPgSchemaNamesQuery = R"(WITH s AS (SELECT oid FROM pg_namespace WHERE nspname = ?)
-SELECT 'table', c.relname::text, NULL, NULL, NULL FROM pg_class c JOIN s ON s.oid = c.relnamespace
+// Each row's definition from the catalogue's own fields, alike whatever the session's search path and
+// read without a lock (the server's deparsing of a default or an index waits for a table a task holds): a
+// default's or an index expression's stored tree without its places in the statement's text, an index's
+// columns by name and its operator classes, collations and options by the catalogue's numbers (compared
+// within one database), a key as the server writes it (a name the path would show unqualified shown without
+// its schema on every side: `public` holds nothing but citext).
+const char *const kPgSchemaNamesQuery = R"(WITH s AS (SELECT oid, nspname FROM pg_namespace WHERE nspname = ?)
+SELECT 'table', c.relname::text, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+  FROM pg_class c JOIN s ON s.oid = c.relnamespace
  WHERE c.relkind IN ('r', 'p')
 UNION ALL
-SELECT 'column', a.attname::text, c.relname::text, NULL, NULL
+SELECT 'column', a.attname::text, c.relname::text, NULL, NULL,
+       concat_ws(' ', tn.nspname || '.' || t.typname, CASE WHEN t.typtype <> 'b' THEN 'of kind ' || t.typtype::text END,
+                 CASE WHEN a.atttypmod <> -1 THEN 'modified ' || a.atttypmod END,
+                 CASE WHEN a.attcollation <> t.typcollation THEN
+                   (SELECT 'collation ' || cn.nspname || '.' || co.collname FROM pg_collation co
+                      JOIN pg_namespace cn ON cn.oid = co.collnamespace WHERE co.oid = a.attcollation) END,
+                 CASE WHEN a.attnotnull THEN 'not null' END,
+                 CASE a.attidentity WHEN 'a' THEN 'identity always' WHEN 'd' THEN 'identity' END,
+                 CASE WHEN q.seqrelid IS NOT NULL THEN
+                   concat_ws(' ', 'counter', q.seqtypid, q.seqincrement, q.seqmin, q.seqmax,
+                             CASE WHEN q.seqcycle THEN 'cycle' END) END,
+                 CASE WHEN a.attgenerated <> '' THEN 'generated ' WHEN d.adbin IS NOT NULL THEN 'default ' END
+                   || regexp_replace(d.adbin::text, ' :location -?[0-9]+', '', 'g')),
+       CASE WHEN q.seqrelid IS NOT NULL THEN format('(SELECT max(%I) FROM %I.%I)', a.attname, s.nspname, c.relname) END,
+       q.seqrelid::text, q.seqmax
   FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN s ON s.oid = c.relnamespace
+  JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace tn ON tn.oid = t.typnamespace
+  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+  LEFT JOIN LATERAL (
+    SELECT q.* FROM pg_depend dq JOIN pg_sequence q ON q.seqrelid = dq.objid
+     WHERE a.attidentity <> '' AND dq.classid = 'pg_class'::regclass AND dq.refclassid = 'pg_class'::regclass
+       AND dq.refobjid = a.attrelid AND dq.refobjsubid = a.attnum AND dq.deptype = 'i') q ON true
  WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped
 UNION ALL
-SELECT CASE WHEN x.indisunique THEN 'unique index' ELSE 'index' END, i.relname::text, c.relname::text, NULL, NULL
+SELECT CASE WHEN x.indisunique THEN 'unique index' ELSE 'index' END, i.relname::text, c.relname::text, NULL, NULL,
+       concat_ws(' ', (SELECT amname FROM pg_am WHERE oid = i.relam), CASE WHEN x.indisunique THEN 'unique' END,
+                 CASE WHEN x.indnullsnotdistinct THEN 'nulls not distinct' END, x.indnkeyatts,
+                 (SELECT string_agg(COALESCE(a.attname::text, '(expression)'), ',' ORDER BY u.at)
+                    FROM unnest(x.indkey) WITH ORDINALITY AS u(num, at)
+                    LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = u.num),
+                 'classes ' || x.indclass::text, 'collations ' || x.indcollation::text, 'options ' || x.indoption::text,
+                 'expressions ' || regexp_replace(x.indexprs::text, ' :location -?[0-9]+', '', 'g'),
+                 'where ' || regexp_replace(x.indpred::text, ' :location -?[0-9]+', '', 'g')),
+       NULL, NULL, NULL
   FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class c ON c.oid = x.indrelid
   JOIN s ON s.oid = c.relnamespace
  WHERE NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = x.indrelid
@@ -55,7 +171,11 @@ UNION ALL
 SELECT k.contype::text, k.conname::text, c.relname::text,
        (SELECT string_agg(a.attname::text, ',' ORDER BY u.at) FROM unnest(k.conkey) WITH ORDINALITY AS u(num, at)
           JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.num),
-       f.relname::text
+       f.relname::text,
+       concat_ws(' ', replace(regexp_replace(pg_get_constraintdef(k.oid), ' REFERENCES [^ (]+\.', ' REFERENCES '),
+                              'public.', ''),
+                 CASE WHEN f.relnamespace <> s.oid THEN 'elsewhere' END),
+       NULL, NULL, NULL
   FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN s ON s.oid = c.relnamespace
   LEFT JOIN pg_class f ON f.oid = k.confrelid)";
 
@@ -102,48 +222,97 @@ BEGIN
 END
 $clear$)";
 
+namespace {
+
+// A row of kPgSchemaNamesQuery: its key among the program's own names (empty for what the program never
+// makes), and the object as the refusal names it.
+struct NamedRow
+{
+    QString what;
+    QString key;
+    QString shown;
+};
+
+NamedRow namedRow(const pg_result *rows, int row)
+{
+    const auto at = [rows, row](int column) { return QString::fromUtf8(PQgetvalue(rows, row, column)); };
+    const QString what = at(0);
+    const QString name = at(1);
+    const QString table = at(2);
+    const QStringList columns = at(3).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QString key;
+    QString shown = what;
+    if (what == QLatin1String("table")) {
+        key = ownTableKey(name);
+    } else if (what == QLatin1String("column")) {
+        key = ownColumnKey(table, name);
+    } else if (what.endsWith(QLatin1String("index"))) {
+        key = ownIndexKey(table, name, what.startsWith(QLatin1String("unique")));
+    } else if (what == QLatin1String("p")) {
+        key = ownPrimaryKeyKey(table, columns);
+        shown = QStringLiteral("primary key");
+    } else if (what == QLatin1String("u")) {
+        key = ownUniqueKey(table, columns);
+        shown = QStringLiteral("unique constraint");
+    } else if (what == QLatin1String("f")) {
+        key = ownForeignKeyKey(table, columns, at(4));
+        shown = QStringLiteral("foreign key");
+    } else {
+        // A check, an exclusion or a constraint trigger: nothing the program makes.
+        shown = what == QLatin1String("c") ? QStringLiteral("check") : QStringLiteral("constraint");
+    }
+    QString item = QStringLiteral("the %1 %2").arg(shown, name);
+    if (!columns.isEmpty() && what.size() == 1)
+        item += QStringLiteral(" (%1)").arg(columns.join(QStringLiteral(", ")));
+    if (!table.isEmpty())
+        item += QStringLiteral(" on ") + table;
+    return {what, key, item};
+}
+
+} // namespace
+
+bool pgHoldsOwnTable(const pg_result *rows, const QSet<QString> &own)
+{
+    for (int row = 0; row < PQntuples(rows); ++row)
+        if (qstrcmp(PQgetvalue(rows, row, 0), "table") == 0 &&
+            own.contains(ownTableKey(QString::fromUtf8(PQgetvalue(rows, row, 1)))))
+            return true;
+    return false;
+}
+
+void pgAddDefinitions(const pg_result *rows, QHash<QString, QStringList> &definitions)
+{
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        const NamedRow named = namedRow(rows, row);
+        if (named.key.isEmpty() || PQgetisnull(rows, row, 5))
+            continue;
+        QStringList &accepted = definitions[named.key];
+        const QString definition = QString::fromUtf8(PQgetvalue(rows, row, 5));
+        if (!accepted.contains(definition))
+            accepted << definition;
+    }
+}
+
 QStringList pgNamesNotOwn(const pg_result *rows, const QString &schema, const QSet<QString> &own,
-                          bool &ownTable)
+                          const QHash<QString, QStringList> *definitions, bool &ownTable)
 {
     ownTable = false;
     QStringList found;
     for (int row = 0; row < PQntuples(rows); ++row) {
-        const auto at = [rows, row](int column) { return QString::fromUtf8(PQgetvalue(rows, row, column)); };
-        const QString what = at(0);
-        const QString name = at(1);
-        const QString table = at(2);
-        const QStringList columns = at(3).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        QString key;
-        QString shown = what;
-        if (what == QLatin1String("table")) {
-            key = ownTableKey(name);
-        } else if (what == QLatin1String("column")) {
-            key = ownColumnKey(table, name);
-        } else if (what.endsWith(QLatin1String("index"))) {
-            key = ownIndexKey(table, name, what.startsWith(QLatin1String("unique")));
-        } else if (what == QLatin1String("p")) {
-            key = ownPrimaryKeyKey(table, columns);
-            shown = QStringLiteral("primary key");
-        } else if (what == QLatin1String("u")) {
-            key = ownUniqueKey(table, columns);
-            shown = QStringLiteral("unique constraint");
-        } else if (what == QLatin1String("f")) {
-            key = ownForeignKeyKey(table, columns, at(4));
-            shown = QStringLiteral("foreign key");
-        } else {
-            // A check, an exclusion or a constraint trigger: nothing the program makes.
-            shown = what == QLatin1String("c") ? QStringLiteral("check") : QStringLiteral("constraint");
-        }
-        if (!key.isEmpty() && own.contains(key)) {
-            ownTable = ownTable || what == QLatin1String("table");
+        const NamedRow named = namedRow(rows, row);
+        if (!named.key.isEmpty() && own.contains(named.key)) {
+            ownTable = ownTable || named.what == QLatin1String("table");
+            if (definitions) {
+                const auto expected = definitions->constFind(named.key);
+                const QString there = QString::fromUtf8(PQgetvalue(rows, row, 5));
+                if (expected != definitions->constEnd() && !expected->contains(there))
+                    found << QStringLiteral(
+                                 "in the schema %1 %2, defined otherwise than the program makes it")
+                                 .arg(schema, named.shown);
+            }
             continue;
         }
-        QString item = QStringLiteral("in the schema %1 the %2 %3").arg(schema, shown, name);
-        if (!columns.isEmpty() && what.size() == 1)
-            item += QStringLiteral(" (%1)").arg(columns.join(QStringLiteral(", ")));
-        if (!table.isEmpty())
-            item += QStringLiteral(" on ") + table;
-        found << item;
+        found << QStringLiteral("in the schema %1 %2").arg(schema, named.shown);
     }
     return found;
 }

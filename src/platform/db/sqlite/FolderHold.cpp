@@ -1,8 +1,11 @@
 #include "platform/db/sqlite/FolderHold.h"
 
+#include "platform/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -59,9 +62,22 @@ std::unique_ptr<FolderHold> FolderHold::take(const QString &folder, int mark)
         }
     }
     const QByteArray marker = markerOf(key);
-    const int fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    // Made as the data files are, with the mode of its place, so that every account of the office's group
+    // can take it; one of this account's made before that rule is given it now.
+    const QString markerPath = QFile::decodeName(marker);
+    try {
+        platform::files::makeEmptyFile(markerPath);
+        platform::files::setAccess(markerPath, platform::files::accessOf(markerPath));
+    } catch (const platform::files::FileError &) {
+        // Another account's marker keeps its mode; a folder it cannot be made in is found below.
+    }
+    const int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        // A marker this account may not write may be another's hold: it is never taken for no marker.
+        if (errno == EACCES || errno == EPERM)
+            return nullptr;
         return std::unique_ptr<FolderHold>(new FolderHold(QString(), -1)); // a folder that keeps no marks
+    }
     struct flock held = byteZero(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &held) != 0) {
         ::close(fd);
@@ -102,8 +118,12 @@ std::optional<int> folderHeldElsewhere(const QString &folder)
     }
     const QByteArray marker = markerOf(key);
     const int fd = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        // A marker this account may not read may hold a task's mark: held, by a task unnamed.
+        if (errno == EACCES || errno == EPERM)
+            return 0;
         return std::nullopt;
+    }
     struct flock probe = byteZero(F_WRLCK);
     std::optional<int> mark;
     if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {

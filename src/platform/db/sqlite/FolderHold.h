@@ -19,7 +19,8 @@ public:
     FolderHold &operator=(const FolderHold &) = delete;
 
     // Null when another program's task holds the folder; within this process's own hold, a hold that lets
-    // go of nothing. A folder where the marker cannot be made keeps no hold.
+    // go of nothing. A folder where the marker cannot be made keeps no hold; a marker there that this
+    // account may not open for writing counts as held. The marker takes the mode of the data files.
     static std::unique_ptr<FolderHold> take(const QString &folder, int mark);
 
 private:
@@ -28,8 +29,8 @@ private:
     int fd_;
 };
 
-// The mark of the task of another program that holds the folder (0 when it could not be read); none when
-// nobody else holds it.
+// The mark of the task of another program that holds the folder (0 when it could not be read, and for a
+// marker this account may not open); none when nobody else holds it.
 std::optional<int> folderHeldElsewhere(const QString &folder);
 
 } // namespace platform::db
