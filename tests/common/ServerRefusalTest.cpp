@@ -3,45 +3,14 @@
 // refused, no password for the address, a server with no TLS. Against a real cluster on the loopback,
 // with only the README's line and with Debian's default lines before it.
 #include "common/StartUp.h"
+#include "support/PasswordFile.h"
 #include "support/PrivateCluster.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The password file libpq reads, for one case: PGPASSFILE set to it, as it was at the end.
-class OwnPasswordFile
-{
-public:
-    explicit OwnPasswordFile(const QStringList &lines)
-        : old_(qgetenv("PGPASSFILE")), had_(qEnvironmentVariableIsSet("PGPASSFILE"))
-    {
-        const QString path = dir_.filePath(QStringLiteral("pgpass"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        for (const QString &line : lines)
-            f.write(line.toUtf8() + '\n');
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", path.toUtf8());
-    }
-    ~OwnPasswordFile()
-    {
-        if (had_)
-            qputenv("PGPASSFILE", old_);
-        else
-            qunsetenv("PGPASSFILE");
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool had_;
-};
 
 class ServerRefusalTest : public testsupport::TolvaneTest
 {
@@ -193,7 +162,7 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
             loaded = &c.hba;
             loadedTls = c.tls;
         }
-        const OwnPasswordFile passwords(c.passwords);
+        const testsupport::PasswordFile passwords(c.passwords);
         const QString server = address(c.database, c.user);
         const QString said = common::Data_Server_Problem(server);
         if (c.what.isEmpty()) {

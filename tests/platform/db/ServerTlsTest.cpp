@@ -7,6 +7,7 @@
 #include "platform/db/postgres/PgTls.h"
 #include "platform/os/Folders.h"
 #include "support/FakePgServer.h"
+#include "support/PasswordFile.h"
 #include "support/PrivateCluster.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
@@ -23,37 +24,12 @@ using namespace platform::db;
 
 namespace {
 
-// A password file that has the password for every address, for this test's while.
-class PasswordFile
-{
-public:
-    PasswordFile() : old_(qgetenv("PGPASSFILE")), had_(qEnvironmentVariableIsSet("PGPASSFILE"))
-    {
-        const QString path = dir_.filePath(QStringLiteral("pgpass"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("*:*:*:*:secret\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", path.toUtf8());
-    }
-    ~PasswordFile()
-    {
-        if (had_)
-            qputenv("PGPASSFILE", old_);
-        else
-            qunsetenv("PGPASSFILE");
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool had_;
-};
+// The password for every address.
+const QStringList kPasswords = {QStringLiteral("*:*:*:*:secret")};
 
 TEST(DbServerTls, AServerThatDeclinesTlsAndAsksForThePasswordInClearIsSentNothing)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     testsupport::FakePgServer fake;
     const QString port = QString::number(fake.port());
     const QString addresses[] = {
@@ -174,7 +150,7 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
 {
     if (!testsupport::haveTestServer() || qEnvironmentVariableIsEmpty("TOLVANE_TEST_SERVER_PG_CTL"))
         GTEST_SKIP() << "no test server (scripts/with-test-server)";
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     const QByteArray oldRoot = qgetenv("PGSSLROOTCERT");
     const bool hadRoot = qEnvironmentVariableIsSet("PGSSLROOTCERT");
     const auto restore = qScopeGuard([&] {
@@ -287,7 +263,7 @@ using ServerCertificateTest = testsupport::TolvaneTest;
 // handshake, naming both, and the stand-in receives no proof of the password.
 TEST_F(ServerCertificateTest, AStandInUnderItsOwnCertificateReceivesNoProofOnceTheServerIsKnown)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     QTemporaryDir certificates;
     ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("dbserver")));
     ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("standin")));
@@ -358,7 +334,7 @@ TEST_F(ServerCertificateTest, AStandInUnderItsOwnCertificateReceivesNoProofOnceT
 // is refused before anything is sent.
 TEST_F(ServerCertificateTest, AServiceIsReadFromItsFileBeforeAnythingIsSent)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     testsupport::FakePgServer fake;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("pg_service.conf"));
