@@ -13,7 +13,7 @@
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "support/CutProxy.h"
-#include "support/DataThroughProxy.h"
+#include "support/DataThroughCutServer.h"
 #include "support/PeerWorkstation.h"
 #include "support/ProgressRecord.h"
 #include "support/TestServer.h"
@@ -314,13 +314,8 @@ TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
 {
     if (!testsupport::onServerLeg())
         GTEST_SKIP() << "on a server only";
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the question
-    platform::db::setOpenSettings(quick);
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
         const int period = int(setting("CurrentPeriod"));

@@ -23,6 +23,7 @@
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
 #include "support/DataFingerprint.h"
+#include "support/DataThroughCutServer.h"
 #include "support/DataThroughProxy.h"
 #include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
@@ -901,14 +902,9 @@ TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
 {
     if (!testsupport::onServerLeg())
         GTEST_SKIP() << "on a server only";
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the question
-    platform::db::setOpenSettings(quick);
     const QStringList mainBefore = wholeFile(conn());
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
         int waits = 0;
