@@ -322,14 +322,7 @@ TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
         const QStringList before = snapshot();
         // The engine's own wait given up (the unit in doubt), then the month end's waited until the server
         // is back.
-        int waits = 0;
-        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
-            if (++waits == 1)
-                return false;
-            proxy.refuse(false);
-            return true;
-        });
-        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        const testsupport::ServerBackAtTheSecondWait wait(proxy);
         MonthEndSeams seams = dated();
         int changed = 0;
         seams.periodChanged = [&] { ++changed; };
@@ -352,7 +345,7 @@ TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
         for (const auto &shown : messages().messages())
             EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
         messages().clearRecord();
-        EXPECT_EQ(waits, 2);
+        EXPECT_EQ(wait.waits(), 2);
         EXPECT_FALSE(common::QuitRequested);
         EXPECT_EQ(int(setting("CurrentPeriod")), stored ? period + 1 : period);
         EXPECT_EQ(changed, stored ? 1 : 0);

@@ -36,4 +36,29 @@ private:
     const DataThroughProxy through_;
 };
 
+// Whoever waits for the server that went away, while this lives: the first wait given up (the engine's own,
+// leaving the unit in doubt), at the next the proxy lets connections in again and the server is waited for.
+class ServerBackAtTheSecondWait
+{
+public:
+    explicit ServerBackAtTheSecondWait(CutProxy &proxy)
+        : previous_(platform::db::setServerWait([this, &proxy](const QString &) {
+              if (++waits_ == 1)
+                  return false;
+              proxy.refuse(false);
+              return true;
+          }))
+    {
+    }
+    ~ServerBackAtTheSecondWait() { platform::db::setServerWait(previous_); }
+    ServerBackAtTheSecondWait(const ServerBackAtTheSecondWait &) = delete;
+    ServerBackAtTheSecondWait &operator=(const ServerBackAtTheSecondWait &) = delete;
+
+    int waits() const { return waits_; }
+
+private:
+    int waits_ = 0;
+    const platform::db::ServerWait previous_;
+};
+
 } // namespace testsupport
