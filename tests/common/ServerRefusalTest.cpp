@@ -3,45 +3,14 @@
 // refused, no password for the address, a server with no TLS. Against a real cluster on the loopback,
 // with only the README's line and with Debian's default lines before it.
 #include "common/StartUp.h"
+#include "support/PasswordFile.h"
 #include "support/PrivateCluster.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The password file libpq reads, for one case: PGPASSFILE set to it, as it was at the end.
-class OwnPasswordFile
-{
-public:
-    explicit OwnPasswordFile(const QStringList &lines)
-        : old_(qgetenv("PGPASSFILE")), had_(qEnvironmentVariableIsSet("PGPASSFILE"))
-    {
-        const QString path = dir_.filePath(QStringLiteral("pgpass"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        for (const QString &line : lines)
-            f.write(line.toUtf8() + '\n');
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", path.toUtf8());
-    }
-    ~OwnPasswordFile()
-    {
-        if (had_)
-            qputenv("PGPASSFILE", old_);
-        else
-            qunsetenv("PGPASSFILE");
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool had_;
-};
 
 class ServerRefusalTest : public testsupport::TolvaneTest
 {
@@ -63,22 +32,28 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
                               "sslrootcert=%4")
             .arg(port, QLatin1String(database), QLatin1String(user), cluster.certificate());
     };
+    // The pg_hba.conf lines after the superuser's own.
+    struct Hba
+    {
+        const char *name;
+        QStringList lines;
+    };
     const QString readmeLine = QStringLiteral("hostssl smith_law office 127.0.0.1/32 scram-sha-256");
-    const QStringList readme = {readmeLine};
-    const QStringList debian = {QStringLiteral("local all postgres peer"),
-                                QStringLiteral("local all all peer"),
-                                QStringLiteral("host all all 127.0.0.1/32 scram-sha-256"),
-                                QStringLiteral("host all all ::1/128 scram-sha-256"),
-                                QStringLiteral("local replication all peer"),
-                                QStringLiteral("host replication all 127.0.0.1/32 scram-sha-256"),
-                                QStringLiteral("host replication all ::1/128 scram-sha-256"),
-                                readmeLine};
-    const QStringList withoutTls = {QStringLiteral("hostnossl smith_law office 127.0.0.1/32 scram-sha-256")};
+    const Hba readme = {"the README's line", {readmeLine}};
+    const Hba debian = {"Debian's lines",
+                        {QStringLiteral("local all postgres peer"), QStringLiteral("local all all peer"),
+                         QStringLiteral("host all all 127.0.0.1/32 scram-sha-256"),
+                         QStringLiteral("host all all ::1/128 scram-sha-256"),
+                         QStringLiteral("local replication all peer"),
+                         QStringLiteral("host replication all 127.0.0.1/32 scram-sha-256"),
+                         QStringLiteral("host replication all ::1/128 scram-sha-256"), readmeLine}};
+    const Hba withoutTls = {"a line without TLS",
+                            {QStringLiteral("hostnossl smith_law office 127.0.0.1/32 scram-sha-256")}};
     const QString officeLine = QStringLiteral("dbserver:%1:smith_law:office:").arg(port);
     const struct
     {
         const char *name;
-        const QStringList &hba;
+        QList<const Hba *> hbas; // each case under each of these
         bool tls;
         const char *database;
         const char *user;
@@ -86,9 +61,9 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
         QString what;   // what the server is told to be, empty for none
         QString advice; // in what follows
     } cases[] = {
-        {"the README's address", readme, true, "smith_law", "office", {officeLine + "secret"}, {}, {}},
-        {"a misspelt database, the README's line",
-         readme,
+        {"the README's address", {&readme}, true, "smith_law", "office", {officeLine + "secret"}, {}, {}},
+        {"a misspelt database",
+         {&readme, &debian},
          true,
          "smith_lwa",
          "office",
@@ -96,16 +71,8 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
          QStringLiteral("has no database named smith_lwa."),
          QStringLiteral("Check the database name at the end of the address. Your PostgreSQL password file "
                         "(.pgpass) names for this server and user the database smith_law.")},
-        {"a misspelt database, Debian's lines",
-         debian,
-         true,
-         "smith_lwa",
-         "office",
-         {officeLine + "secret"},
-         QStringLiteral("has no database named smith_lwa."),
-         QStringLiteral("names for this server and user the database smith_law.")},
         {"a misspelt database and a password for every one",
-         debian,
+         {&debian},
          true,
          "smith_lwa",
          "office",
@@ -113,7 +80,7 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
          QStringLiteral("has no database named smith_lwa."),
          QStringLiteral("Check the database name at the end of the address.")},
         {"a user no line lets in",
-         readme,
+         {&readme},
          true,
          "smith_law",
          "clerk",
@@ -123,7 +90,7 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
              "this computer."),
          QStringLiteral("hostssl  smith_law  clerk  127.0.0.1/32  scram-sha-256")},
         {"a line that lets the user in only without TLS",
-         withoutTls,
+         {&withoutTls},
          true,
          "smith_law",
          "office",
@@ -132,16 +99,8 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
              "has no line in its pg_hba.conf that lets this user in to the database smith_law from "
              "this computer."),
          QStringLiteral("hostssl  smith_law  office  127.0.0.1/32  scram-sha-256")},
-        {"a wrong password, the README's line",
-         readme,
-         true,
-         "smith_law",
-         "office",
-         {officeLine + "wrong"},
-         QStringLiteral("refused the password for this user."),
-         QStringLiteral("Check the password on the line ") + officeLine + QStringLiteral("<password>")},
-        {"a wrong password, Debian's lines",
-         debian,
+        {"a wrong password",
+         {&readme, &debian},
          true,
          "smith_law",
          "office",
@@ -149,7 +108,7 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
          QStringLiteral("refused the password for this user."),
          QStringLiteral("Check the password on the line ") + officeLine + QStringLiteral("<password>")},
         {"no password for the address",
-         debian,
+         {&debian},
          true,
          "smith_law",
          "office",
@@ -158,8 +117,8 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
          QStringLiteral(
              "Put the password in your PostgreSQL password file, ~/.pgpass (mode 0600), on the line ") +
              officeLine + QStringLiteral("<password>")},
-        {"a server with no TLS, the README's line",
-         readme,
+        {"a server with no TLS",
+         {&readme, &debian},
          false,
          "smith_law",
          "office",
@@ -168,43 +127,37 @@ TEST_F(ServerRefusalTest, EachRefusalAtConnectingIsToldByItsCause)
          QStringLiteral("turn TLS on (ssl = on in postgresql.conf)")},
         // Nothing reached: libpq's own words, whole.
         {"an address libpq cannot read",
-         debian,
+         {&debian},
          false,
          "smith_law",
          "office&nonsense=1",
          {officeLine + "secret"},
          QStringLiteral("could not be reached."),
          QStringLiteral("The server said: invalid URI query parameter")},
-        {"a server with no TLS, Debian's lines",
-         debian,
-         false,
-         "smith_law",
-         "office",
-         {officeLine + "secret"},
-         QStringLiteral("could not give the protection the program asks of a server over the network"),
-         QStringLiteral("turn TLS on (ssl = on in postgresql.conf)")},
     };
-    const QStringList *loaded = nullptr;
+    const Hba *loaded = nullptr;
     bool loadedTls = false;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (loaded != &c.hba || loadedTls != c.tls) {
-            ASSERT_TRUE(cluster.allows(c.hba, c.tls));
-            loaded = &c.hba;
-            loadedTls = c.tls;
+        for (const Hba *hba : c.hbas) {
+            SCOPED_TRACE(std::string(c.name) + ", " + hba->name);
+            if (loaded != hba || loadedTls != c.tls) {
+                ASSERT_TRUE(cluster.allows(hba->lines, c.tls));
+                loaded = hba;
+                loadedTls = c.tls;
+            }
+            const testsupport::PasswordFile passwords(c.passwords);
+            const QString server = address(c.database, c.user);
+            const QString said = common::Data_Server_Problem(server);
+            if (c.what.isEmpty()) {
+                EXPECT_EQ(said, QString());
+                continue;
+            }
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The database server\r\n\r\n") + server +
+                                        QStringLiteral("\r\n\r\n") + c.what))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(c.advice)) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("secret")));
         }
-        const OwnPasswordFile passwords(c.passwords);
-        const QString server = address(c.database, c.user);
-        const QString said = common::Data_Server_Problem(server);
-        if (c.what.isEmpty()) {
-            EXPECT_EQ(said, QString());
-            continue;
-        }
-        EXPECT_TRUE(said.startsWith(QStringLiteral("The database server\r\n\r\n") + server +
-                                    QStringLiteral("\r\n\r\n") + c.what))
-            << said.toStdString();
-        EXPECT_TRUE(said.contains(c.advice)) << said.toStdString();
-        EXPECT_FALSE(said.contains(QStringLiteral("secret")));
     }
 }
 

@@ -2,9 +2,10 @@
 // again, for the tests that need it gone in the middle of their work.
 #pragma once
 
+#include "support/PrivateCluster.h"
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QThread>
 
@@ -76,23 +77,7 @@ public:
 private:
     static bool pgCtl(const QStringList &what)
     {
-        QStringList args{qEnvironmentVariable("TOLVANE_TEST_SERVER_PG_CTL"), QStringLiteral("-D"),
-                         qEnvironmentVariable("TOLVANE_TEST_SERVER_DATA"), QStringLiteral("-w")};
-        args += what;
-        const QString runAs = qEnvironmentVariable("TOLVANE_TEST_SERVER_RUN_AS");
-        if (!runAs.isEmpty())
-            args = QStringList{QStringLiteral("-u"), runAs, QStringLiteral("--")} + args;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(runAs.isEmpty() ? args.takeFirst() : QStringLiteral("runuser"), args);
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return false;
-        }
-        if (p.exitCode() != 0)
-            std::fprintf(stderr, "pg_ctl: %s\n", p.readAll().constData());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return testsupport::serverPgCtl(qEnvironmentVariable("TOLVANE_TEST_SERVER_DATA"), what);
     }
 };
 

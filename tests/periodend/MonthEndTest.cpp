@@ -13,7 +13,7 @@
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "support/CutProxy.h"
-#include "support/DataThroughProxy.h"
+#include "support/DataThroughCutServer.h"
 #include "support/PeerWorkstation.h"
 #include "support/ProgressRecord.h"
 #include "support/TestServer.h"
@@ -314,27 +314,15 @@ TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
 {
     if (!testsupport::onServerLeg())
         GTEST_SKIP() << "on a server only";
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the question
-    platform::db::setOpenSettings(quick);
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
         const int period = int(setting("CurrentPeriod"));
         const QStringList before = snapshot();
         // The engine's own wait given up (the unit in doubt), then the month end's waited until the server
         // is back.
-        int waits = 0;
-        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
-            if (++waits == 1)
-                return false;
-            proxy.refuse(false);
-            return true;
-        });
-        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        const testsupport::ServerBackAtTheSecondWait wait(proxy);
         MonthEndSeams seams = dated();
         int changed = 0;
         seams.periodChanged = [&] { ++changed; };
@@ -357,7 +345,7 @@ TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
         for (const auto &shown : messages().messages())
             EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
         messages().clearRecord();
-        EXPECT_EQ(waits, 2);
+        EXPECT_EQ(wait.waits(), 2);
         EXPECT_FALSE(common::QuitRequested);
         EXPECT_EQ(int(setting("CurrentPeriod")), stored ? period + 1 : period);
         EXPECT_EQ(changed, stored ? 1 : 0);

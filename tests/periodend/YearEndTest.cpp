@@ -23,6 +23,7 @@
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
 #include "support/DataFingerprint.h"
+#include "support/DataThroughCutServer.h"
 #include "support/DataThroughProxy.h"
 #include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
@@ -901,24 +902,12 @@ TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
 {
     if (!testsupport::onServerLeg())
         GTEST_SKIP() << "on a server only";
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the question
-    platform::db::setOpenSettings(quick);
     const QStringList mainBefore = wholeFile(conn());
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
-        int waits = 0;
-        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
-            if (++waits == 1)
-                return false;
-            proxy.refuse(false);
-            return true;
-        });
-        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        const testsupport::ServerBackAtTheSecondWait wait(proxy);
         YearEndSeams seams = seamsWith(options());
         seams.afterStep = [&](int step) {
             if (step == 19) {
@@ -935,7 +924,7 @@ TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
             EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
         }
         messages().clearRecord();
-        EXPECT_EQ(waits, 2);
+        EXPECT_EQ(wait.waits(), 2);
         EXPECT_FALSE(common::QuitRequested);
         EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), stored ? 1 : 13);
         if (!stored) {

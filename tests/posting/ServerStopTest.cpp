@@ -6,6 +6,7 @@
 
 #include "posting/ClientBatchPoster.h"
 #include "support/CutProxy.h"
+#include "support/DataThroughCutServer.h"
 #include "support/DataThroughProxy.h"
 #include "support/TestServer.h"
 
@@ -228,14 +229,8 @@ TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRe
 // row leaves the batch with its number; not stored, it posts. Either way every row is in the books once.
 TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
 {
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the question
-    platform::db::setOpenSettings(quick);
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    // Put back before the connection is made again directly.
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     const QStringList refs{QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")};
     for (const bool serverCommitted : {true, false}) {
         SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
@@ -293,13 +288,8 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
 // made before the marks) is not taken for another's: it stays in doubt.
 TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsOwnMark)
 {
-    platform::db::OpenSettings quick = platform::db::openSettings();
-    const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0;
-    platform::db::setOpenSettings(quick);
-    testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const testsupport::DataThroughProxy through(proxy);
-    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    testsupport::DataThroughCutServer cut;
+    testsupport::CutProxy &proxy = cut.proxy();
     const struct
     {
         const char *name;

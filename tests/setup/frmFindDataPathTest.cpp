@@ -14,6 +14,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "support/FakePgServer.h"
+#include "support/PasswordFile.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 #include "support/WidgetDriver.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -436,19 +436,7 @@ TEST_F(FindDataPathTest, AServerAddressIsTakenAndAnEmptyDatabaseGetsThePracticeW
 // anything is sent, and only the manager's Yes lets the check go on. No message shows a password.
 TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
 {
-    QTemporaryDir passwords;
-    const QString passFile = passwords.filePath(QStringLiteral("pgpass"));
-    platform::files::writeLines(passFile, {QStringLiteral("*:*:*:*:secret")});
-    QFile::setPermissions(passFile, QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray oldPassFile = qgetenv("PGPASSFILE");
-    const bool hadPassFile = qEnvironmentVariableIsSet("PGPASSFILE");
-    qputenv("PGPASSFILE", passFile.toUtf8());
-    const auto restore = qScopeGuard([&] {
-        if (hadPassFile)
-            qputenv("PGPASSFILE", oldPassFile);
-        else
-            qunsetenv("PGPASSFILE");
-    });
+    const PasswordFile passwords({QStringLiteral("*:*:*:*:secret")});
     testsupport::FakePgServer fake;
     const QString plain = QStringLiteral("postgresql://127.0.0.1:%1/smith_law?user=tolvane").arg(fake.port());
     const QString less = plain + QStringLiteral("&sslmode=prefer");
@@ -506,18 +494,7 @@ TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
 TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSaysSo)
 {
     QTemporaryDir scratch;
-    const QString passFile = scratch.filePath(QStringLiteral("pgpass"));
-    platform::files::writeLines(passFile, {QStringLiteral("*:*:*:*:secret")});
-    QFile::setPermissions(passFile, QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray oldPassFile = qgetenv("PGPASSFILE");
-    const bool hadPassFile = qEnvironmentVariableIsSet("PGPASSFILE");
-    qputenv("PGPASSFILE", passFile.toUtf8());
-    const auto restore = qScopeGuard([&] {
-        if (hadPassFile)
-            qputenv("PGPASSFILE", oldPassFile);
-        else
-            qunsetenv("PGPASSFILE");
-    });
+    const PasswordFile passwords({QStringLiteral("*:*:*:*:secret")});
     ASSERT_TRUE(makeSelfSignedCertificate(scratch.path(), QStringLiteral("dbserver")));
     ASSERT_TRUE(makeSelfSignedCertificate(scratch.path(), QStringLiteral("standin")));
     const QString serverPrint = certificateFingerprint(scratch.filePath(QStringLiteral("dbserver.crt")));

@@ -29,9 +29,11 @@ int freePort()
     return ntohs(a.sin_port);
 }
 
-// As the test server's own user (the server refuses root).
-bool run(QStringList args)
+} // namespace
+
+bool runAsServerUser(QStringList args)
 {
+    const QString program = QFileInfo(args.first()).fileName();
     const QString runAs = qEnvironmentVariable("TOLVANE_TEST_SERVER_RUN_AS");
     if (!runAs.isEmpty())
         args =
@@ -45,11 +47,16 @@ bool run(QStringList args)
         return false;
     }
     if (p.exitCode() != 0)
-        std::fprintf(stderr, "%s\n", p.readAll().constData());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAll().constData());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-} // namespace
+bool serverPgCtl(const QString &data, const QStringList &what)
+{
+    return runAsServerUser(QStringList{qEnvironmentVariable("TOLVANE_TEST_SERVER_PG_CTL"),
+                                       QStringLiteral("-D"), data, QStringLiteral("-w")} +
+                           what);
+}
 
 QString PrivateCluster::tlsSettings(bool tls) const
 {
@@ -66,7 +73,7 @@ bool PrivateCluster::putInData(const QString &name, const QString &text)
         return false;
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-    return run({QStringLiteral("cp"), staged, dir_.path() + QStringLiteral("/data/") + name});
+    return runAsServerUser({QStringLiteral("cp"), staged, dir_.path() + QStringLiteral("/data/") + name});
 }
 
 PrivateCluster::PrivateCluster()
@@ -75,18 +82,19 @@ PrivateCluster::PrivateCluster()
         return;
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
-    bin_ = QFileInfo(qEnvironmentVariable("TOLVANE_TEST_SERVER_PG_CTL")).absolutePath();
+    const QString bin = QFileInfo(qEnvironmentVariable("TOLVANE_TEST_SERVER_PG_CTL")).absolutePath();
     port_ = freePort();
     const QString d = dir_.path();
-    if (!run({QStringLiteral("sh"), QStringLiteral("-c"),
-              QStringLiteral(
-                  "umask 077 && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=dbserver "
-                  "-keyout %1/server.key -out %1/server.crt 2>/dev/null")
-                  .arg(d)}) ||
-        !run({bin_ + QStringLiteral("/initdb"), QStringLiteral("-D"), d + QStringLiteral("/data"),
-              QStringLiteral("-U"), QStringLiteral("tolvane"), QStringLiteral("-A"), QStringLiteral("trust"),
-              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
-              QStringLiteral("--no-sync")}))
+    if (!runAsServerUser(
+            {QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral(
+                 "umask 077 && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=dbserver "
+                 "-keyout %1/server.key -out %1/server.crt 2>/dev/null")
+                 .arg(d)}) ||
+        !runAsServerUser({bin + QStringLiteral("/initdb"), QStringLiteral("-D"), d + QStringLiteral("/data"),
+                          QStringLiteral("-U"), QStringLiteral("tolvane"), QStringLiteral("-A"),
+                          QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                          QStringLiteral("--locale=C"), QStringLiteral("--no-sync")}))
         return;
     // TLS in the settings file the server reads again (an option given at the start would outrank it).
     const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c "
@@ -95,17 +103,17 @@ PrivateCluster::PrivateCluster()
                                 .arg(d);
     if (!putInData(QStringLiteral("postgresql.auto.conf"), tlsSettings(true)))
         return;
-    started_ = run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), d + QStringLiteral("/data"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-l"),
-                    d + QStringLiteral("/log"), QStringLiteral("-o"), options, QStringLiteral("start")});
+    started_ =
+        serverPgCtl(d + QStringLiteral("/data"),
+                    {QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-l"),
+                     d + QStringLiteral("/log"), QStringLiteral("-o"), options, QStringLiteral("start")});
 }
 
 PrivateCluster::~PrivateCluster()
 {
     if (started_)
-        run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), dir_.path() + QStringLiteral("/data"),
-             QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
-             QStringLiteral("stop")});
+        serverPgCtl(dir_.path() + QStringLiteral("/data"),
+                    {QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
 }
 
 QString PrivateCluster::socketAddress() const
@@ -136,8 +144,7 @@ bool PrivateCluster::allows(const QStringList &lines, bool tls)
         text += line + u'\n';
     if (!putInData(QStringLiteral("pg_hba.conf"), text) ||
         !putInData(QStringLiteral("postgresql.auto.conf"), tlsSettings(tls)) ||
-        !run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), dir_.path() + QStringLiteral("/data"),
-              QStringLiteral("reload")}))
+        !serverPgCtl(dir_.path() + QStringLiteral("/data"), {QStringLiteral("reload")}))
         return false;
     // The postmaster reads the files again when the signal reaches it; a session begun after that reports the
     // time of that load (one begun before it, the time of the load before).

@@ -11,6 +11,12 @@
 
 namespace testsupport {
 
+// A program run as the test server's own user (the server refuses root), waited for; its output on stderr
+// when it fails.
+bool runAsServerUser(QStringList args);
+// The test server's pg_ctl on the cluster in `data`, waiting for what it does.
+bool serverPgCtl(const QString &data, const QStringList &what);
+
 class PrivateCluster
 {
 public:
@@ -37,7 +43,6 @@ private:
     bool putInData(const QString &name, const QString &text);
 
     QTemporaryDir dir_{QStringLiteral("/tmp/tolvane-cluster.XXXXXX")};
-    QString bin_;
     int port_ = 0;
     bool started_ = false;
 };

@@ -7,59 +7,29 @@
 #include "platform/db/postgres/PgTls.h"
 #include "platform/os/Folders.h"
 #include "support/FakePgServer.h"
+#include "support/PasswordFile.h"
+#include "support/PrivateCluster.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <arpa/inet.h>
-#include <cstdio>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform::db;
 
 namespace {
 
-// A password file that has the password for every address, for this test's while.
-class PasswordFile
-{
-public:
-    PasswordFile() : old_(qgetenv("PGPASSFILE")), had_(qEnvironmentVariableIsSet("PGPASSFILE"))
-    {
-        const QString path = dir_.filePath(QStringLiteral("pgpass"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("*:*:*:*:secret\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", path.toUtf8());
-    }
-    ~PasswordFile()
-    {
-        if (had_)
-            qputenv("PGPASSFILE", old_);
-        else
-            qunsetenv("PGPASSFILE");
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool had_;
-};
+// The password for every address.
+const QStringList kPasswords = {QStringLiteral("*:*:*:*:secret")};
 
 TEST(DbServerTls, AServerThatDeclinesTlsAndAsksForThePasswordInClearIsSentNothing)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     testsupport::FakePgServer fake;
     const QString port = QString::number(fake.port());
     const QString addresses[] = {
@@ -171,103 +141,6 @@ TEST(DbServerRole, TheTestsRunAsARoleThatIsNoSuperuser)
 
 namespace {
 
-// A private cluster of its own on 127.0.0.1, with TLS on a self-signed certificate nobody checks unless the
-// address asks: `scram` logs in by SCRAM, `clear` by its password in clear (inside TLS).
-class TlsCluster
-{
-public:
-    TlsCluster()
-    {
-        dir_.setAutoRemove(true);
-        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
-        bin_ = QFileInfo(qEnvironmentVariable("TOLVANE_TEST_SERVER_PG_CTL")).absolutePath();
-        port_ = freePort();
-        const QString d = dir_.path();
-        if (!run({QStringLiteral("sh"), QStringLiteral("-c"),
-                  QStringLiteral(
-                      "umask 077 && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=dbserver "
-                      "-keyout %1/server.key -out %1/server.crt")
-                      .arg(d)}) ||
-            !run({bin_ + QStringLiteral("/initdb"), QStringLiteral("-D"), d + QStringLiteral("/data"),
-                  QStringLiteral("-U"), QStringLiteral("tolvane"), QStringLiteral("-A"),
-                  QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                  QStringLiteral("--locale=C"), QStringLiteral("--no-sync")}) ||
-            !run({QStringLiteral("sh"), QStringLiteral("-c"),
-                  QStringLiteral(
-                      "printf 'local all all trust\\nhostssl all scram 127.0.0.1/32 scram-sha-256\\n"
-                      "hostssl all clear 127.0.0.1/32 password\\n' > %1/data/pg_hba.conf")
-                      .arg(d)}))
-            return;
-        const QString options =
-            QStringLiteral(
-                "-c listen_addresses=127.0.0.1 -p %1 -k %2 -c ssl=on -c ssl_cert_file=%2/server.crt "
-                "-c ssl_key_file=%2/server.key -c fsync=off")
-                .arg(port_)
-                .arg(d);
-        started_ =
-            run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), d + QStringLiteral("/data"),
-                 QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-l"),
-                 d + QStringLiteral("/log"), QStringLiteral("-o"), options, QStringLiteral("start")});
-        if (!started_)
-            return;
-        Connection admin;
-        admin.open(QStringLiteral("postgresql:///postgres?host=%1&port=%2&user=tolvane").arg(d).arg(port_));
-        admin.execute(QStringLiteral("CREATE ROLE scram LOGIN PASSWORD 'secret'"));
-        admin.execute(QStringLiteral("CREATE ROLE clear LOGIN PASSWORD 'secret'"));
-    }
-    ~TlsCluster()
-    {
-        if (started_)
-            run({bin_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"),
-                 dir_.path() + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
-                 QStringLiteral("-w"), QStringLiteral("stop")});
-    }
-    bool started() const { return started_; }
-    int port() const { return port_; }
-    QString certificate() const { return dir_.path() + QStringLiteral("/server.crt"); }
-    QString folder() const { return dir_.path(); }
-
-private:
-    static int freePort()
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size);
-        ::close(s);
-        return ntohs(a.sin_port);
-    }
-
-    // As the test server's own user (the server refuses root).
-    static bool run(QStringList args)
-    {
-        const QString runAs = qEnvironmentVariable("TOLVANE_TEST_SERVER_RUN_AS");
-        if (!runAs.isEmpty())
-            args = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), runAs, QStringLiteral("--")} +
-                   args;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(args.takeFirst(), args);
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return false;
-        }
-        if (p.exitCode() != 0)
-            std::fprintf(stderr, "%s\n", p.readAll().constData());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-    QTemporaryDir dir_{QStringLiteral("/tmp/tolvane-tls.XXXXXX")};
-    QString bin_;
-    int port_ = 0;
-    bool started_ = false;
-};
-
 // Against a real server with a self-signed certificate: refused unsent until its certificate is kept on
 // this computer (the one fetched is the server's own); then SCRAM with channel binding, checked against the
 // kept certificate, lets the README's address open; a login that would send the password (even inside
@@ -277,7 +150,7 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
 {
     if (!testsupport::haveTestServer() || qEnvironmentVariableIsEmpty("TOLVANE_TEST_SERVER_PG_CTL"))
         GTEST_SKIP() << "no test server (scripts/with-test-server)";
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     const QByteArray oldRoot = qgetenv("PGSSLROOTCERT");
     const bool hadRoot = qEnvironmentVariableIsSet("PGSSLROOTCERT");
     const auto restore = qScopeGuard([&] {
@@ -286,8 +159,14 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
         else
             qunsetenv("PGSSLROOTCERT");
     });
-    TlsCluster cluster;
+    // TLS on a self-signed certificate nobody checks unless the address asks: `scram` logs in by SCRAM,
+    // `clear` by its password in clear (inside TLS).
+    testsupport::PrivateCluster cluster;
     ASSERT_TRUE(cluster.started());
+    cluster.administer(QStringLiteral("CREATE ROLE scram LOGIN PASSWORD 'secret'"));
+    cluster.administer(QStringLiteral("CREATE ROLE clear LOGIN PASSWORD 'secret'"));
+    ASSERT_TRUE(cluster.allows({QStringLiteral("hostssl all scram 127.0.0.1/32 scram-sha-256"),
+                                QStringLiteral("hostssl all clear 127.0.0.1/32 password")}));
     // No root certificate of the user's own counts here.
     qputenv("PGSSLROOTCERT", (cluster.folder() + QStringLiteral("/no-root.crt")).toUtf8());
     const QString at = QStringLiteral("postgresql://127.0.0.1:%1/postgres?").arg(cluster.port());
@@ -384,7 +263,7 @@ using ServerCertificateTest = testsupport::TolvaneTest;
 // handshake, naming both, and the stand-in receives no proof of the password.
 TEST_F(ServerCertificateTest, AStandInUnderItsOwnCertificateReceivesNoProofOnceTheServerIsKnown)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     QTemporaryDir certificates;
     ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("dbserver")));
     ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("standin")));
@@ -455,7 +334,7 @@ TEST_F(ServerCertificateTest, AStandInUnderItsOwnCertificateReceivesNoProofOnceT
 // is refused before anything is sent.
 TEST_F(ServerCertificateTest, AServiceIsReadFromItsFileBeforeAnythingIsSent)
 {
-    const PasswordFile passwords;
+    const testsupport::PasswordFile passwords(kPasswords);
     testsupport::FakePgServer fake;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("pg_service.conf"));
