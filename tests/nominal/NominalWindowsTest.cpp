@@ -315,7 +315,7 @@ TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
     EXPECT_EQ(w->txtTransDate->text(), QStringLiteral("15/06/2026"));
     ASSERT_TRUE(focusTo(w->txtBankAccount1));
     typeText(w->txtBankAccount1, QStringLiteral("7700"));
-    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Invalid Account"));
+    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Not an office bank account (7650 to 7699)"));
     clearText(w->txtBankAccount1);
     typeText(w->txtBankAccount1, QStringLiteral("7650"));
     EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Office Bank"));
