@@ -933,10 +933,12 @@ bool frmClientDetails::txtDetailsCode_Validate()
         widgets::Refuse_Unknown_Code(txtDetailsCode, cmdDetailsList);
         return false;
     }
-    // A description the user typed is kept; one the type gave follows the type.
+    // A description the user typed is kept; one the type gave follows the type. A blank type gives none:
+    // its "No code specified" is a message, which typing would add to.
     if (AddingMatter && (txtMatterDes->text().isEmpty() || txtMatterDes->text() == TypeDescription)) {
-        txtMatterDes->setText(description);
-        TypeDescription = description;
+        const bool blank = txtDetailsCode->text().trimmed().isEmpty();
+        txtMatterDes->setText(blank ? QString() : description);
+        TypeDescription = blank ? QString() : description;
     }
     return true;
 }
