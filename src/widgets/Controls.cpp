@@ -183,6 +183,13 @@ public:
     SelectOnEntry(QLineEdit *box, std::function<bool()> isDefault)
         : QObject(box), watchedBox(box), stillDefault(std::move(isDefault))
     {
+        // A text the window wrote is its default; one the user typed is theirs, and a click into it places
+        // the cursor as usual. The box tells that a change was typed before it tells the change.
+        connect(box, &QLineEdit::textEdited, this, [this] { editing = true; });
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            typed = editing;
+            editing = false;
+        });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -211,11 +218,13 @@ public:
     }
 
 private:
-    bool holdsDefault() const { return !stillDefault || stillDefault(); }
+    bool holdsDefault() const { return stillDefault ? stillDefault() : !typed; }
 
     QLineEdit *watchedBox;
     std::function<bool()> stillDefault;
     bool clicked = false;
+    bool editing = false;
+    bool typed = false;
 };
 
 } // namespace

@@ -37,7 +37,7 @@ void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializ
 QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength = 0);
 // A box that holds a default (details a window fills in): entered by the keyboard, by the window or by a
 // click, its text is selected, so what is typed replaces it; a click that drags out a selection keeps that.
-// With `isDefault`, only while it says the text is still the default.
+// Only while the text is still the default: the one the window wrote last, unless `isDefault` says.
 void selectOnEntry(QLineEdit *box, std::function<bool()> isDefault = {});
 // A label, empty unless given a text.
 QLabel *label(QWidget *parent, QAnyStringView name, const QString &text = {});

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -325,6 +326,48 @@ TEST_F(ClientDetailsWindowTest, ANewMatterTypedAndTabbedKeepsItsCodesAndItsTyped
     EXPECT_EQ(column(QStringLiteral(R"(SELECT Fee_Earner FROM Matter_Details WHERE Number = ?)"), number),
               QStringLiteral("FE1"));
     closeAnswering({});
+}
+
+// Typed ahead without a look at the screen: a blank type leaves the details empty, not a message that the
+// typing would add to; the type's description, clicked into or tabbed into, is replaced by what is typed.
+TEST_F(ClientDetailsWindowTest, ANewMattersDetailsTypedAheadTakeOnlyWhatIsTyped)
+{
+    using testsupport::focused;
+    using testsupport::typeAhead;
+    frmClientDetails *w = open();
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->SSTab1->setCurrentIndex(1);
+    click(w->cmdNewMatter);
+    ASSERT_TRUE(focusTo(w->txtFeeEarner));
+    typeAhead(QStringLiteral("FE1\t"));
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("\t"));
+    EXPECT_EQ(w->txtMatterDes->text(), QString()) << "no message held as the details";
+    typeAhead(QStringLiteral("House purchase"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase"));
+
+    testsupport::clearText(w->txtMatterDes);
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("CONV\tSale of 2 Elm Road"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Sale of 2 Elm Road"));
+
+    // The type's description again, clicked into in its middle.
+    testsupport::clearText(w->txtMatterDes);
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("\t"));
+    ASSERT_EQ(w->txtMatterDes->text(), QStringLiteral("Conveyancing"));
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    QLineEdit *details = w->txtMatterDes;
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() / 4, details->height() / 2));
+    ASSERT_EQ(focused(), details);
+    typeAhead(QStringLiteral("Remortgage"));
+    EXPECT_EQ(details->text(), QStringLiteral("Remortgage"));
+    // Typed by the user, it is theirs: a click places the cursor.
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() - 4, details->height() / 2));
+    typeAhead(QStringLiteral("s"));
+    EXPECT_EQ(details->text(), QStringLiteral("Remortgages"));
+    closeAnswering({MsgResult::vbYes});
 }
 
 TEST_F(ClientDetailsWindowTest, NewMattersTakeTheClientsNextNumberUntil999)
