@@ -106,6 +106,12 @@ RequestPostResult Post_Cheque_Request(const RequestPosting &q, platform::db::Con
     case RowOutcome::DroppedAtLock:
         result.outcome = RequestPostOutcome::Cancelled;
         break;
+    case RowOutcome::StoppedByLoss:
+        result.outcome = RequestPostOutcome::Failed;
+        result.reason =
+            QStringLiteral("The connection to the server was lost before it was stored; nothing of "
+                           "it was stored.");
+        break;
     case RowOutcome::MissingAccount:
     case RowOutcome::Refused:
     case RowOutcome::StoppedByError:

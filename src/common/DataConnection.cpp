@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "platform/ask/Ask.h"
@@ -88,6 +89,8 @@ void Check_Data_Version()
     // Only a lower version is written: the write lock waits behind every workstation posting, so a
     // start that changes nothing must not take it.
     if (!stored.isNull() && stored.toLongLong() < code) {
+        // The program's mark, nothing of the books.
+        const HalfMadeYearLetIn mark;
         runRecordUnit(DataConnection, [code](platform::db::TransactionGuard &unit) {
             unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
                                       {code, code});

@@ -1,11 +1,13 @@
 #include "common/DataErrors.h"
 
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Errors.h"
 #include "platform/ask/Pointer.h"
 #include "platform/ask/Session.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>
@@ -56,7 +58,7 @@ bool dataOnServer()
 
 QString lostServerShown()
 {
-    return platform::db::maskedServer(DataPath.section(u'#', 0, 0));
+    return platform::db::shownServerAddress(DataPath);
 }
 
 QString lostServerText(const platform::db::DbError &error)
@@ -96,6 +98,17 @@ struct LostServerWording
                            QStringLiteral("Choose Retry once the server is back, or Cancel to stop waiting."),
                        MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, kErrorTitle) == MsgResult::vbRetry;
         });
+        platform::db::setLostUnitsTell([](const QString &server, const QStringList &entries) {
+            MsgBox(
+                QStringLiteral("The server ") + server +
+                    QStringLiteral(" has started again without these entries, though it had said they were "
+                                   "stored:") +
+                    platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                    entries.join(platform::runtime::vbCrLf) + platform::runtime::vbCrLf +
+                    platform::runtime::vbCrLf +
+                    QStringLiteral("They were lost with the old server: enter them again."),
+                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kErrorTitle);
+        });
         platform::ask::setErrorWording(
             [](const std::exception &e) -> std::optional<platform::ask::PlainError> {
                 const auto *db = dynamic_cast<const platform::db::DbError *>(&e);
@@ -110,6 +123,9 @@ struct LostServerWording
     }
 };
 const LostServerWording lostServerWording;
+
+// Every unit of the program meets the half-made year's gate.
+const bool halfMadeYearGated = (platform::db::setUnitGate(Refuse_Half_Made_Year), true);
 
 // The file under this program was replaced by a year end or a restore run elsewhere: the file now in its
 // place is the one to go on with, so a restore would throw that work away.
@@ -176,7 +192,14 @@ Choice choose(const platform::db::DbError &error)
     case ErrorCategory::RerunUnit:
         return Choice::WriteConflict;
     case ErrorCategory::MissingObject:
+        break;
     case ErrorCategory::Other:
+        // Refused before it wrote anything: nothing to retry until the year end is finished.
+        if (error.nativeCode() == QLatin1String(kHalfMadeYearCode)) {
+            MsgBox(error.description(), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
+                   QStringLiteral("Year End"));
+            return Choice::Cancel;
+        }
         break;
     }
     return Choice::PassOn;
@@ -189,11 +212,16 @@ Choice Handle_Data_Error(const platform::db::DbError &error)
     return choose(error);
 }
 
+QString Disk_Full_Cause(const platform::db::DbError &error)
+{
+    return QStringLiteral("The disk that holds ") + fullFolder(error) + QStringLiteral(" is full.");
+}
+
 QString Disk_Full_Text(const platform::db::DbError &error)
 {
-    return QStringLiteral("The disk that holds ") + fullFolder(error) +
-           QStringLiteral(" is full.  Nothing has been damaged: what could not be written has not been "
-                          "saved, and your data files are as they were before it.");
+    return Disk_Full_Cause(error) +
+           QStringLiteral("  Nothing has been damaged: what could not be written has not been saved, and "
+                          "your data files are as they were before it.");
 }
 
 bool Is_Disk_Full(const std::exception &e)
@@ -308,24 +336,69 @@ bool Read_Through_Lock(const LockQuestionText &question, const std::function<voi
     }
 }
 
+platform::db::Choice DataUpdate::Handler::choose(const platform::db::DbError &error)
+{
+    const Choice choice = programErrorHandler().choose(error);
+    if (choice == Choice::Cancel)
+        cancelledBy = error;
+    return choice;
+}
+
+void DataUpdate::Handler::quit()
+{
+    programErrorHandler().quit();
+}
+
 DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage)
     : duplicateKeyMessage_(std::move(duplicateKeyMessage)),
-      runner_(conn, programErrorHandler(), askingLocked(conn, question))
+      runner_(conn, handler_, askingLocked(conn, question))
 {
 }
 
 DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask)
-    : runner_(conn, programErrorHandler(), std::move(ask))
+    : runner_(conn, handler_, std::move(ask))
+{
+}
+
+namespace {
+
+// The program's handler, but silent on a unit in doubt: "do not enter it again" is an entry's advice, and
+// a task that runs again closes the next period too.
+class TaskErrorHandler final : public ProgramErrorHandler
+{
+public:
+    Choice choose(const platform::db::DbError &error) override
+    {
+        if (error.category() == ErrorCategory::ConnectionLost &&
+            error.nativeCode() == QLatin1String(platform::db::kUnitInDoubtCode))
+            return Choice::Cancel;
+        return ProgramErrorHandler::choose(error);
+    }
+};
+
+TaskErrorHandler &taskErrorHandler()
+{
+    static TaskErrorHandler handler;
+    return handler;
+}
+
+} // namespace
+
+DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, TellsItsOwnDoubt)
+    : runner_(conn, taskErrorHandler(), askingLocked(conn, question))
 {
 }
 
 platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
 {
+    handler_.cancelledBy.reset();
     const platform::db::UnitOutcome outcome = runner_.run([&body](platform::db::TransactionGuard &unit) {
         body(unit);
         if (unitEndHook())
             unitEndHook()(unit);
     });
+    if (outcome != platform::db::UnitOutcome::Cancelled)
+        handler_.cancelledBy.reset();
     if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
         MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning!!!!"));

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace common {
 
@@ -24,6 +25,8 @@ platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
 
 // What a full disk is told: the folder whose disk has no room left, and that nothing was damaged.
 QString Disk_Full_Text(const platform::db::DbError &error);
+// Only which folder's disk has no room left, for a routine that says itself what the failure left.
+QString Disk_Full_Cause(const platform::db::DbError &error);
 
 // Whether the error is a full disk.
 bool Is_Disk_Full(const std::exception &e);
@@ -83,15 +86,33 @@ public:
     DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage = {});
     // A poster whose question names the row it is on.
     DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask);
+    // A wholesale task's unit (the month end, the year end): one left in doubt comes back InDoubt with
+    // nothing shown, for the task reads back what it left and says that, worded for a task.
+    struct TellsItsOwnDoubt
+    {
+    };
+    DataUpdate(platform::db::Connection &conn, LockQuestionText question, TellsItsOwnDoubt);
 
     // Committed; Cancelled (handler's Cancel: stop); CancelledAtLock (Cancel at the lock question: a batch
     // poster drops the row and goes on); DuplicateKey (rolled back, the save's message shown); Fatal (rolled
     // back, Quit_Program called: leave at once).
     platform::db::UnitOutcome run(const platform::db::UnitRunner::Body &body);
     int conflictCount() const { return runner_.conflictCount(); }
+    // The error whose Cancel ended the last run (a lost connection, a locked table, a full disk); none when
+    // it did not end Cancelled.
+    const std::optional<platform::db::DbError> &cancelledBy() const { return handler_.cancelledBy; }
 
 private:
+    // The program's handler, remembering what the user was told of before a Cancel.
+    struct Handler : platform::db::DataErrorHandler
+    {
+        platform::db::Choice choose(const platform::db::DbError &error) override;
+        void quit() override;
+        std::optional<platform::db::DbError> cancelledBy;
+    };
+
     QString duplicateKeyMessage_;
+    Handler handler_;
     platform::db::UnitRunner runner_;
 };
 

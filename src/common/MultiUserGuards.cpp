@@ -2,6 +2,7 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Locations.h"
@@ -304,8 +305,10 @@ ManagerProcessMark::~ManagerProcessMark()
     try {
         if (!DataConnection.isOpen())
             Open_Data_Connection();
+        // A task that ended by leaving a half-made year still takes its mark away.
+        const HalfMadeYearLetIn mark;
         ResetHandler handler;
-        platform::db::UnitRunner(DataConnection, handler, askingLocked(question_))
+        platform::db::UnitRunner(DataConnection, handler, askingLocked(DataConnection, question_))
             .run([](platform::db::TransactionGuard &unit) {
                 Set_Manager_Process(unit.connection(), ManagerProcess::None);
             });
@@ -321,6 +324,8 @@ void Set_Manager_Process(ManagerProcess ProcessCode)
         Set_Manager_Process(DataConnection, ProcessCode);
         return;
     }
+    // A mark of MANAGER's task, nothing of the books.
+    const HalfMadeYearLetIn mark;
     runRecordUnit(DataConnection, [ProcessCode](platform::db::TransactionGuard &unit) {
         Set_Manager_Process(unit.connection(), ProcessCode);
     });

@@ -5,6 +5,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -14,6 +15,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/ServerRefusal.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -193,6 +195,10 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     std::optional<platform::db::CatalogAnswersKept> checks;
     checks.emplace();
     if (!runStep(Open_Data_Connection))
+        return false;
+    // A year end stopped after its unit committed is finished before anything else is done with the data.
+    bool yearWhole = true;
+    if (inFolder && (!runStep([&yearWhole] { yearWhole = Finish_Stopped_Year_End(); }) || !yearWhole))
         return false;
     // From here on every other program sees this one attached, reader or not.
     if (!runStep([] { DataConnection.registerAttached(); }))
@@ -387,6 +393,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Archive_Trans_Date_Index(main, folder);
     datafiles::Upgrade_Paid_Item_Remainders(main, folder);
     datafiles::Upgrade_Empty_Texts(main, folder);
+    datafiles::Upgrade_Unit_Marks(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)
@@ -435,12 +442,106 @@ QString serverWords(const DbError &error)
     return colon < 0 ? text : text.mid(colon + 2);
 }
 
+// The databases the password file names for this server and user, as a clause, where the address's is
+// not among them: a misspelt name is then likelier than a line missing.
+QString passwordFileNames(const QString &server)
+{
+    const QStringList databases = platform::db::passwordFileDatabasesFor(server);
+    if (databases.isEmpty() || databases.contains(platform::db::serverAddressDatabase(server)))
+        return QString();
+    return QStringLiteral(" Your PostgreSQL password file (.pgpass) names for this server and user the ") +
+           (databases.size() == 1 ? QStringLiteral("database ") : QStringLiteral("databases ")) +
+           databases.join(QStringLiteral(", ")) + QStringLiteral(".");
+}
+
+// A refusal at connecting, told by its cause as the server gave it.
+QString refusedServer(const QString &server, const DbError &error)
+{
+    using platform::db::ServerRefusal;
+    const QString database = platform::db::serverAddressDatabase(server);
+    const QString line = platform::db::passwordFileLineFor(server);
+    switch (platform::db::serverRefusalOf(error)) {
+    case ServerRefusal::NoSuchDatabase:
+        return serverProblem(
+            server, QStringLiteral("has no database named ") + database + QStringLiteral("."),
+            QStringLiteral("Check the database name at the end of the address.") + passwordFileNames(server) +
+                QStringLiteral(" Or ask whoever looks after the server to make the database."),
+            serverWords(error));
+    case ServerRefusal::NoHbaLine:
+        return serverProblem(
+            server,
+            QStringLiteral("has no line in its pg_hba.conf that lets this user in to the database ") +
+                database + QStringLiteral(" from this computer."),
+            QStringLiteral("Check the database's and the user's names in the address.") +
+                passwordFileNames(server) +
+                QStringLiteral(" If they are right, ask whoever looks after the server to add the line") +
+                vbCrLf + vbCrLf + QStringLiteral("    ") + platform::db::pgHbaLineFor(server, error) +
+                vbCrLf + vbCrLf + QStringLiteral("to pg_hba.conf and to reload the server."),
+            serverWords(error));
+    case ServerRefusal::PasswordRefused:
+        return serverProblem(
+            server, QStringLiteral("refused the password for this user."),
+            QStringLiteral("Check the password on the line ") + line +
+                QStringLiteral("<password> of your PostgreSQL password file, ~/.pgpass (the first line that "
+                               "matches is the one used), and the user name in the address."),
+            serverWords(error));
+    case ServerRefusal::NoPasswordFound: {
+        const QString names = passwordFileNames(server);
+        const QString put =
+            QStringLiteral(
+                "the password in your PostgreSQL password file, ~/.pgpass (mode 0600), on the line ") +
+            line +
+            QStringLiteral("<password> : its host must be written exactly as the address "
+                           "writes it (localhost and 127.0.0.1 are two hosts to it).");
+        return serverProblem(server,
+                             QStringLiteral("asks for a password, and none was found for this address."),
+                             names.isEmpty() ? QStringLiteral("Put ") + put
+                                             : names.trimmed() +
+                                                   QStringLiteral(" If the database's name in the address is "
+                                                                  "misspelt, correct it; otherwise put ") +
+                                                   put,
+                             serverWords(error));
+    }
+    case ServerRefusal::LoginRefused:
+        return serverProblem(server,
+                             QStringLiteral("refused the login of this user to the database ") + database +
+                                 QStringLiteral("."),
+                             QStringLiteral("Check the user name in the address; the server's words below "
+                                            "say why it refused. Whoever looks after the server can let "
+                                            "the user in (LOGIN, and CONNECT on the database)."),
+                             serverWords(error));
+    case ServerRefusal::TlsNotGiven:
+        return serverProblem(
+            server,
+            QStringLiteral("could not give the protection the program asks of a server over the network: "
+                           "TLS with channel binding, or a certificate the address verifies, so that the "
+                           "password and the books never cross it in clear. No password was sent."),
+            QStringLiteral("Ask whoever looks after the server to turn TLS on (ssl = on in "
+                           "postgresql.conf) and to let this user in by a hostssl line with scram-sha-256 "
+                           "in pg_hba.conf; to have the server's certificate checked, put the office's root "
+                           "certificate in ~/.postgresql/root.crt (or name it with sslrootcert= in the "
+                           "address) and add sslmode=verify-full to the address."),
+            serverWords(error));
+    case ServerRefusal::NotTakingSessions:
+        return serverProblem(server, QStringLiteral("is not taking connections now."),
+                             QStringLiteral("It may be starting or stopping, or have as many sessions as it "
+                                            "allows: try again in a moment, or ask whoever looks after it."),
+                             serverWords(error));
+    case ServerRefusal::None:
+    case ServerRefusal::Unreached:
+        break;
+    }
+    return serverProblem(server, QStringLiteral("could not be reached."),
+                         QStringLiteral("Check that the server is running and that this computer is "
+                                        "connected to the network."),
+                         serverWords(error));
+}
+
 } // namespace
 
 bool Server_Address_Has_Password(const QString &address)
 {
-    const QUrl url(address);
-    return !url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+    return platform::db::serverAddressHasPassword(address);
 }
 
 QString Data_Server_Problem(const QString &server)
@@ -458,49 +559,12 @@ QString Data_Server_Problem(const QString &server)
         database.open(server);
         schemas = platform::db::serverSchemasWithTables(server);
     } catch (const DbError &error) {
-        const QString state = error.nativeCode();
-        if (state == QLatin1String("3D000"))
-            return serverProblem(server, QStringLiteral("has no database of the name this address gives."),
-                                 QStringLiteral("Check the database name at the end of the address, or ask "
-                                                "whoever looks after the server to make the database."),
-                                 serverWords(error));
-        if (state == QLatin1String("08004"))
-            return serverProblem(
-                server,
-                QStringLiteral("could not give the protection the program asks of a server over the network: "
-                               "TLS with channel binding, or a certificate the address verifies, so that the "
-                               "password and the books never cross it in clear. No password was sent."),
-                QStringLiteral(
-                    "Ask whoever looks after the server to turn TLS on (ssl = on in "
-                    "postgresql.conf) and to let this user in by a hostssl line with scram-sha-256 "
-                    "in pg_hba.conf; to have the server's certificate checked, put the office's root "
-                    "certificate in ~/.postgresql/root.crt (or name it with sslrootcert= in the "
-                    "address) and add sslmode=verify-full to the address."),
-                serverWords(error));
-        if (state == QLatin1String("28P01"))
-            return serverProblem(
-                server, QStringLiteral("asks for a password, and none was found for this address."),
-                QStringLiteral("Put the password in your PostgreSQL password file, ~/.pgpass "
-                               "(mode 0600), on the line ") +
-                    platform::db::passwordFileLineFor(server) +
-                    QStringLiteral("<password> : its host must be written exactly as the "
-                                   "address writes it (localhost and 127.0.0.1 are two hosts "
-                                   "to it)."),
-                serverWords(error));
-        if (state.startsWith(QLatin1String("28")))
-            return serverProblem(
-                server,
-                QStringLiteral("refused the login to the database ") +
-                    platform::db::serverAddressDatabase(server) +
-                    QStringLiteral(" \u2014 check the database's name in the address and that "
-                                   "pg_hba.conf lets this user in to it."),
-                QStringLiteral("Check too the user name in the address, and the password in "
-                               "your PostgreSQL password file (.pgpass)."),
-                serverWords(error));
-        return serverProblem(server, QStringLiteral("could not be reached."),
-                             QStringLiteral("Check that the server is running and that this computer is "
-                                            "connected to the network."),
-                             serverWords(error));
+        if (error.nativeCode() == QLatin1String(platform::db::kServerCertificateCode)) {
+            QString why = serverWords(error);
+            why.replace(0, 1, why.left(1).toUpper());
+            return serverProblem(server, QStringLiteral("was refused before any password was sent."), why);
+        }
+        return refusedServer(server, error);
     }
     const auto otherProgram = [&server] {
         return serverProblem(server,

@@ -1,5 +1,6 @@
 // The first stage of the start-up: the regional settings, one copy per workstation, the data folder, the
-// shared connection, the data files brought up to the program's generation, the earlier-year placeholders,
+// shared connection, a year end stopped after its commit finished (HalfMadeYear.h), the data files brought
+// up to the program's generation, the earlier-year placeholders,
 // and the splash window, whose timer runs the rest. Each step is a function of its own so it can be run and
 // tested alone; Main runs them in order. The windows it shows live above this folder, so main() hands them
 // in.
@@ -35,7 +36,7 @@ bool Check_Regional_Settings();
 // Runs the start-up's first stage. `singleCopy` keeps the one-copy lock for as long as the program runs.
 // True when the splash window is up and the event loop is to run; false when the program ends here, after
 // saying why (regional settings the program cannot work with, a second copy, no data folder, a database
-// error, data files too old for this program).
+// error, a half-made year that cannot be finished now, data files too old for this program).
 bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows);
 
 // The data folder named on the first line of DataPath.Dat in the config folder, as a folder ending in

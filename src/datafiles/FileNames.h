@@ -36,6 +36,9 @@ inline const QString kLinkDataSourceFile = QStringLiteral("Tolvane Link.DSN");
 // Transient copies in the data folder: compacting and the year-end snapshot; the month end's copy.
 inline const QString kTempCopyFile = QStringLiteral("TempTL.bak");
 inline const QString kMonthEndCopyFile = QStringLiteral("TempME.db");
+// The year end's compacted new year before it takes the main file's place: never the closed year's copy, so
+// that a next start that finds one knows which it is.
+inline const QString kNewYearCopyFile = QStringLiteral("TempNY.db");
 // While a restore puts files in place by renaming copies made beside them: committed in one unit with the
 // databases it writes, so that the next start (or restore) finishes the renames or undoes the copies.
 inline const QString kRestoreMarkerFile = QStringLiteral("TolRestore.db");

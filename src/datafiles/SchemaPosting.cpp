@@ -46,6 +46,16 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral(R"(CREATE INDEX TransactionEdits_Number ON TransactionEdits (Number, SubNumber))")}},
 
+        // A mark of each recent writing unit on a server, written in that unit: a unit whose COMMIT went
+        // unanswered was stored exactly when its mark is here. Made is the server's clock in seconds; a
+        // unit now and then deletes those past their time, by its index.
+        {QStringLiteral("UnitMarks"),
+         {QStringLiteral(R"(CREATE TABLE UnitMarks (
+    Mark TEXT NOT NULL PRIMARY KEY,
+    Made INTEGER NOT NULL
+))"),
+          QStringLiteral(R"(CREATE INDEX UnitMarks_Made ON UnitMarks (Made))")}},
+
         // One line may pay a supplier from the matter (SuppCode). Each carries its transaction line's date,
         // so a matter's lines between two dates are one range of one index, already in ledger order.
         {QStringLiteral("MatterTrans"),

@@ -113,6 +113,10 @@ void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &
 // such items set to 0 (only the item's outstanding columns). Looked for at every start on the main file and
 // the three earlier years; made once a file and marked in it (UpgradeDone), and not read again once marked.
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
+// 28: the marks of the writing units (UnitMarks, by which a unit whose COMMIT went unanswered is settled),
+// with their index, on a main file made before them; the earlier-year files get them through
+// Upgrade_Earlier_Year_Files. Runs at every start; creates only what is missing.
+void Upgrade_Unit_Marks(platform::db::Connection &main, const QString &dataFolder);
 // 27: a matter line's supplier and a line's VAT code stored as '' (as a server stored a text with nothing in
 // it) set to NULL, as a file stores them, but for the year end's opening-balance journal, which is written
 // with ''. Made once a file and marked in it, as step 26.

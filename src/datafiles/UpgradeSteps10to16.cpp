@@ -203,6 +203,14 @@ void transactionEdits(FileGroup &g)
                   tableDdl(QStringLiteral("NominalTrans")).statements.at(4));
 }
 
+// The marks of the writing units, with their index.
+void unitMarks(FileGroup &g)
+{
+    const QString table = QStringLiteral("UnitMarks");
+    g.createTable(table, tableDdl(table).statements.at(0));
+    g.createIndex(table, QStringLiteral("UnitMarks_Made"), tableDdl(table).statements.at(1));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -284,6 +292,14 @@ void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
     detail::onMainAndThreeEarlierYears(main, dataFolder, transactionEdits);
 }
 
+void Upgrade_Unit_Marks(Connection &main, const QString &)
+{
+    // Two questions of the catalog where the file has them; the table is new and empty when made.
+    if (main.tableExists(QStringLiteral("UnitMarks")) && main.indexExists(QStringLiteral("UnitMarks_Made")))
+        return;
+    runGroup(main, FailureRule::StopAtFirstFailure, unitMarks);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     const auto missing = [&main](int code) {
@@ -354,6 +370,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
             supplierCodeIndex(g);
             timeFeeEarnerIndex(g);
             transactionEdits(g);
+            unitMarks(g);
         });
     });
 }

@@ -6,9 +6,12 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "posting/Codes.h"
@@ -107,18 +110,61 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     }
 }
 
-// The period as the main file holds it now; 0 when it cannot be read.
-int periodAsStored()
+// A month end that failed, told as read back: completed (none: go on as committed), nothing changed, or not
+// known, where running it again might close the next period too.
+std::optional<MonthEndOutcome> tellMonthEndLeft(int period, bool inDoubt, const QString &detail)
 {
-    try {
-        return common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
-            .toInt();
-    } catch (const std::exception &) {
-        return 0;
-    }
+    const std::optional<int> now = Period_Read_Back(inDoubt);
+    if (now == period + 1)
+        return std::nullopt;
+    const QString lookFirst =
+        kCrLf +
+        QStringLiteral("Look at the period before you run it again: period %1 means the month end has "
+                       "been completed; period %2 means nothing has been changed.")
+            .arg(period + 1)
+            .arg(period);
+    QString said;
+    if (now == period)
+        said = QStringLiteral("The month end could not be completed and nothing has been changed.");
+    else if (!platform::db::dataKeptInFolder(common::DataPath))
+        said = QStringLiteral("The connection to the server was lost as the month end was being stored, "
+                              "and the server could not be asked whether it was.  On a server the month "
+                              "end is stored whole or not at all.") +
+               lookFirst;
+    else
+        said = QStringLiteral("The month end could not be completed, and the data files could not be read "
+                              "back to see what it left.") +
+               lookFirst;
+    platform::ask::NormalPointer normal;
+    MsgBox(detail.isEmpty() ? said : said + kCrLf + kCrLf + detail, MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+           QStringLiteral("Warning !!!"));
+    return MonthEndOutcome::Failed;
 }
 
 } // namespace
+
+std::optional<int> Period_Read_Back(bool untilServerAnswers)
+{
+    const QString main = datafiles::fileAt(common::DataPath, datafiles::kMainFile);
+    const bool onServer = !platform::db::dataKeptInFolder(common::DataPath);
+    for (;;) {
+        try {
+            platform::db::Connection fresh;
+            fresh.open(main);
+            const QVariant period = fresh.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+            if (!period.isValid())
+                return std::nullopt;
+            return period.toInt();
+        } catch (const platform::db::DbError &e) {
+            if (!onServer || !untilServerAnswers ||
+                e.category() != platform::db::ErrorCategory::ConnectionLost ||
+                !platform::db::waitForServer(platform::db::shownServerAddress(common::DataPath)))
+                return std::nullopt;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+}
 
 void Save_Period_Balances(TransactionGuard &unit, int period, const common::ProgressSink &progress)
 {
@@ -276,7 +322,8 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
         };
         try {
             outcome = common::DataUpdate(common::DataConnection,
-                                         common::accountsLockedQuestion(QStringLiteral("the month end")))
+                                         common::accountsLockedQuestion(QStringLiteral("the month end")),
+                                         common::DataUpdate::TellsItsOwnDoubt{})
                           .run([&](TransactionGuard &unit) {
                               Save_Period_Balances(unit, period, seams.progress);
                               step(1);
@@ -289,18 +336,15 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
                           });
         } catch (const std::exception &e) {
             // Said only as read back: a commit that failed may have been written whole all the same.
-            const int now = periodAsStored();
-            if (now != period + 1) {
-                platform::ask::NormalPointer normal;
-                MsgBox((now == period
-                            ? QStringLiteral(
-                                  "The month end could not be completed and nothing has been changed.")
-                            : QStringLiteral("The month end could not be completed, and the data files "
-                                             "could not be read back to see what it left.")) +
-                           kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
-                       MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!"));
-                return MonthEndOutcome::Failed;
-            }
+            if (const std::optional<MonthEndOutcome> failed =
+                    tellMonthEndLeft(period, false, QString::fromLocal8Bit(e.what())))
+                return *failed;
+            outcome = platform::db::UnitOutcome::Committed;
+        }
+        // Its COMMIT unanswered: read back once the server answers.
+        if (outcome == platform::db::UnitOutcome::InDoubt) {
+            if (const std::optional<MonthEndOutcome> failed = tellMonthEndLeft(period, true, QString()))
+                return *failed;
             outcome = platform::db::UnitOutcome::Committed;
         }
     }

@@ -53,4 +53,9 @@ bool Has_Reversing_Journals();
 // "Tolvane Law. (v1.0.0)       Accounting Period: 3   March.      Practice".
 QString Main_Caption();
 
+// The period the main file holds, read on a connection of its own rather than on one whose unit failed.
+// With `untilServerAnswers`, a server that cannot be reached is waited for (the program's Retry/Cancel
+// question) until it answers or the user gives up. None when it could not be read.
+std::optional<int> Period_Read_Back(bool untilServerAnswers);
+
 } // namespace periodend

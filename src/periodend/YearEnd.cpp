@@ -6,6 +6,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -59,6 +60,8 @@ void takeNumbers(platform::db::Connection &conn, qint64 count)
 
 void setPeriod(int period)
 {
+    // The year end's own step into the new year it has half made.
+    const common::HalfMadeYearLetIn finishing;
     const platform::db::UnitOutcome outcome =
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
             .run([&](TransactionGuard &unit) {
@@ -69,8 +72,12 @@ void setPeriod(int period)
         throw std::runtime_error("the period could not be set");
 }
 
+// The year end's own box says what a failure left: of a full disk only where it is.
 QString yearEndErrorText(const std::exception &e)
 {
+    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e);
+        db && db->category() == platform::db::ErrorCategory::DiskFull)
+        return common::Disk_Full_Cause(*db);
     return common::Error_Text(e);
 }
 
@@ -120,39 +127,47 @@ private:
     static inline bool shown = false;
 };
 
-// What a year end that failed left, read back through the connection that ran it, which first rolls back
-// whatever a failed commit left half-written in either file: the period is 13 until the unit commits and 14
-// from then until the end. On a server the connection is made again to read it (a lost one is, at its next
-// statement), and the year end is one unit there: period 1 of the new year is a year end completed.
+// What a year end that failed left, read back once the data is let go of, on a connection of its own rather
+// than the one that failed (in a folder a new one rolls back a commit that did not reach its commit point,
+// in either file): the period is 13 until the unit commits and 14 from then until the end. On a server the
+// year end is one unit there, period 1 of the new year a year end completed, and a unit in doubt is read
+// back once the server answers.
 enum class LeftBehind { Nothing, Unfinished, Completed, Unknown };
 
-LeftBehind whatWasLeft(bool archive, const platform::db::Office *office)
+LeftBehind whatWasLeft(bool inDoubt)
 {
-    try {
-        if (archive && office && office->holds())
-            common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                          archived("ArchiveMatters"));
-        switch (common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
-                    .toInt()) {
-        case 13:
-            return LeftBehind::Nothing;
-        case 14:
-            return LeftBehind::Unfinished;
-        case 1:
-            if (!platform::db::dataKeptInFolder(common::DataPath))
-                return LeftBehind::Completed;
-            break;
-        default:
-            break;
+    const bool inFolder = platform::db::dataKeptInFolder(common::DataPath);
+    std::optional<int> period = Period_Read_Back(inDoubt);
+    if (!period && inFolder) {
+        // Left in the unit's journal by the failure, the file opens here only on the connection that has it.
+        try {
+            period = common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
+                         .toInt();
+        } catch (const std::exception &) {
+            // Not known, then.
         }
-    } catch (const std::exception &) {
-        // Not known, then.
     }
-    return LeftBehind::Unknown;
+    if (!period)
+        return LeftBehind::Unknown;
+    switch (*period) {
+    case 13:
+        return LeftBehind::Nothing;
+    case 14:
+        return LeftBehind::Unfinished;
+    case 1:
+        return inFolder ? LeftBehind::Unknown : LeftBehind::Completed;
+    default:
+        return LeftBehind::Unknown;
+    }
 }
 
 const QString kRestoreBackup =
     QStringLiteral("Restore your year end backup and run the year end routine again.");
+
+// A year end whose unit committed in a folder: what is left of it is finished by the program's next start.
+const QString kFinishedAtNextStart =
+    QStringLiteral("Close the program and start it again: it finishes the year end as it starts, before "
+                   "anything else opens the data.");
 
 // Tells a failure as what it left: "nothing has been changed" only when that was read back.
 void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QString &detail)
@@ -162,7 +177,9 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
         tellFailure(nothingChanged, detail);
         break;
     case LeftBehind::Unfinished:
-        tellFailure(QStringLiteral("The year end could not be completed.") + kYearEndCrLf + kRestoreBackup,
+        tellFailure(QStringLiteral("The year end has been completed and its changes are stored, but it could "
+                                   "not do its last steps.") +
+                        kYearEndCrLf + kFinishedAtNextStart,
                     detail);
         break;
     case LeftBehind::Completed:
@@ -190,7 +207,10 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
         tellFailure(
             QStringLiteral("The year end could not be completed, and the data files could not be read "
                            "back to see what it left.") +
-                kYearEndCrLf + kRestoreBackup,
+                kYearEndCrLf +
+                QStringLiteral("Look at the current period after the next start before you run it "
+                               "again: period 13 means nothing has been changed and it can be run "
+                               "again."),
             detail);
         break;
     }
@@ -906,11 +926,13 @@ Stop Check_Ready_To_Run(const common::LockQuestionText &lockedQuestion)
         return YearEndOutcome::NotFinished;
     }
     // A year end that stopped after its changes (in this session too): run again over the half-made new
-    // year it would close that year a second time and take it for last year's file. Only the backup taken
-    // before it brings the closed year back.
+    // year it would close that year a second time and take it for last year's file. In a folder the next
+    // start finishes it.
     if (period >= 14) {
-        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") +
-                   QStringLiteral("\r") + kRestoreBackup,
+        MsgBox(platform::db::dataKeptInFolder(common::DataPath)
+                   ? common::Half_Made_Year_Text()
+                   : QStringLiteral("It appears that your year end did not complete successfully.") +
+                         QStringLiteral("\r") + kRestoreBackup,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("WARNING !!!!"));
         return YearEndOutcome::Unfinished;
     }
@@ -1031,17 +1053,34 @@ public:
             // Opened again by the manager's mark, or told by the program's next use of the files.
         }
     }
-    YearEndOutcome fail(LeftBehind left, const QString &nothingChanged, const QString &detail)
+    // Where the unit never began: nothing of the year end has been written.
+    YearEndOutcome failBeforeUnit(const QString &detail)
     {
         letGo();
-        tellWhatWasLeft(left, nothingChanged, detail);
+        tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
+                    detail);
         return YearEndOutcome::Failed;
     }
-    // The new year is committed at period 14 by then, which the next start reports too.
-    YearEndOutcome failAfterUnit(const QString &what, const QString &detail)
+    // The unit failed: told as read back (once the data is let go of, unless read already).
+    YearEndOutcome fail(std::optional<LeftBehind> read, const QString &nothingChanged, const QString &detail)
     {
         letGo();
-        tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
+        tellWhatWasLeft(read ? *read : whatWasLeft(false), nothingChanged, detail);
+        return YearEndOutcome::Failed;
+    }
+    // The unit has committed the year end: what failed after it is a step to finish, never a restore.
+    YearEndOutcome failAfterUnit(const QString &step, const QString &detail)
+    {
+        letGo();
+        tellFailure(
+            QStringLiteral("The year end has been completed and its changes are stored, but one of its last "
+                           "steps could not be done: ") +
+                step + QLatin1Char('.') + kYearEndCrLf +
+                (platform::db::dataKeptInFolder(common::DataPath)
+                     ? kFinishedAtNextStart
+                     : QStringLiteral("Run Compact Data Files (Tools menu) once the server is back: it "
+                                      "finishes that step.")),
+            detail);
         return YearEndOutcome::Failed;
     }
 
@@ -1078,9 +1117,7 @@ Stop Prepare_Unit(HeldData &held, platform::db::PracticeHold &alone, platform::d
         Save_Last_Bank_Recs();
         years.beforeUnit();
     } catch (const std::exception &e) {
-        return held.fail(whatWasLeft(false, &held.office()),
-                         QStringLiteral("The year end could not be started and nothing has been changed."),
-                         yearEndErrorText(e));
+        return held.failBeforeUnit(yearEndErrorText(e));
     }
     return std::nullopt;
 }
@@ -1166,17 +1203,24 @@ Stop Run_Data_Unit(HeldData &held, const YearEndSeams &seams, const YearEndOptio
     try {
         const YearEndBar bar(seams);
         outcome = common::DataUpdate(common::DataConnection,
-                                     common::accountsLockedQuestion(QStringLiteral("the year end")))
+                                     common::accountsLockedQuestion(QStringLiteral("the year end")),
+                                     common::DataUpdate::TellsItsOwnDoubt{})
                       .run([&](TransactionGuard &unit) {
                           Run_Data_Steps(unit, seams, o, years, moves, periodAtCommit);
                       });
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }
-    if (outcome != platform::db::UnitOutcome::Committed)
-        return held.fail(whatWasLeft(o.YearEndArchive, &held.office()),
-                         QStringLiteral("The year end could not be completed and nothing has been changed."),
-                         unitError);
+    const QString nothingChanged =
+        QStringLiteral("The year end could not be completed and nothing has been changed.");
+    if (outcome == platform::db::UnitOutcome::InDoubt) {
+        // Asked of the server once it answers: kept whole, the year end goes on as committed.
+        const LeftBehind left = whatWasLeft(true);
+        if (left != LeftBehind::Completed)
+            return held.fail(left, nothingChanged, unitError);
+    } else if (outcome != platform::db::UnitOutcome::Committed) {
+        return held.fail(std::nullopt, nothingChanged, unitError);
+    }
     held.office().endUnit();
     return std::nullopt;
 }
@@ -1188,13 +1232,14 @@ Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::
 {
     if (!years.insideUnit()) {
         // From here the new year is committed at period 14: a file step that fails stops the year end
-        // there, told to the user, and the next start reports the year end as unfinished.
+        // there, told to the user, and nothing is let into the half-made year until the next start has
+        // finished it (common/HalfMadeYear.h).
         try {
             years.afterCommit(Last_Year_Moves(moves));
             if (seams.afterFileStep)
                 seams.afterFileStep(20);
         } catch (const std::exception &e) {
-            return held.failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
+            return held.failAfterUnit(QStringLiteral("putting last year's data file in its place"),
                                       yearEndErrorText(e));
         }
         // Nobody else has the file open: the compacted copy can take its place. One that comes in at the
@@ -1202,19 +1247,18 @@ Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::
         // stop.
         try {
             besideOthers = !held.office().replaceMainByCompacted(
-                datafiles::kTempCopyFile, seams.beforeCopyPlaced, seams.afterCopyPlaced);
+                datafiles::kNewYearCopyFile, seams.beforeCopyPlaced, seams.afterCopyPlaced);
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
-            return held.failAfterUnit(
-                QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-                yearEndErrorText(e));
+            return held.failAfterUnit(QStringLiteral("compacting the new year into the main file's place"),
+                                      yearEndErrorText(e));
         }
         if (seams.afterFileStep)
             seams.afterFileStep(21);
         try {
             setPeriod(1);
         } catch (const std::exception &e) {
-            return held.failAfterUnit(QStringLiteral("The year end could not open the new year."),
+            return held.failAfterUnit(QStringLiteral("opening period 1 of the new year"),
                                       yearEndErrorText(e));
         }
     } else {
@@ -1222,9 +1266,9 @@ Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::
         try {
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
-            return held.failAfterUnit(
-                QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-                yearEndErrorText(e));
+            return held.failAfterUnit(QStringLiteral("moving on the counters of the bank reconciliations, "
+                                                     "cheque requests and undertakings"),
+                                      yearEndErrorText(e));
         }
     }
     return std::nullopt;

@@ -191,7 +191,8 @@ void BillUnitResult::rolledBackBy(const platform::runtime::Error &e)
     errorNumber = e.number();
 }
 
-BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &reason)
+BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &reason,
+                            const std::optional<platform::db::DbError> &cancelledBy)
 {
     switch (outcome) {
     case UnitOutcome::Committed:
@@ -209,6 +210,21 @@ BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &r
                      .arg(what);
         return BillOutcome::RolledBack;
     case UnitOutcome::Cancelled:
+        // The handler's Cancel, said as what the user was told of.
+        if (cancelledBy && cancelledBy->category() == platform::db::ErrorCategory::ConnectionLost) {
+            reason =
+                QStringLiteral("The connection to the server was lost before the %1 was stored: nothing of "
+                               "it was stored.  Post it again when the server is back.")
+                    .arg(what);
+            return BillOutcome::RolledBack;
+        }
+        if (cancelledBy && cancelledBy->category() == platform::db::ErrorCategory::DiskFull) {
+            reason = common::Disk_Full_Text(*cancelledBy);
+            return BillOutcome::RolledBack;
+        }
+        reason =
+            QStringLiteral("The posting was cancelled: another user has locked the table to be updated.");
+        return BillOutcome::RolledBack;
     case UnitOutcome::CancelledAtLock:
         break;
     }
@@ -288,7 +304,7 @@ BillResult Post_Bill(const BillEntry &entry, Connection &conn)
         result.transNumber = result.billNumber = 0;
         return result;
     }
-    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("bill"), result.reason);
+    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("bill"), result.reason, update.cancelledBy());
     if (!result.committed()) {
         result.transNumber = result.billNumber = 0;
         return result;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace platform::runtime {
 class Error;
@@ -103,8 +104,10 @@ struct BillResult : BillUnitResult
 };
 
 // The outcome of a bill unit that threw nothing: Committed stays so; otherwise why it was rolled back, for
-// a posting of `what` ("bill", "credit note", ...).
-BillOutcome Bill_Outcome_Of(platform::db::UnitOutcome outcome, const QString &what, QString &reason);
+// a posting of `what` ("bill", "credit note", ...): a Cancel by the error it was given for (the DataUpdate's
+// cancelledBy: a lost connection, a full disk, a locked table), a Cancel at the lock question as the lock.
+BillOutcome Bill_Outcome_Of(platform::db::UnitOutcome outcome, const QString &what, QString &reason,
+                            const std::optional<platform::db::DbError> &cancelledBy = {});
 
 // Posts the bill: refused without a write for a matter that is not there or a total that is not above
 // zero; otherwise one unit under the write protocol ("Unable to update costs issued, ..."). Inside it the

@@ -185,7 +185,7 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
         result.transNumber = 0;
         return result;
     }
-    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("payment"), result.reason);
+    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("payment"), result.reason, update.cancelledBy());
     if (!result.committed())
         result.transNumber = 0;
     return result;

@@ -279,7 +279,8 @@ CreditNoteResult Post_Credit_Note(const CreditNoteEntry &entry, Connection &conn
         result.rolledBackBy(e);
         return result;
     }
-    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("credit note"), result.reason);
+    result.outcome =
+        Bill_Outcome_Of(outcome, QStringLiteral("credit note"), result.reason, update.cancelledBy());
     if (result.committed()) {
         result.transNumber = number;
         result.billNumber = entry.cancelling ? static_cast<qint16>(-entry.billNumber) : entry.billNumber;

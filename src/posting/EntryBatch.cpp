@@ -174,7 +174,7 @@ bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QStri
     return No_Entry_Warnings(warnings);
 }
 
-BatchCheck Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
+Currency Batch_Rows_Total(const EntryBatch &batch)
 {
     Currency total;
     for (const BatchRow &row : batch.rows()) {
@@ -183,6 +183,12 @@ BatchCheck Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
         // A time row's Vat holds its cost value, not money of the entry.
         total += row.WeekNumber != 0 ? row.Net : row.Net + row.Vat;
     }
+    return total;
+}
+
+BatchCheck Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
+{
+    const Currency total = Batch_Rows_Total(batch);
     batch.moveFirst();
     return compareTotal(total, batchTotal);
 }

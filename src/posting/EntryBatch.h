@@ -197,6 +197,8 @@ bool No_Entry_Warnings(const QString &warnings);
 bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QString &dateText,
                        QString &grossText, QString &netText, bool dateChecked);
 
+// What the batch's used rows add up to, as a batch total is checked against: Net + Vat, a time row's Net.
+Currency Batch_Rows_Total(const EntryBatch &batch);
 // Answers of Check_Batch_Total.
 enum class BatchCheck { GoOn, Stop };
 // Stop at once when the used rows add up to 0 (rows with a WeekNumber count their Net only); GoOn when no

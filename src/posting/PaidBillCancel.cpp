@@ -173,7 +173,8 @@ PaidBillCancelResult Post_Bill_Cancellation(const PaidBillCancelEntry &entry, Co
         result.rolledBackBy(e);
         return result;
     }
-    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("cancellation"), result.reason);
+    result.outcome =
+        Bill_Outcome_Of(outcome, QStringLiteral("cancellation"), result.reason, update.cancelledBy());
     if (result.committed())
         result.transNumber = number;
     return result;

@@ -14,7 +14,7 @@ using platform::runtime::vbCrLf;
 namespace posting {
 
 UpdateAnswer Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
-                                 Currency gross)
+                                 Currency gross, const QString &holder)
 {
     const QString text =
         QStringLiteral("Unable to update transaction :-") + vbCrLf + QStringLiteral("    Account: ") +
@@ -22,7 +22,7 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
         QStringLiteral("    Details: ") + details + vbCrLf + QStringLiteral("    Gross Amount: ") +
         platform::runtime::Format(gross, QStringLiteral("0.00")) + vbCrLf +
         QStringLiteral("One of the accounts to be updated is locked by another user.");
-    return MsgBox(text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
+    return MsgBox(common::Naming_Lock_Holder(text, holder), MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
                   QStringLiteral("Data Access Warning")) == MsgResult::vbRetry
                ? UpdateAnswer::Retry
                : UpdateAnswer::Cancel;
@@ -30,8 +30,9 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
 
 bool RowResult::stopsRun() const
 {
-    return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByError ||
-           outcome == RowOutcome::Fatal || outcome == RowOutcome::InDoubt;
+    return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByLoss ||
+           outcome == RowOutcome::StoppedByError || outcome == RowOutcome::Fatal ||
+           outcome == RowOutcome::InDoubt;
 }
 
 int BatchResult::postedCount() const
@@ -53,8 +54,9 @@ QVector<RowResult> BatchResult::notPosted() const
 
 BatchRowRunner::BatchRowRunner(platform::db::Connection &conn)
     : conn_(conn), update_(conn, [this] {
-          return Show_Update_Failure(current_.account, current_.reference, current_.details,
-                                     current_.gross) == UpdateAnswer::Retry
+          // Asked only now: who holds the lock may have changed since the row met it.
+          return Show_Update_Failure(current_.account, current_.reference, current_.details, current_.gross,
+                                     conn_.writeLockHolder()) == UpdateAnswer::Retry
                      ? platform::db::LockAnswer::Retry
                      : platform::db::LockAnswer::Cancel;
       })
@@ -68,7 +70,23 @@ BatchRowRunner::BatchRowRunner(platform::db::Connection &conn, common::LockQuest
 
 namespace {
 
-RowOutcome rowOutcomeOf(UnitOutcome outcome)
+// The handler's Cancel by what the user was told: the connection lost (nothing of the row stored), a full
+// disk, or another user's lock on the table.
+RowOutcome cancelledOutcome(const std::optional<platform::db::DbError> &cause, RowResult &result)
+{
+    const platform::db::ErrorCategory category =
+        cause ? cause->category() : platform::db::ErrorCategory::TableLocked;
+    if (category == platform::db::ErrorCategory::ConnectionLost)
+        return RowOutcome::StoppedByLoss;
+    if (category == platform::db::ErrorCategory::DiskFull) {
+        result.reason = common::Disk_Full_Text(*cause);
+        return RowOutcome::StoppedByError;
+    }
+    return RowOutcome::StoppedAtLock;
+}
+
+RowOutcome rowOutcomeOf(UnitOutcome outcome, const std::optional<platform::db::DbError> &cause,
+                        RowResult &result)
 {
     switch (outcome) {
     case UnitOutcome::Committed:
@@ -76,6 +94,7 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
     case UnitOutcome::CancelledAtLock:
         return RowOutcome::DroppedAtLock;
     case UnitOutcome::Cancelled:
+        return cancelledOutcome(cause, result);
     case UnitOutcome::DuplicateKey:
         return RowOutcome::StoppedAtLock;
     case UnitOutcome::Fatal:
@@ -84,35 +103,6 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
         return RowOutcome::InDoubt;
     }
     return RowOutcome::StoppedByError;
-}
-
-// What the books say of a row whose unit the server, in a later life, cannot settle (its old session gone).
-// The row's number is taken inside its unit, so one stored unit at most holds it, and every line a row's
-// unit writes carries the row's reference and details. None of its number there, or its number another
-// unit's (no line under it with the row's reference and details, and none corrected since), it was not
-// stored; its number there under its reference and details, it was; otherwise (a row with no reference, a
-// line of the number corrected since, the server not to be read) nobody can tell.
-platform::db::UnitFate fateByTheBooks(platform::db::Connection &conn, const RowIdentity &row, qint32 number)
-{
-    if (number <= 0)
-        return platform::db::UnitFate::Unknown;
-    try {
-        const platform::db::Recordset rs = conn.query(
-            QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN COALESCE(Reference, '') = ? AND "
-                           "COALESCE(Details, '') = ? THEN 1 ELSE 0 END) AS ours, (SELECT COUNT(*) FROM "
-                           "TransactionEdits e WHERE e.Number = ?) AS corrected FROM Transactions WHERE "
-                           "Number = ?"),
-            {row.reference, row.details, number, number});
-        if (rs.integer(QStringLiteral("n")) == 0)
-            return platform::db::UnitFate::NotStored;
-        if (rs.integer(QStringLiteral("ours")) > 0)
-            return row.reference.isEmpty() ? platform::db::UnitFate::Unknown
-                                           : platform::db::UnitFate::Committed;
-        return rs.integer(QStringLiteral("corrected")) == 0 ? platform::db::UnitFate::NotStored
-                                                            : platform::db::UnitFate::Unknown;
-    } catch (const platform::db::DbError &) {
-        return platform::db::UnitFate::Unknown;
-    }
 }
 
 } // namespace
@@ -125,7 +115,7 @@ RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const Uni
     current_ = row;
     try {
         const UnitOutcome outcome = update_.run(body);
-        result.outcome = rowOutcomeOf(outcome);
+        result.outcome = rowOutcomeOf(outcome, update_.cancelledBy(), result);
         result.duplicateKey = outcome == UnitOutcome::DuplicateKey;
     } catch (const MissingAccount &e) {
         result.outcome = RowOutcome::MissingAccount;
@@ -149,10 +139,8 @@ std::optional<RowResult> BatchRowRunner::askAgain(int entryNumber, const RowIden
     RowResult result;
     result.entryNumber = entryNumber;
     result.account = row.account;
-    platform::db::UnitFate fate = conn_.fateOf(row.inDoubt->unit);
-    if (fate == platform::db::UnitFate::LifeEnded)
-        fate = fateByTheBooks(conn_, row, row.inDoubt->transNumber);
-    switch (fate) {
+    // Settled by the unit's own mark alone: a number, a reference or details may be another unit's.
+    switch (conn_.fateOf(row.inDoubt->unit)) {
     case platform::db::UnitFate::NotStored:
         return std::nullopt;
     case platform::db::UnitFate::Committed:
@@ -176,30 +164,17 @@ RowResult BatchRowRunner::postNow(int entryNumber, const RowIdentity &row, const
     qint32 number = 0;
     RowResult result = run(entryNumber, row, [&](TransactionGuard &unit) {
         number = Take_Trans_Number(unit);
+        // Named should a server in a later life lack it.
+        conn_.describeUnit((row.type.isEmpty() ? QString() : row.type + u' ') + row.account +
+                           QStringLiteral(", reference ") + row.reference + QStringLiteral(", ") +
+                           platform::runtime::Format(row.gross, QStringLiteral("#,##0.00")) +
+                           QStringLiteral(" (transaction %1)").arg(number));
         body(unit, number);
     });
     if (result.posted())
         result.transNumber = number;
-    if (result.outcome == RowOutcome::InDoubt) {
+    if (result.outcome == RowOutcome::InDoubt)
         result.inDoubt = RowInDoubt{conn_.unitInDoubt(), number};
-        switch (result.inDoubt->unit.lifeEnded ? fateByTheBooks(conn_, row, number)
-                                               : platform::db::UnitFate::Unknown) {
-        case platform::db::UnitFate::Committed:
-            result.outcome = RowOutcome::Posted;
-            result.transNumber = number;
-            result.inDoubt.reset();
-            break;
-        case platform::db::UnitFate::NotStored:
-            result.outcome = RowOutcome::StoppedByError;
-            result.reason = QStringLiteral("The connection to the server was lost while the row was being "
-                                           "stored; the books show nothing of it was stored.");
-            result.inDoubt.reset();
-            break;
-        case platform::db::UnitFate::Unknown:
-        case platform::db::UnitFate::LifeEnded:
-            break;
-        }
-    }
     return result;
 }
 
@@ -271,8 +246,9 @@ BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform
         const LineAmounts amounts = posting.amounts ? posting.amounts(row) : LineAmounts{row.Net, row.Vat};
 
         const RowResult posted = runner.post(
-            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross, row.inDoubt}, posting.kind,
-            [&] { return posting.accountExists(row.Matter); },
+            row.EntryNumber,
+            {row.Matter, row.Reference, row.Details, gross, row.inDoubt, codeText(posting.type)},
+            posting.kind, [&] { return posting.accountExists(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
                 LedgerLines lines(conn,
                                   {row.Date, row.Details, row.Reference, row.VatCode, amounts.vat,

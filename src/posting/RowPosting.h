@@ -7,6 +7,8 @@
 //   - "Another user has locked the table ..." asks Retry or Cancel; Cancel (and a duplicate key) rolls the
 //   row
 //     back and stops the run, the row and every later row staying in the batch;
+//   - a connection to the server lost before the row's COMMIT went (or the server answered that nothing of
+//     it was stored) rolls the row back and stops the run the same way, said as what it is;
 //   - an account of the row that does not exist rolls the row back; it stays in the batch and the run goes
 //   on;
 //   - a row whose values a poster refuses before its unit (Refused) stays in the batch and the run goes on;
@@ -39,9 +41,10 @@ using platform::runtime::Currency;
 // Show_Update_Failure's answers.
 enum class UpdateAnswer { Retry, Cancel };
 
-// "Unable to update transaction :-" naming the row (Retry/Cancel, warning icon, "Data Access Warning").
+// "Unable to update transaction :-" naming the row (Retry/Cancel, warning icon, "Data Access Warning"), and
+// who holds the lock where the server can tell ("USER on COMPUTER"; empty: "another user").
 UpdateAnswer Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
-                                 Currency gross);
+                                 Currency gross, const QString &holder = {});
 
 enum class RowOutcome {
     Posted,         // committed under transNumber; the poster removes the row
@@ -49,6 +52,8 @@ enum class RowOutcome {
     Refused,        // not posted: its own values cannot be stored (nothing taken); stays, the run goes on
     DroppedAtLock,  // Cancel at "Unable to update transaction :-": rolled back, removed, the run goes on
     StoppedAtLock,  // Cancel at the table-lock message, or a duplicate key: rolled back, stays, the run stops
+    StoppedByLoss,  // the connection to the server lost, nothing of it stored: rolled back, stays, the run
+                    // stops
     StoppedByError, // an error nobody handles: rolled back, stays, the run stops
     Fatal,          // the data files are lost: rolled back, the program is ending, the run stops
     InDoubt         // maybe stored, the server not to be asked: stays with its mark (inDoubt), the run stops
@@ -94,6 +99,7 @@ struct RowIdentity
     QString details;
     Currency gross;
     std::optional<RowInDoubt> inDoubt{}; // the row's mark from an earlier run
+    QString type{};                      // the entry's transaction type as the books store it, where known
 };
 
 class BatchRowRunner

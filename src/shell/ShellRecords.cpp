@@ -1,6 +1,7 @@
 #include "shell/ShellRecords.h"
 
 #include "common/DataErrors.h"
+#include "common/HalfMadeYear.h"
 #include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
@@ -15,6 +16,8 @@ LoginMarked logUserIn(Connection &conn, const QVariant &number, const QString &u
 {
     bool active = false;
     bool registered = false;
+    // The login's marks write nothing of the books: let into a half-made year too.
+    const common::HalfMadeYearLetIn marks;
     const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         active = !evenIfActive && common::User_Logged_In_Elsewhere(c, userName);
@@ -44,6 +47,7 @@ LoginMarked logUserIn(Connection &conn, const QVariant &number, const QString &u
 
 UnitOutcome logUserOut(Connection &conn, const QString &userName)
 {
+    const common::HalfMadeYearLetIn marks;
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"),
                                   {userName});

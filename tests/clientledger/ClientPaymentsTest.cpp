@@ -5,16 +5,21 @@
 #include "clientledger/windows/frmClientPayments.h"
 #include "clients/windows/frmMatterList.h"
 #include "platform/ui/Form.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 using clientledger::frmClientPayments;
 using clientledgertest::BatchWindowTest;
+using clientledgertest::Currency;
 using clientledgertest::Entry;
 using postingtest::kM1;
 using postingtest::kM2;
@@ -25,6 +30,10 @@ class ClientPaymentsTest : public BatchWindowTest
 {
 protected:
     frmClientPayments &open() { return openWindow<frmClientPayments>(); }
+    static qint64 posted()
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000"));
+    }
 };
 
 TEST_F(ClientPaymentsTest, AnOfficeBankPaymentDebitsTheMatterAndCreditsTheBankWithItsVat)
@@ -221,9 +230,8 @@ TEST_F(ClientPaymentsTest, ARowWhoseMatterHasGoneIsKeptWithItsReasonAndTheOthers
     conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {kM1});
 
     messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
-    messages().answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));
     testsupport::click(w.cmdUpdateLedgers);
-    ASSERT_TRUE(w.isLoaded());
+    ASSERT_TRUE(w.isLoaded()) << "the row kept was closed away";
     EXPECT_TRUE(messages().messages().at(0).text.contains(kM1));
     EXPECT_EQ(usedRows(w), 1);
     EXPECT_EQ(w.batch().row(0).Matter, kM1);
@@ -464,9 +472,11 @@ TEST_F(ClientPaymentsTest, AStoppedRunKeepsItsRowsAndTheOneChequePaysOnlyWhatWas
     {
         const postingtest::FailingWrites fail({2}, platform::db::ErrorCategory::TableLocked);
         messages().answer(MsgResult::vbCancel, postingtest::kTableLocked);
-        messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
-        messages().answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));
+        messages().answer(MsgResult::vbOK, QStringLiteral("1 of 3 entries were posted."));
+        // The Cancel closes the window, asking first; Enter keeps the rows.
+        messages().answerDefault(QStringLiteral("Any entries in this batch will be lost."));
         testsupport::click(w.cmdUpdateLedgers);
+        EXPECT_EQ(messages().last().defaultAnswer, MsgResult::vbNo);
     }
     ASSERT_TRUE(w.isLoaded());
     EXPECT_EQ(usedRows(w), 2);
@@ -484,32 +494,89 @@ TEST_F(ClientPaymentsTest, AStoppedRunKeepsItsRowsAndTheOneChequePaysOnlyWhatWas
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Payee = 'Payee'")), 2);
 }
 
-TEST_F(ClientPaymentsTest, ADuplicateKeyOrAnUnknownErrorRollsTheRowBackAndSaysSo)
+// A posting stopped by a fault keeps the window open with every row not posted, asking nothing, and the
+// batch total becomes the rows left's, so that they post again without the total's question once the fault
+// has gone. Closing the window with rows left asks with No the default.
+TEST_F(ClientPaymentsTest, APostingStoppedByAFaultKeepsTheRowsLeftAndTheirTotal)
 {
-    const struct
+    using platform::db::ErrorCategory;
+    struct Case
     {
-        platform::db::ErrorCategory category;
-        const char *said;
-    } cases[] = {{platform::db::ErrorCategory::DuplicateKey, "already there (rolled back)"},
-                 {platform::db::ErrorCategory::Other, "error 6 (injected), rolled back"}};
+        const char *what;
+        std::optional<ErrorCategory> fault; // met by the second row's transaction; none: its matter gone
+        const char *told;                   // what the error's handler shows first, if anything
+        const char *said;                   // the row's reason in the grid
+        int posted;
+        const char *totalLeft;
+    };
+    // The matter gone first: it is put back afresh before any line of it is posted.
+    std::vector<Case> cases = {
+        {"the matter gone", std::nullopt, nullptr, "ABC001002", 2, "20.00"},
+        {"an error nobody handles", ErrorCategory::Other, nullptr, "error 6 (injected), rolled back", 1,
+         "50.00"},
+        {"a line already in the ledger", ErrorCategory::DuplicateKey, nullptr,
+         "a line of it was in the ledger already", 1, "50.00"},
+    };
+    // In a folder a lost connection ends the program.
+    for (const Case &lost : testsupport::onServerLegOnly(std::vector<Case>{
+             {"the connection to the server lost", ErrorCategory::ConnectionLost,
+              "Try again when the server is back.", "the connection to the server was lost", 1, "50.00"}}))
+        cases.push_back(lost);
     addMatter(kM1);
     addMatter(kM2);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.said);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Currency m1 = officeBalance(kM1);
+        const Currency m2 = officeBalance(kM2);
+        const qint64 before = posted();
         frmClientPayments &w = open();
         ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+        w.txtTotal->setText(QStringLiteral("60.00"));
         insert(w, {kM1, QStringLiteral("10.00")});
         insert(w, {kM2, QStringLiteral("20.00")});
+        insert(w, {kM1, QStringLiteral("30.00")});
+        if (!c.fault)
+            conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {kM2});
         {
-            const postingtest::FailingWrites fail({1}, c.category);
-            messages().answer(MsgResult::vbOK, QString::fromLatin1(c.said));
-            messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+            std::optional<postingtest::FailingWrites> fail;
+            if (c.fault)
+                fail.emplace(QVector<int>{2}, *c.fault);
+            if (c.told)
+                messages().answer(MsgResult::vbOK, QString::fromLatin1(c.told));
+            messages().answer(MsgResult::vbOK, QStringLiteral("%1 of 3 entries were posted.").arg(c.posted));
             testsupport::click(w.cmdUpdateLedgers);
+            messages().verifyAllUsed();
         }
+        ASSERT_TRUE(w.isLoaded()) << "the rows left went with the window";
+        ASSERT_EQ(usedRows(w), 3 - c.posted);
+        EXPECT_EQ(w.batch().row(0).Matter, kM2);
+        const QString tip = w.DataGrid1->model()->index(0, 1).data(Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(c.said))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QStringLiteral("kept in the batch"))) << tip.toStdString();
+        if (c.posted == 1) {
+            const QString next = w.DataGrid1->model()->index(1, 1).data(Qt::ToolTipRole).toString();
+            EXPECT_TRUE(next.contains(QStringLiteral("stopped before it"))) << next.toStdString();
+        }
+        EXPECT_EQ(w.txtTotal->text(), QString::fromLatin1(c.totalLeft));
+        EXPECT_EQ(officeBalance(kM1) - m1, c.posted == 2 ? money(40) : money(10));
+        EXPECT_EQ(posted() - before, c.posted);
+
+        // Enter at the closing question keeps the rows.
+        messages().answerDefault(QStringLiteral("Any entries in this batch will be lost."));
+        testsupport::click(w.cmdAbandon);
+        EXPECT_EQ(messages().last().defaultAnswer, MsgResult::vbNo);
+        ASSERT_TRUE(w.isLoaded());
+        EXPECT_EQ(usedRows(w), 3 - c.posted);
+
+        // The fault gone, the rows left post with no question and the window closes.
+        if (!c.fault)
+            addMatter(kM2);
+        testsupport::click(w.cmdUpdateLedgers);
+        messages().verifyAllUsed();
         EXPECT_FALSE(w.isLoaded());
-        EXPECT_EQ(officeBalance(kM1), money(0));
-        EXPECT_EQ(officeBalance(kM2), money(0));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+        EXPECT_EQ(posted() - before, 3) << "each row once";
+        EXPECT_EQ(officeBalance(kM1) - m1, money(40));
+        EXPECT_EQ(officeBalance(kM2) - (c.fault ? m2 : Currency()), money(20));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

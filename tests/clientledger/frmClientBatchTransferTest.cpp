@@ -135,8 +135,7 @@ TEST_F(BatchTransferWindow, ARowWhoseMatterHasGoneStaysInTheGridAndIsReported)
     conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {gone});
     messages()
         .answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to update the ledgers?"))
-        .answer(MsgResult::vbOK, QStringLiteral("2 of 3 entries were posted."))
-        .answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));
+        .answer(MsgResult::vbOK, QStringLiteral("2 of 3 entries were posted."));
     testsupport::click(w.cmdUpdateLedgers);
     messages().verifyAllUsed();
     EXPECT_TRUE(messages().messages().at(1).text.contains(gone));

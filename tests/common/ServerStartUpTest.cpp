@@ -149,11 +149,10 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
          withParameter(server, QStringLiteral("host"), QStringLiteral("/nonexistent/tolvane-socket")),
          QStringLiteral("could not be reached.")},
         {"no such database", withDatabase(server, QStringLiteral("tolvane_no_such_database")),
-         QStringLiteral("has no database of the name this address gives.")},
+         QStringLiteral("has no database named tolvane_no_such_database.")},
         {"a role that does not exist",
          withParameter(server, QStringLiteral("user"), QStringLiteral("tolvane_no_such_role")),
-         QStringLiteral("refused the login to the database postgres \u2014 check the database's name in the "
-                        "address and that pg_hba.conf lets this user in to it.")},
+         QStringLiteral("refused the login of this user to the database postgres.")},
         {"another program's tables", other.address(),
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
         {"a main schema not of this program", ownSchemaName.address(),

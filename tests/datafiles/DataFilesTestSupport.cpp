@@ -1,10 +1,13 @@
 #include "DataFilesTestSupport.h"
 
+#include "support/DataFingerprint.h"
+
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
+#include "support/DataFingerprint.h"
 
 #include "support/TestServer.h"
 
@@ -58,6 +61,8 @@ QStringList rowDump(Connection &conn)
 {
     QStringList lines;
     for (const QString &table : tablesOf(conn)) {
+        if (testsupport::isUnitMarks(table))
+            continue;
         // In the order of every column: the engines keep no order of their own that both share.
         QStringList positions;
         for (qsizetype i = 1; i <= columnsOf(conn, table).size(); ++i)
@@ -90,7 +95,7 @@ void makeOldMainFile(const QString &path)
     conn.open(path);
     for (const char *table :
          {"ChequeRequest", "QuickDes", "Counters", "Settings1", "Undertakings", "SavedBankRec", "ClientTypes",
-          "UndertakingTypes", "BankRecDetails", "TransactionEdits"})
+          "UndertakingTypes", "BankRecDetails", "TransactionEdits", "UnitMarks"})
         conn.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
     dropColumns(conn, QStringLiteral("BankRec"), {"RecPeriod", "RecDate", "DetailLink"});
     dropColumns(conn, QStringLiteral("Users"),
@@ -198,6 +203,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Upgrade_Paid_Item_Remainders(main, dataFolder);
     Upgrade_Empty_Texts(main, dataFolder);
+    Upgrade_Unit_Marks(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -214,6 +220,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Upgrade_Paid_Item_Remainders(main, dataFolder);
     Upgrade_Empty_Texts(main, dataFolder);
+    Upgrade_Unit_Marks(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -26,6 +26,7 @@ const Expected kMainTables[] = {
     {"Transactions", "Date Details Type Reference VatCode Vat Net Number SubNumber Edited TempStatus"},
     {"TransactionEdits", "EditID EditedAt UserName ComputerName Number SubNumber OldDate OldReference "
                          "OldDetails NewDate NewReference NewDetails OldSuppCode NewSuppCode"},
+    {"UnitMarks", "Mark Made"},
     {"MatterTrans",
      "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode TransDate"},
     {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing TransDate TransNet TransVat"},

@@ -149,10 +149,9 @@ TEST_F(NominalBatchWindowTest, AReceiptRowWhoseAccountWentIsReportedAndKept)
     testsupport::click(w.cmdClear);
     conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '1200'"));
     messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
-    messages().answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));
     testsupport::click(w.cmdUpdateLedgers);
     messages().verifyAllUsed();
-    ASSERT_TRUE(w.isLoaded()) << "No to the closing question keeps the row";
+    ASSERT_TRUE(w.isLoaded()) << "the row kept went with the window";
     EXPECT_EQ(usedRows(w), 1);
     EXPECT_EQ(w.batch().row(0).Matter, QStringLiteral("1200"));
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(30));

@@ -1,8 +1,10 @@
 // The tasks that need the office to themselves on a server (the year end, the month end, a restore), with
 // other workstations as processes of their own: refused while another is connected, with nothing written;
-// a workstation that starts while one runs is refused at its opening, told which task; and a task killed
-// at any statement leaves the books as before or as after, whole, and the next start opens them.
+// a workstation that starts while one runs is refused at its opening, told which task (in a data folder
+// too, on either journal); and a task killed at any statement leaves the books as before or as after,
+// whole, and the next start opens them.
 #include "LedgerInvariant.h"
+#include "OwnServer.h"
 #include "periodend/PeriodEndFixture.h"
 
 #include "common/BackupArchive.h"
@@ -15,8 +17,11 @@
 #include "periodend/PeriodRoutines.h"
 #include "periodend/YearEnd.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/Office.h"
+#include "platform/db/StatementSeam.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/AnsiText.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locale.h"
@@ -300,7 +305,9 @@ protected:
     {
         QStringList out;
         const auto add = [&](platform::db::Connection &c, const QString &file, datafiles::FileKind kind) {
-            for (const datafiles::TableDdl &table : datafiles::schemaOf(kind))
+            for (const datafiles::TableDdl &table : datafiles::schemaOf(kind)) {
+                if (testsupport::isUnitMarks(table.name))
+                    continue;
                 c.forEachRow(QStringLiteral("SELECT * FROM %1").arg(table.name), {},
                              [&](const QVector<QVariant> &row) {
                                  QStringList cells;
@@ -309,6 +316,7 @@ protected:
                                  out << file + QLatin1Char(' ') + table.name + QStringLiteral(": ") +
                                             cells.join(QLatin1Char('|'));
                              });
+            }
         };
         add(conn(), datafiles::kMainFile, datafiles::FileKind::Main);
         for (const auto &[name, kind] : {std::pair{datafiles::kArchiveFile, datafiles::FileKind::Archive},
@@ -368,6 +376,26 @@ protected:
     }
     QString restoreMessage_;
 
+    // A workstation and a program that start while the task runs are told the task, and one that starts
+    // after it connects.
+    void expectStartRefusedDuringTask()
+    {
+        QStringList said;
+        QStringList started;
+        answerDone();
+        EXPECT_EQ(runTask([&] {
+                      said << startWorkstation(QStringLiteral("WS-LATE"));
+                      started = startProgram(QStringLiteral("WS-START"));
+                  }),
+                  done());
+        messages().verifyAllUsed();
+        said << startWorkstation(QStringLiteral("WS-AFTER"));
+        EXPECT_EQ(said, (QStringList{GetParam().startRefused, QStringLiteral("connected")}));
+        // The program is told at its start, and ends there.
+        EXPECT_EQ(started, (QStringList{QStringLiteral("box ") + GetParam().startRefused.mid(8),
+                                        QStringLiteral("main 0")}));
+    }
+
     // What the next MANAGER login clears of a task that did not end.
     static void clearManagerTask()
     {
@@ -404,20 +432,7 @@ TEST_P(WholesaleTasksTest, IsRefusedWhileAnotherWorkstationIsConnectedAndWritesN
 
 TEST_P(WholesaleTasksTest, AWorkstationThatStartsDuringItIsRefusedAtItsOpeningWithTheTasksMessage)
 {
-    QStringList said;
-    QStringList started;
-    answerDone();
-    EXPECT_EQ(runTask([&] {
-                  said << startWorkstation(QStringLiteral("WS-LATE"));
-                  started = startProgram(QStringLiteral("WS-START"));
-              }),
-              done());
-    messages().verifyAllUsed();
-    said << startWorkstation(QStringLiteral("WS-AFTER"));
-    EXPECT_EQ(said, (QStringList{GetParam().startRefused, QStringLiteral("connected")}));
-    // The program is told at its start, and ends there.
-    EXPECT_EQ(started, (QStringList{QStringLiteral("box ") + GetParam().startRefused.mid(8),
-                                    QStringLiteral("main 0")}));
+    expectStartRefusedDuringTask();
 }
 
 TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter)
@@ -471,6 +486,167 @@ TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter
     std::printf("%s: killed at %zu of %lld statements: %d as before, %d as after\n", GetParam().name,
                 at.size(), statements, asBefore, asAfter);
 }
+
+// In a data folder the task's files are in the rollback journal while it runs, whatever the folder's: the
+// program is told the task, not a story of journals.
+class WholesaleTasksInAFolderTest : public WholesaleTasksTest
+{
+};
+
+TEST_P(WholesaleTasksInAFolderTest, AProgramThatStartsDuringItOnTheWalJournalIsToldTheTask)
+{
+    ASSERT_EQ(platform::db::sqlite::journal(conn()), platform::db::FolderJournal::Wal);
+    expectStartRefusedDuringTask();
+}
+
+TEST_P(WholesaleTasksInAFolderTest, AProgramThatStartsDuringItOnTheRollbackJournalIsToldTheTask)
+{
+    useRollbackJournal();
+    ASSERT_FALSE(HasFatalFailure());
+    expectStartRefusedDuringTask();
+}
+
+// A year end in a folder stopped by a failure after its commit: the next program to start finishes it before
+// it goes on, and says so; while another program has the data open it cannot, and the program that starts
+// says what to do and goes no further.
+class HalfMadeYearInAFolderTest : public WholesaleTasksTest
+{
+protected:
+    void stopAfterTheCommit()
+    {
+        YearEndSeams seams;
+        seams.askOptions = [] { return std::optional<YearEndOptions>(periodendtest::yearEndOptions()); };
+        seams.onNetwork = [](const QString &) { return true; };
+        seams.afterFileStep = [](int step) {
+            if (step == 20)
+                throw std::runtime_error("disk gone");
+        };
+        messages().answer(MsgResult::vbOK, QStringLiteral("disk gone"));
+        ASSERT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        ASSERT_EQ(common::Get_Current_Period(), 14);
+        conn().close();
+    }
+};
+
+TEST_P(HalfMadeYearInAFolderTest, TheNextStartFinishesTheYearEndAndGoesOn)
+{
+    stopAfterTheCommit();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList said = startProgram(QStringLiteral("WS-NEXT"));
+    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("box ")) &&
+                said[0].contains(QStringLiteral("It has now been finished")))
+        << said[0].toStdString();
+    EXPECT_EQ(said.mid(1), (QStringList{QStringLiteral("splash"), QStringLiteral("main 1")}));
+    common::Open_Data_Connection();
+    EXPECT_EQ(common::Get_Current_Period(), 1);
+    EXPECT_TRUE(platform::db::dataFileExists(dataFileAt(datafiles::kLastYearFile)));
+}
+
+TEST_P(HalfMadeYearInAFolderTest, BesideAnotherProgramTheStartSaysWhatToDoAndGoesNoFurther)
+{
+    stopAfterTheCommit();
+    ASSERT_FALSE(HasFatalFailure());
+    testsupport::SecondProcess other(QStringLiteral("wholesale-workstation"),
+                                     {common::DataPath, QStringLiteral("WS-OTHER"), QStringLiteral("stay")});
+    ASSERT_TRUE(other.start());
+    ASSERT_EQ(other.readLine(60000), QStringLiteral("connected")) << other.errorOutput().toStdString();
+    const QStringList said = startProgram(QStringLiteral("WS-NEXT"));
+    other.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(other.finish());
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Another program has them open")) &&
+                said[0].contains(QStringLiteral("start it again here")))
+        << said[0].toStdString();
+    EXPECT_EQ(said[1], QStringLiteral("main 0"));
+    common::Open_Data_Connection();
+    EXPECT_EQ(common::Get_Current_Period(), 14);
+    // Nobody attached is left behind by the program that went no further.
+    EXPECT_EQ(platform::db::otherAttachedComputers(conn().filePath()), QStringList());
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HalfMadeYearInAFolderTest);
+INSTANTIATE_TEST_SUITE_P(InAFolder, HalfMadeYearInAFolderTest,
+                         ::testing::ValuesIn(testsupport::onServerLeg() ? std::vector<TaskCase>{}
+                                                                        : std::vector<TaskCase>{kTasks[0]}),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksInAFolderTest);
+INSTANTIATE_TEST_SUITE_P(InAFolder, WholesaleTasksInAFolderTest,
+                         ::testing::ValuesIn(testsupport::onServerLeg() ? std::vector<TaskCase>{}
+                                                                        : everyTask()),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+// The postmaster killed (SIGKILL, as the kernel's out-of-memory killer or an administrator's kill -9 ends it)
+// inside the server year end's unit, as it begins its slowest step, the new year's keys and indexes: the
+// server starts again by itself, the practice is exactly as before (every row, with the transaction that
+// wrote it), and the next year end completes. On the office tests' own server, which may be killed.
+class YearEndServerKilledTest : public WholesaleTasksTest
+{
+};
+
+TEST_P(YearEndServerKilledTest,
+       ThePostmasterKilledInsideItsUnitLeavesAServerThatStartsAgainAndTheBooksAsBefore)
+{
+    if (!officetest::OwnServer::available())
+        GTEST_SKIP() << "on the office tests' own server only";
+    // Before its unit the year end takes the postings into the bank reconciliation, units of their own.
+    Save_Last_Bank_Recs();
+    // But for the manager's task mark, set and cleared around the unit.
+    const auto fingerprint = [] {
+        QStringList rows = testsupport::dataFingerprint(conn());
+        rows.removeIf(
+            [](const QString &row) { return row.startsWith(QStringLiteral("users|"), Qt::CaseInsensitive); });
+        return rows;
+    };
+    const QStringList before = fingerprint();
+    const QStringList booksBefore = books();
+    bool indexing = false;
+    bool killed = false;
+    bool started = false;
+    YearEndSeams seams;
+    seams.askOptions = [] { return std::optional<YearEndOptions>(periodendtest::yearEndOptions()); };
+    seams.onNetwork = [](const QString &) { return true; };
+    seams.afterStep = [&](int step) { indexing = step == 18; };
+    // Its first key or index of the new year, just before it goes to the server.
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
+        if (!indexing || killed || !(sent.text.contains("INDEX") || sent.text.contains("CONSTRAINT")))
+            return;
+        killed = officetest::OwnServer::stop(officetest::OwnServer::Stop::KillPostmaster);
+        started = officetest::OwnServer::start();
+    });
+    messages()
+        .answer(MsgResult::vbOK, QStringLiteral("What was being saved has not been stored."))
+        .answer(MsgResult::vbOK, QStringLiteral("The year end could not be completed and nothing has been "
+                                                "changed."));
+    const YearEndOutcome outcome = Run_Year_End(seams);
+    platform::db::watchServerStatements({});
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(started) << "the server did not start again";
+    EXPECT_EQ(outcome, YearEndOutcome::Failed);
+    messages().verifyAllUsed();
+    ASSERT_TRUE(nextStartOpens());
+    EXPECT_EQ(testsupport::fingerprintChanges(before, fingerprint()), QStringList());
+    EXPECT_EQ(books(), booksBefore);
+    postingtest::expectLedgerInvariant(conn());
+
+    answerDone();
+    EXPECT_EQ(runTask(), done());
+    messages().verifyAllUsed();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 1);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(YearEndServerKilledTest);
+INSTANTIATE_TEST_SUITE_P(OnItsOwnServer, YearEndServerKilledTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly(std::vector<TaskCase>{kTasks[0]})),
+                         [](const ::testing::TestParamInfo<TaskCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksTest);
 INSTANTIATE_TEST_SUITE_P(OnTheServer, WholesaleTasksTest,

@@ -12,9 +12,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
+#include "support/CutProxy.h"
+#include "support/DataThroughProxy.h"
 #include "support/PeerWorkstation.h"
 #include "support/ProgressRecord.h"
 #include "support/TestServer.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +303,69 @@ TEST_F(MonthEndTest, OnAServerAHoldLostWithItsConnectionStopsItBeforeItsUnit)
     messages().answer(MsgResult::vbYes, kGoOn).answer(MsgResult::vbNo, kCompact);
     EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
     EXPECT_NE(snapshot(), before);
+}
+
+// On a server, the month end's COMMIT cut (once the server has committed it, or before it heard of it) and
+// the server away until the wait for it is given up: the unit is in doubt. The month end reads the period
+// back, on a connection of its own, once the server answers: stored, it goes on as a month end done; not
+// stored, it says nothing has been changed. Never an entry's "do not enter it again": a month end run again
+// would close the next period too.
+TEST_F(MonthEndTest, OnAServerAMonthEndInDoubtIsReadBackOnceTheServerAnswers)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0; // straight to the question
+    platform::db::setOpenSettings(quick);
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
+        const int period = int(setting("CurrentPeriod"));
+        const QStringList before = snapshot();
+        // The engine's own wait given up (the unit in doubt), then the month end's waited until the server
+        // is back.
+        int waits = 0;
+        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
+            if (++waits == 1)
+                return false;
+            proxy.refuse(false);
+            return true;
+        });
+        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        MonthEndSeams seams = dated();
+        int changed = 0;
+        seams.periodChanged = [&] { ++changed; };
+        seams.afterStep = [&](int step) {
+            if (step == 4) {
+                proxy.cutAtNextCommit(stored ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                             : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            }
+        };
+        messages().answer(MsgResult::vbYes, kGoOn);
+        if (stored)
+            messages().answer(MsgResult::vbNo, kCompact);
+        else
+            messages().answer(MsgResult::vbOK,
+                              QStringLiteral("The month end could not be completed and nothing has been "
+                                             "changed."));
+        EXPECT_EQ(Run_Month_End(seams), stored ? MonthEndOutcome::Done : MonthEndOutcome::Failed);
+        messages().verifyAllUsed();
+        for (const auto &shown : messages().messages())
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
+        messages().clearRecord();
+        EXPECT_EQ(waits, 2);
+        EXPECT_FALSE(common::QuitRequested);
+        EXPECT_EQ(int(setting("CurrentPeriod")), stored ? period + 1 : period);
+        EXPECT_EQ(changed, stored ? 1 : 0);
+        if (!stored) {
+            EXPECT_EQ(snapshot(), before);
+        }
+        EXPECT_EQ(managerProcess(), 0);
+    }
 }
 
 TEST_F(MonthEndTest, CompactingThroughTheCopyKeepsTheNewPeriodAndReopens)

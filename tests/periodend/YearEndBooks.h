@@ -885,7 +885,20 @@ supplier balances brought forward, nothing archived or deleted archive: ArchiveT
 supplier balances brought forward, nothing archived or deleted archive: ArchiveTrans index: archivetrans_date - c - Date BINARY asc,Matter NOCASE asc,Number BINARY asc
 supplier balances brought forward, nothing archived or deleted archive: ArchiveTrans index: archivetrans_matter - c - Matter NOCASE asc,Number BINARY asc
 supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings columns: matterref TEXT  0, dateofut TEXT  0, detailsofut TEXT  0, dischargedate TEXT  0, givenrecut TEXT  0, typeofut TEXT  0
-supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings index: matterref - c - MatterRef NOCASE asc)books";
+supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings index: matterref - c - MatterRef NOCASE asc
+the tests' options main: UnitMarks columns: mark TEXT not null  1, made INTEGER not null  0
+the tests' options main: UnitMarks index: sqlite_autoindex_unitmarks_1 unique pk - Mark BINARY asc
+the tests' options main: UnitMarks index: unitmarks_made - c - Made BINARY asc
+the tests' options last: UnitMarks columns: mark TEXT not null  1, made INTEGER not null  0
+the tests' options last: UnitMarks index: sqlite_autoindex_unitmarks_1 unique pk - Mark BINARY asc
+the tests' options last: UnitMarks index: unitmarks_made - c - Made BINARY asc
+supplier balances brought forward, nothing archived or deleted main: UnitMarks columns: mark TEXT not null  1, made INTEGER not null  0
+supplier balances brought forward, nothing archived or deleted main: UnitMarks index: sqlite_autoindex_unitmarks_1 unique pk - Mark BINARY asc
+supplier balances brought forward, nothing archived or deleted main: UnitMarks index: unitmarks_made - c - Made BINARY asc
+supplier balances brought forward, nothing archived or deleted last: UnitMarks columns: mark TEXT not null  1, made INTEGER not null  0
+supplier balances brought forward, nothing archived or deleted last: UnitMarks index: sqlite_autoindex_unitmarks_1 unique pk - Mark BINARY asc
+supplier balances brought forward, nothing archived or deleted last: UnitMarks index: unitmarks_made - c - Made BINARY asc
+)books";
 
 inline constexpr const char *kOnAServer = R"books(
 the tests' options main: BankRec: 2|7650|<null>|0|<null>|2024-01-01|0|<null>|<null>|6
@@ -1819,6 +1832,19 @@ supplier balances brought forward, nothing archived or deleted archive: ArchiveT
 supplier balances brought forward, nothing archived or deleted archive: ArchiveTrans index: archivetrans_date - c - date BINARY asc,matter NOCASE asc,number BINARY asc
 supplier balances brought forward, nothing archived or deleted archive: ArchiveTrans index: archivetrans_matter - c - matter NOCASE asc,number BINARY asc
 supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings columns: matterref citext  0, dateofut text  0, detailsofut citext  0, dischargedate text  0, givenrecut citext  0, typeofut citext  0
-supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings index: matterref - c - matterref NOCASE asc)books";
+supplier balances brought forward, nothing archived or deleted archive: ArchiveUndertakings index: matterref - c - matterref NOCASE asc
+the tests' options main: UnitMarks columns: mark text not null  1, made bigint not null  0
+the tests' options main: UnitMarks index: unitmarks_made - c - made BINARY asc
+the tests' options main: UnitMarks index: unitmarks_pkey unique pk - mark BINARY asc
+the tests' options last: UnitMarks columns: mark text not null  1, made bigint not null  0
+the tests' options last: UnitMarks index: unitmarks_made - c - made BINARY asc
+the tests' options last: UnitMarks index: unitmarks_pkey unique pk - mark BINARY asc
+supplier balances brought forward, nothing archived or deleted main: UnitMarks columns: mark text not null  1, made bigint not null  0
+supplier balances brought forward, nothing archived or deleted main: UnitMarks index: unitmarks_made - c - made BINARY asc
+supplier balances brought forward, nothing archived or deleted main: UnitMarks index: unitmarks_pkey unique pk - mark BINARY asc
+supplier balances brought forward, nothing archived or deleted last: UnitMarks columns: mark text not null  1, made bigint not null  0
+supplier balances brought forward, nothing archived or deleted last: UnitMarks index: unitmarks_made - c - made BINARY asc
+supplier balances brought forward, nothing archived or deleted last: UnitMarks index: unitmarks_pkey unique pk - mark BINARY asc
+)books";
 
 } // namespace yearendbooks

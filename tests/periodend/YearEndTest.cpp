@@ -6,7 +6,9 @@
 #include "YearEndBooks.h"
 
 #include "common/BackupArchive.h"
+#include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/HalfMadeYear.h"
 #include "common/RestoreArchive.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -16,9 +18,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
 #include "platform/db/Office.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
+#include "support/DataFingerprint.h"
 #include "support/DataThroughProxy.h"
 #include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
@@ -214,9 +218,12 @@ protected:
                                  datafiles::FileKind kind = datafiles::FileKind::Main)
     {
         QStringList out;
-        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind))
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind)) {
+            if (testsupport::isUnitMarks(table.name))
+                continue;
             for (const QString &row : rows(c, QStringLiteral("SELECT * FROM %1").arg(table.name)))
                 out << table.name + QStringLiteral(": ") + row;
+        }
         out.sort();
         return out;
     }
@@ -886,6 +893,93 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
     }
 }
 
+// On a server, the year end's COMMIT cut (before the server heard of it, or once it had committed it) and the
+// server away until the wait for it is given up: the unit is in doubt. It is read back on a connection of its
+// own once the server answers: nothing changed, it says so; kept, the year end goes on as completed. Never
+// to enter or restore anything.
+TEST_F(YearEndTest, OnAServerAYearEndInDoubtIsReadBackOnceTheServerAnswers)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0; // straight to the question
+    platform::db::setOpenSettings(quick);
+    const QStringList mainBefore = wholeFile(conn());
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "the server committed it" : "the server never had the COMMIT");
+        int waits = 0;
+        const platform::db::ServerWait previous = platform::db::setServerWait([&](const QString &) {
+            if (++waits == 1)
+                return false;
+            proxy.refuse(false);
+            return true;
+        });
+        const auto putBack = qScopeGuard([&] { platform::db::setServerWait(previous); });
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [&](int step) {
+            if (step == 19) {
+                proxy.cutAtNextCommit(stored ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                             : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                proxy.refuse(true);
+            }
+        };
+        messages().answer(MsgResult::vbOK, stored ? kDone : kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), stored ? YearEndOutcome::Done : YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        for (const auto &shown : messages().messages()) {
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("enter it again"))) << shown.text.toStdString();
+        }
+        messages().clearRecord();
+        EXPECT_EQ(waits, 2);
+        EXPECT_FALSE(common::QuitRequested);
+        EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), stored ? 1 : 13);
+        if (!stored) {
+            EXPECT_EQ(wholeFile(conn()), mainBefore);
+        }
+        EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
+// On a server whose connection goes just after the year end's commit, as it moves the counters on: the year
+// end is told as completed with that step to finish, never as a backup to restore.
+TEST_F(YearEndTest, OnAServerAConnectionLostAfterItsCommitIsToldAsCompletedWithAStepToFinish)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    // The first statement after the unit's COMMIT, just before it goes.
+    bool unitEnding = false;
+    bool committed = false;
+    bool cut = false;
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
+        if (committed && !cut) {
+            cut = true;
+            proxy.refuse(true);
+            proxy.cutAll();
+        }
+        committed = committed || (unitEnding && sent.text.contains("COMMIT"));
+    });
+    const auto unwatch = qScopeGuard([] { platform::db::watchServerStatements({}); });
+    YearEndSeams seams = seamsWith(options());
+    seams.afterStep = [&](int step) { unitEnding = step == 19; };
+    messages().answer(MsgResult::vbOK, QStringLiteral("The year end has been completed and its changes are "
+                                                      "stored, but one of its last steps could not be done"));
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+    platform::db::watchServerStatements({});
+    proxy.refuse(false);
+    messages().verifyAllUsed();
+    EXPECT_TRUE(cut);
+    for (const auto &shown : messages().messages())
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), 1);
+}
+
 // In a data folder the closed year's copy made before the unit is kept beside the files, whatever step
 // failed; the next run makes it again.
 TEST_F(YearEndInAFolder, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
@@ -913,6 +1007,92 @@ TEST_F(YearEndInAFolder, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
         EXPECT_NE(box.text, kDone);
     EXPECT_EQ(common::Get_Current_Period(), 14);
     EXPECT_EQ(managerProcess(), 0);
+}
+
+// A year end stopped by a failure after its commit leaves the new year half made at period 14: nothing is
+// let into it (a posting, a record save), each told what to do, and the next start finishes what was left,
+// the closed year kept as last year's file and the new year compacted in the main file's place.
+TEST_F(YearEndInAFolder, AHalfMadeYearLetsNothingInAndTheNextStartFinishesIt)
+{
+    const struct
+    {
+        const char *name;
+        bool earlierYearsLeft;
+    } cases[] = {{"the closed year not yet in last year's place", true},
+                 {"the new year not yet compacted", false}};
+    const QString kept = keepMainData(QStringLiteral("kept.db"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        putBackMainData(kept);
+        platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
+        YearEndSeams seams = seamsWith(options());
+        if (c.earlierYearsLeft)
+            seams.afterStep = [](int step) {
+                if (step == 19)
+                    platform::files::setFileCallWatcher(
+                        [](platform::files::FileCall call, const QString &path) {
+                            return call == platform::files::FileCall::Rename &&
+                                           path.endsWith(datafiles::kLastYearFile)
+                                       ? EIO
+                                       : 0;
+                        });
+            };
+        else
+            seams.beforeCopyPlaced = [] { throw std::runtime_error("disk gone"); };
+        messages().answer(MsgResult::vbOK,
+                          c.earlierYearsLeft ? QStringLiteral("TempTL.bak") : QStringLiteral("disk gone"));
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        platform::files::setFileCallWatcher(nullptr);
+        messages().verifyAllUsed();
+        ASSERT_EQ(common::Get_Current_Period(), 14);
+        EXPECT_EQ(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile),
+                  c.earlierYearsLeft);
+
+        const QStringList before = wholeFile(conn());
+        const QString refused = QStringLiteral("has not yet put it in place");
+        messages().answer(MsgResult::vbOK, refused).answer(MsgResult::vbOK, refused);
+        EXPECT_EQ(common::DataUpdate(conn(), common::accountsLockedQuestion(QStringLiteral("the journal")))
+                      .run([](platform::db::TransactionGuard &unit) {
+                          posting::LedgerLines(unit.connection(),
+                                               {QDate(2026, 4, 2), QStringLiteral("Late"),
+                                                QStringLiteral("J9"), QString(), postingtest::money(0),
+                                                postingtest::money(5), 9999, 1,
+                                                posting::TransType::JournalDebit})
+                              .nominal(QStringLiteral("7800"), posting::Side::Debit);
+                      }),
+                  platform::db::UnitOutcome::Cancelled);
+        EXPECT_EQ(common::runRecordUnit(
+                      conn(),
+                      [](platform::db::TransactionGuard &unit) {
+                          unit.connection().execute(QStringLiteral(
+                              "UPDATE Client_Details SET Memo = 'late' WHERE Reference = 'KEP001'"));
+                      }),
+                  platform::db::UnitOutcome::Cancelled);
+        messages().verifyAllUsed();
+        EXPECT_EQ(wholeFile(conn()), before);
+
+        messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+        messages().verifyAllUsed();
+        ASSERT_TRUE(conn().isOpen());
+        EXPECT_EQ(common::Get_Current_Period(), 1);
+        EXPECT_EQ(managerProcess(), 0);
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+        for (const QString &left : {datafiles::kTempCopyFile, datafiles::kNewYearCopyFile})
+            EXPECT_FALSE(platform::files::fileExists(common::DataPath + left)) << left.toStdString();
+        platform::db::Connection lastYear;
+        lastYear.open(dataFileAt(datafiles::kLastYearFile));
+        EXPECT_EQ(lastYear.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
+        EXPECT_EQ(common::runRecordUnit(
+                      conn(),
+                      [](platform::db::TransactionGuard &unit) {
+                          unit.connection().execute(QStringLiteral(
+                              "UPDATE Client_Details SET Memo = 'new' WHERE Reference = 'KEP001'"));
+                      }),
+                  platform::db::UnitOutcome::Committed);
+        // A start with nothing to finish says nothing.
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+    }
 }
 
 TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)

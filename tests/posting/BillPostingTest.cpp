@@ -8,6 +8,9 @@
 #include "posting/BillLock.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"
+#include "support/TestServer.h"
+
+#include <vector>
 
 using namespace postingtest;
 using namespace posting;
@@ -314,6 +317,46 @@ TEST_F(BillPostingTest, CancelAtTheLockQuestionRollsTheBillBackAndSaysSo)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE BillStatus = 1")), 0);
 }
 
+// What the handler was asked about before its Cancel: another user's lock on the table, or on a server the
+// connection lost (in a folder a lost connection ends the program). A bill and a cost payment say which.
+struct CancelledBy
+{
+    const char *what;
+    ErrorCategory category;
+    const char *told; // the handler's box, answered Cancel or OK
+    const char *said; // in the reason
+};
+std::vector<CancelledBy> cancels()
+{
+    std::vector<CancelledBy> cases = {{"a locked table", ErrorCategory::TableLocked,
+                                       "Another user has locked the table",
+                                       "another user has locked the table"}};
+    for (const CancelledBy &c : testsupport::onServerLegOnly(std::vector<CancelledBy>{
+             {"the connection lost", ErrorCategory::ConnectionLost, "Try again when the server is back.",
+              "The connection to the server was lost before the"}}))
+        cases.push_back(c);
+    return cases;
+}
+
+TEST_F(BillPostingTest, ABillCancelledByTheHandlerSaysWhatStoppedIt)
+{
+    for (const CancelledBy &c : cancels()) {
+        SCOPED_TRACE(c.what);
+        const BillEntry e = workedExample();
+        const qint64 number = nextTransNumber();
+        const FailingWrites fail({1}, c.category);
+        messages().answer(c.category == ErrorCategory::TableLocked ? MsgResult::vbCancel : MsgResult::vbOK,
+                          QString::fromLatin1(c.told));
+        const BillResult r = Post_Bill(e);
+        messages().verifyAllUsed();
+        EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
+        EXPECT_TRUE(r.reason.contains(QString::fromLatin1(c.said))) << r.reason.toStdString();
+        EXPECT_FALSE(r.reason.contains(QStringLiteral("locked by another user"))) << r.reason.toStdString();
+        EXPECT_EQ(billCount(), 0);
+        EXPECT_EQ(nextTransNumber(), number);
+    }
+}
+
 TEST_F(BillPostingTest, AnInvoiceThatCannotBeMadeLeavesTheBillPosted)
 {
     InvoiceMakerScope maker([](const QString &, qint16, const QDate &, const QString &) {
@@ -524,6 +567,24 @@ TEST_F(CostPaymentTest, TwoPartPaymentsSplitByTheItemsNetShareAndClearItExactly)
     EXPECT_EQ(outstandingOfCosts(), QStringLiteral("0 0"));
     EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), Currency());
     EXPECT_EQ(officeBalance(kBillMatter), Currency());
+}
+
+TEST_F(CostPaymentTest, APaymentCancelledByTheHandlerSaysWhatStoppedIt)
+{
+    for (const CancelledBy &c : cancels()) {
+        SCOPED_TRACE(c.what);
+        const qint64 number = nextTransNumber();
+        const FailingWrites fail({1}, c.category);
+        messages().answer(c.category == ErrorCategory::TableLocked ? MsgResult::vbCancel : MsgResult::vbOK,
+                          QString::fromLatin1(c.told));
+        const CostPaymentResult r = Post_Cost_Payment(payment(5000));
+        messages().verifyAllUsed();
+        EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
+        EXPECT_TRUE(r.reason.contains(QString::fromLatin1(c.said))) << r.reason.toStdString();
+        EXPECT_FALSE(r.reason.contains(QStringLiteral("locked by another user"))) << r.reason.toStdString();
+        EXPECT_EQ(nextTransNumber(), number);
+        EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(11750));
+    }
 }
 
 TEST_F(CostPaymentTest, OnTheCashBasisTheVatPaidMovesFromSuspenseToControl)

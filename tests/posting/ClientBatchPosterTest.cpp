@@ -10,6 +10,7 @@
 #include "posting/ClientBatchPoster.h"
 #include "posting/Codes.h"
 #include "posting/RowPosting.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 
 #include <cstdio>
@@ -301,7 +302,7 @@ TEST_F(ClientBatchPosterTest, LostDataFilesRollTheRowBackAndEndTheProgram)
     const BatchResult result = payFromOffice(batch, true);
     EXPECT_EQ(common::QuitRequested, !server);
     ASSERT_EQ(result.rows.size(), 2);
-    EXPECT_EQ(result.rows.at(1).outcome, server ? RowOutcome::StoppedAtLock : RowOutcome::Fatal);
+    EXPECT_EQ(result.rows.at(1).outcome, server ? RowOutcome::StoppedByLoss : RowOutcome::Fatal);
     if (!server) {
         EXPECT_EQ(result.singleCheque, 0) << "a cheque was queued while the program ends";
     }
@@ -409,6 +410,42 @@ TEST_F(ClientBatchPosterTest, AnotherWorkstationHoldingTheLockIsAskedAboutAfterT
     EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
     EXPECT_EQ(nextTransNumber(), 1) << "a number was taken without the lock";
     EXPECT_EQ(officeBalance(kM1), Currency());
+}
+
+// The lock question of a batch row names the workstation holding the write lock where the server can tell
+// who that is; a folder's files cannot, and say "another user".
+TEST_F(ClientBatchPosterTest, TheLockQuestionOfAReceiptNamesWhoHoldsTheLock)
+{
+    // One lock delay for each try at the write lock: the question comes after two short silent retries.
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    quick.lockRetries = 1;
+    platform::db::setOpenSettings(quick);
+    common::Open_Data_Connection();
+    testsupport::PeerWorkstation holder(mainDataFile(), QStringLiteral("WS2"), QStringLiteral("U2"));
+    holder.conn().beginImmediate();
+    holder.conn().execute(QStringLiteral("UPDATE SystemSettings SET Dummy = 1"));
+
+    EntryBatch batch = batchOf({{kM1, 25}, {kM2, 5}});
+    const QString anyone = updateFailure(kM1, QStringLiteral("REF1"), QStringLiteral("Details 1"), "25.00");
+    const QString asked = testsupport::onServerLeg()
+                              ? anyone.chopped(int(QStringLiteral(" by another user.").size())) +
+                                    QStringLiteral(" by U2 on WS2.")
+                              : anyone;
+    // Retry while the lock is held asks again, and names the holder again.
+    messages().answer(MsgResult::vbRetry, asked).answer(MsgResult::vbCancel, asked);
+    messages().answer(MsgResult::vbCancel, QStringLiteral("    Account: ") + kM2);
+    const BatchResult result = Post_Client_Batch(batch, TransType::BankReceipt, FixedNominal::ClientControl,
+                                                 QStringLiteral("7700"), ChequeOptions{});
+    messages().verifyAllUsed();
+    holder.conn().rollback();
+    ASSERT_EQ(messages().messages().size(), 3);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(messages().messages().at(i).text, asked);
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::DroppedAtLock);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::DroppedAtLock);
+    EXPECT_EQ(nextTransNumber(), 1);
+    EXPECT_EQ(clientBalance(kM1), Currency());
 }
 
 TEST(ShowUpdateFailure, NamesTheRowAndShowsTheGrossWithTwoDecimals)

@@ -157,7 +157,7 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWit
         atCommit() = nullptr;
         ASSERT_TRUE(stopped);
         ASSERT_EQ(result.rows.size(), 1);
-        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedAtLock);
+        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedByLoss);
         EXPECT_FALSE(common::QuitRequested) << "the program need not end";
         EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")}) << "the row stays in the batch";
         EXPECT_EQ(stored(), before) << "nothing of the unit is stored";
@@ -287,11 +287,11 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
 }
 
 // A row in doubt asked again in a later life of the server (one that recovered from a crash may give a
-// lost unit's number again, whose commit then says nothing of the row): the books settle it by its number.
-// Its number there under its reference, it was posted; none under it, or another row's (a number is only
-// ever one stored unit's), it posts now; another row's with a line of it corrected since, nobody can tell
-// whose it was, and it stays in doubt.
-TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberInTheBooks)
+// lost unit's transaction number again, and the next posting takes the row's freed number): its unit's mark
+// alone settles it. Its mark there, it was posted; not there, it posts now, whatever another row under its
+// number holds, its reference and details among them, corrected since or not. A unit without a mark (a file
+// made before the marks) is not taken for another's: it stays in doubt.
+TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsOwnMark)
 {
     platform::db::OpenSettings quick = platform::db::openSettings();
     const platform::db::OpenSettings settings = quick;
@@ -304,42 +304,53 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
     {
         const char *name;
         bool serverCommitted;
-        bool numberTakenAgain; // another row posted under the lost row's number meanwhile
+        bool numberTakenAgain; // a look-alike (the row's reference and details) posted under its number
         bool corrected;        // and a line of that row corrected since
+        bool withoutMark;      // asked as a unit of a file without the marks
         bool settled;
     } cases[] = {
-        {"committed", true, false, false, true},
-        {"not stored", false, false, false, true},
-        {"not stored, its number another row's", false, true, false, true},
-        {"not stored, its number another row's, corrected since", false, true, true, false},
+        {"committed", true, false, false, false, true},
+        {"not stored", false, false, false, false, true},
+        {"not stored, a look-alike under its number", false, true, false, false, true},
+        {"not stored, a look-alike under its number, corrected since", false, true, true, false, true},
+        {"not stored, a look-alike under its number, the unit without a mark", false, true, false, true,
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = transactionsOf(QStringLiteral("REF1"));
+        const auto ours = [&] {
+            return other
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ? AND Net = ?"),
+                        {QStringLiteral("REF1"), money(21)})
+                .toInt();
+        };
+        const int before = ours();
         EntryBatch batch = batchOf({{kM1, 21}});
         const BatchResult result = payWithCommitCut(batch, proxy, c.serverCommitted, 1);
         ASSERT_EQ(result.rows.size(), 1);
         ASSERT_EQ(result.rows.at(0).outcome, RowOutcome::InDoubt);
         ASSERT_TRUE(batch.row(0).inDoubt);
+        ASSERT_FALSE(batch.row(0).inDoubt->unit.mark.isEmpty());
         const qint32 number = batch.row(0).inDoubt->transNumber;
         proxy.refuse(false);
         if (c.numberTakenAgain) {
-            EntryBatch another = batchOf({{kM1, 22}, {kM1, 23}});
-            another.removeAt(0); // REF2 alone
-            const BatchResult taken = payFromOffice(another);
+            EntryBatch lookAlike = batchOf({{kM1, 22}});
+            const BatchResult taken = payFromOffice(lookAlike);
             ASSERT_EQ(taken.postedCount(), 1);
             ASSERT_EQ(taken.rows.at(0).transNumber, number);
             // And its unit's transaction number the lost unit's, as a server gives a lost one again.
             batch.row(0).inDoubt->unit.transaction =
                 other
-                    .scalar(QStringLiteral("SELECT xmin::text FROM Transactions WHERE Reference = ? LIMIT 1"),
-                            {QStringLiteral("REF2")})
+                    .scalar(QStringLiteral("SELECT xmin::text FROM Transactions WHERE Number = ? LIMIT 1"),
+                            {number})
                     .toString();
             if (c.corrected)
                 other.execute(QStringLiteral("INSERT INTO TransactionEdits (Number, SubNumber, OldReference, "
                                              "NewReference) VALUES (?, 0, ?, ?)"),
-                              {number, QStringLiteral("REF2"), QStringLiteral("REF2A")});
+                              {number, QStringLiteral("REF1"), QStringLiteral("REF1")});
         }
+        if (c.withoutMark)
+            batch.row(0).inDoubt->unit.mark.clear();
         // As a server that recovered from a crash since the row's unit began answers.
         batch.row(0).inDoubt->unit.serverLife += QStringLiteral(" before a crash");
         const BatchResult again = payFromOffice(batch);
@@ -347,11 +358,12 @@ TEST_P(ServerStopTest, ARowInDoubtFromAServerLifeThatEndedIsSettledByItsNumberIn
         if (c.settled) {
             EXPECT_TRUE(again.rows.at(0).posted());
             EXPECT_TRUE(references(batch).isEmpty());
-            EXPECT_EQ(transactionsOf(QStringLiteral("REF1")) - before, 1);
+            EXPECT_EQ(ours() - before, 1);
+            EXPECT_EQ(again.rows.at(0).transNumber, c.numberTakenAgain ? number + 1 : number);
         } else {
             EXPECT_EQ(again.rows.at(0).outcome, RowOutcome::InDoubt);
             EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")});
-            EXPECT_EQ(transactionsOf(QStringLiteral("REF1")) - before, 0);
+            EXPECT_EQ(ours() - before, 0);
         }
         expectLedgerInvariant(conn());
     }

@@ -7,6 +7,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "platform/db/Database.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -377,7 +378,7 @@ TEST_F(FindDataPathTest, AServerAddressIsTakenAndAnEmptyDatabaseGetsThePracticeW
         } refused[] = {
             {noDatabase,
              QStringLiteral("The database server\r\n\r\n") + noDatabase +
-                 QStringLiteral("\r\n\r\nhas no database of the name this address gives."),
+                 QStringLiteral("\r\n\r\nhas no database named tolvane_no_such_database."),
              MsgResult::vbOK},
             {server,
              QStringLiteral("No Tolvane Law data files in this database.\r\n\r\nDo you want to start new "
@@ -480,16 +481,107 @@ TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
         // Less than TLS: asked first; No sends nothing at all.
         messages().answer(MsgResult::vbNo, unprotected);
         tryAddress(less);
+        EXPECT_EQ(messages().last().defaultAnswer, MsgResult::vbNo);
         EXPECT_EQ(fake.connections(), reached);
         EXPECT_TRUE(w.isLoaded());
         EXPECT_EQ(focused(), w.txtPath);
 
         // Yes is the office's own choice: the check goes on, and the password goes as the address asks.
         messages().answer(MsgResult::vbYes, unprotected);
-        messages().answer(MsgResult::vbOK, QStringLiteral("refused the login to the database smith_law"));
+        messages().answer(MsgResult::vbOK, QStringLiteral("refused the password for this user."));
         tryAddress(less);
         EXPECT_FALSE(fake.passwords().isEmpty());
         EXPECT_FALSE(messages().last().text.contains(QStringLiteral("secret")));
+        click(w.cmdCancel);
+    });
+    EXPECT_FALSE(frmFindDataPath::choose());
+    EXPECT_FALSE(QFile::exists(dataPathFile()));
+}
+
+// A server over TCP known by no certificate here: the certificate it shows, fetched by the handshake
+// alone, is the one shown to the manager, No (the default) keeps nothing and sends nothing more, and Yes
+// keeps that certificate. From then on a stand-in at the address under another certificate is refused at
+// the handshake, the message naming both, and receives no proof of the password. A certificate an authority
+// issued is not kept.
+TEST_F(FindDataPathTest, TheServersCertificateIsShownOnceAndKeptWhenTheManagerSaysSo)
+{
+    QTemporaryDir scratch;
+    const QString passFile = scratch.filePath(QStringLiteral("pgpass"));
+    platform::files::writeLines(passFile, {QStringLiteral("*:*:*:*:secret")});
+    QFile::setPermissions(passFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray oldPassFile = qgetenv("PGPASSFILE");
+    const bool hadPassFile = qEnvironmentVariableIsSet("PGPASSFILE");
+    qputenv("PGPASSFILE", passFile.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (hadPassFile)
+            qputenv("PGPASSFILE", oldPassFile);
+        else
+            qunsetenv("PGPASSFILE");
+    });
+    ASSERT_TRUE(makeSelfSignedCertificate(scratch.path(), QStringLiteral("dbserver")));
+    ASSERT_TRUE(makeSelfSignedCertificate(scratch.path(), QStringLiteral("standin")));
+    const QString serverPrint = certificateFingerprint(scratch.filePath(QStringLiteral("dbserver.crt")));
+    const QString standInPrint = certificateFingerprint(scratch.filePath(QStringLiteral("standin.crt")));
+    FakePgServer fake(scratch.filePath(QStringLiteral("dbserver.crt")),
+                      scratch.filePath(QStringLiteral("dbserver.key")));
+    const QString address =
+        QStringLiteral("postgresql://127.0.0.1:%1/smith_law?user=tolvane").arg(fake.port());
+    const QString kept = platform::db::keptServerCertificateFile(address);
+
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        const auto tryAddress = [&w, &address] {
+            clearText(w.txtPath);
+            typeText(w.txtPath, address);
+            click(w.cmdOk);
+        };
+        messages().answerDefault(serverPrint);
+        tryAddress();
+        EXPECT_EQ(messages().last().defaultAnswer, MsgResult::vbNo);
+        EXPECT_EQ(messages().last().answer, MsgResult::vbNo);
+        fake.settle();
+        EXPECT_FALSE(QFile::exists(kept));
+        EXPECT_EQ(fake.startups(), 0);
+        EXPECT_EQ(focused(), w.txtPath);
+
+        // Yes: kept, and the check goes on to the server (this stand-in, taken for it, refuses the password).
+        messages().answer(MsgResult::vbYes, serverPrint);
+        messages().answer(MsgResult::vbOK, QStringLiteral("refused the password"));
+        tryAddress();
+        EXPECT_EQ(certificateFingerprint(kept), serverPrint);
+        fake.settle();
+        ASSERT_FALSE(fake.proofs().isEmpty());
+
+        // Another certificate: no question, refused, both named.
+        fake.useCertificate(scratch.filePath(QStringLiteral("standin.crt")),
+                            scratch.filePath(QStringLiteral("standin.key")));
+        const qsizetype proofs = fake.proofs().size();
+        const int startups = fake.startups();
+        messages().answer(MsgResult::vbOK, QStringLiteral("was refused before any password was sent."));
+        tryAddress();
+        EXPECT_TRUE(messages().last().text.contains(serverPrint));
+        EXPECT_TRUE(messages().last().text.contains(standInPrint));
+        EXPECT_TRUE(
+            messages().last().text.contains(QStringLiteral("sent.\r\n\r\nIt showed a certificate other")))
+            << messages().last().text.toStdString();
+        fake.settle();
+        EXPECT_EQ(fake.proofs().size(), proofs);
+        EXPECT_EQ(fake.startups(), startups);
+        EXPECT_EQ(certificateFingerprint(kept), serverPrint);
+
+        // A certificate an authority issued is not kept as a server's own: its root is to be named.
+        ASSERT_TRUE(makeIssuedCertificate(scratch.path(), QStringLiteral("issued")));
+        FakePgServer issued(scratch.filePath(QStringLiteral("issued.crt")),
+                            scratch.filePath(QStringLiteral("issued.key")));
+        const QString issuedAddress =
+            QStringLiteral("postgresql://127.0.0.1:%1/smith_law?user=tolvane").arg(issued.port());
+        messages().answer(MsgResult::vbOK, QStringLiteral("sslrootcert="));
+        clearText(w.txtPath);
+        typeText(w.txtPath, issuedAddress);
+        click(w.cmdOk);
+        issued.settle();
+        EXPECT_FALSE(QFile::exists(platform::db::keptServerCertificateFile(issuedAddress)));
+        EXPECT_EQ(issued.startups(), 0);
         click(w.cmdCancel);
     });
     EXPECT_FALSE(frmFindDataPath::choose());

@@ -6,8 +6,11 @@
 #include "ShellFixture.h"
 
 #include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
+#include "datafiles/Schema.h"
 #include "platform/ask/Ask.h"
+#include "reportout/windows/CriteriaWindow.h"
 #include "shell/windows/EntryRights.h"
 #include "shell/windows/WindowCatalogue.h"
 #include "support/DataFingerprint.h"
@@ -305,6 +308,64 @@ TEST_F(WindowsByNameTest, AUserWhoHoldsWhatTheCatalogueNamesIsNotRefused)
         }
     }
     EXPECT_GT(walked, 140);
+}
+
+// Every report's criteria window opens with the focus in its first box and Tab takes the boxes in reading
+// order, OK and Cancel last. OK pressed at once checks every box as leaving it would: a report that needs a
+// value (one matter, one client) refuses with the focus in its box; the others run with their boxes empty.
+TEST_F(WindowsByNameTest, EveryCriteriaWindowStartsInItsFirstBoxAndChecksItsBoxesAtOk)
+{
+    const std::map<QString, QString> kNeedsAValue = {
+        {"frmTR_TimeDisb", "txtMatterRef"},
+        {"frmCR_BillsToClient", "txtCliRef"},
+    };
+    const QString archive = dataFile(datafiles::kArchiveFile);
+    platform::db::removeDataFile(archive);
+    datafiles::createEmptyDataFile(archive, datafiles::FileKind::Archive);
+    logIn(common::kManagerUser, allRights());
+    int walked = 0;
+    for (const QString &name : shell::windowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        Form *form = shell::windowMaker(name)(false);
+        auto *window = dynamic_cast<reportout::CriteriaWindow *>(form);
+        if (!window) {
+            closeOthers();
+            continue;
+        }
+        ++walked;
+        answers.shown.clear();
+        ASSERT_TRUE(window->showModeless()) << qPrintable(answers.all());
+        QCoreApplication::processEvents();
+
+        QWidget *focus = window->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_NE(focus, window->cmdOk);
+        EXPECT_NE(focus, window->cmdCancel);
+        // The window's round of tab stops, from the box the focus starts in.
+        QList<QWidget *> stops{focus};
+        for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain())
+            if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) &&
+                w->isEnabled() && !w->focusProxy())
+                stops.append(w);
+        QStringList names;
+        for (QWidget *w : std::as_const(stops))
+            names << w->objectName();
+        ASSERT_GE(stops.size(), 3);
+        EXPECT_EQ(stops.mid(stops.size() - 2), (QList<QWidget *>{window->cmdOk, window->cmdCancel}))
+            << qPrintable(names.join(u' '));
+
+        const auto needs = kNeedsAValue.find(name);
+        window->cmdOk->click();
+        QCoreApplication::processEvents();
+        if (needs != kNeedsAValue.end()) {
+            EXPECT_TRUE(window->isLoaded()) << "ran without its value";
+            EXPECT_FALSE(answers.shown.isEmpty()) << "refused without saying why";
+            ASSERT_NE(window->focusWidget(), nullptr);
+            EXPECT_EQ(window->focusWidget()->objectName(), needs->second);
+        }
+        closeOthers();
+    }
+    EXPECT_GT(walked, 40);
 }
 
 // The code-table editor edits the table it was given: asked for by name without one, it refuses quietly.

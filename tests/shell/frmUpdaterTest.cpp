@@ -4,11 +4,13 @@
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/os/Folders.h"
 #include "support/TestFolders.h"
 #include "updater/LocalSite.h"
 #include "updater/engine/VersionCheck.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -186,6 +188,121 @@ TEST_F(UpdaterCheckTest, InstallableUpdateShowsItsNotesAndUpdateStartsTheVerifie
     EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat",
                                             "/Law/Additions.txt", "/Law/Manifest.txt",
                                             "/Law/Manifest.txt.sig", "/Law/TolvaneUpdater"}));
+}
+
+// Installed by the package: the program folder holds its name, and the update site is the administrator's
+// file in etc/, linked from beside the programs. The check says which package to install and where the site
+// has it, fetches no updater and writes nothing; without a site it names the file in etc/ and says the same.
+TEST_F(UpdaterCheckTest, APackagesInstallationPointsAtTheNewPackageAndWritesNothing)
+{
+    QTemporaryDir system;
+    ASSERT_TRUE(QDir(system.path()).mkpath(QStringLiteral("etc/tolvane")));
+    const QString etcFile = system.filePath(QStringLiteral("etc/tolvane/TolvaneUpdate.ini"));
+    QFile::remove(inProgramFolder(QStringLiteral("TolvaneUpdate.ini")));
+    ASSERT_TRUE(QFile::link(QDir(programFolder()).relativeFilePath(etcFile),
+                            inProgramFolder(QStringLiteral("TolvaneUpdate.ini"))));
+    {
+        QFile package(inProgramFolder(QStringLiteral("Package.txt")));
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write("tolvane\n");
+    }
+    EXPECT_EQ(updater::updateSettingsFile(), etcFile);
+
+    // No site yet: the message names the file the administrator edits.
+    messages().answer(MsgResult::vbOK, QStringLiteral("No update site has been set for this installation"));
+    openWindow([&](frmUpdater &w) {
+        EXPECT_EQ(lines(w), QStringLiteral("No update site has been set for this installation.\n\nThis "
+                                           "installation is the package tolvane: it is updated by installing "
+                                           "the new package from the office's update site."));
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_TRUE(messages().last().text.contains(etcFile));
+    EXPECT_TRUE(site.requests().isEmpty());
+
+    site.install();
+    EXPECT_TRUE(QFileInfo(inProgramFolder(QStringLiteral("TolvaneUpdate.ini"))).isSymLink());
+    publishRelease(1164, "10", "Faster reports\n");
+    openWindow([&](frmUpdater &w) {
+        EXPECT_EQ(lines(w), QStringLiteral("Checking Version....\nNew version available.  Version: 11.6.4\n\n"
+                                           "Faster reports\n\n"
+                                           "This installation is the package tolvane: it is updated by "
+                                           "installing the new package, tolvane_11.6.4_amd64.deb, from the "
+                                           "office's update site:\n") +
+                                site.address() +
+                                QStringLiteral("/Law/tolvane_11.6.4_amd64.deb\n"
+                                               "On each workstation the administrator runs: sudo apt install "
+                                               "./tolvane_11.6.4_amd64.deb"));
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat",
+                                            "/Law/Additions.txt"}));
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"Package.txt", "TolvaneUpdate.ini"}));
+    EXPECT_TRUE(launches.empty());
+}
+
+// The same on the package itself, unpacked into a scratch root by the package check (tests/package), which
+// runs this test with TOLVANE_PACKAGE_ROOT naming it and TOLVANE_PACKAGE_RELEASE a newer release made and
+// signed as the office makes one (its key TOLVANE_PACKAGE_KEY): the local site serves that release, the
+// update site is set in the root's etc/tolvane, and nothing of the unpacked program folder changes.
+TEST_F(UpdaterCheckTest, TheUnpackedPackageIsToldToInstallTheNewPackage)
+{
+    const QString unpacked = qEnvironmentVariable("TOLVANE_PACKAGE_ROOT");
+    if (unpacked.isEmpty())
+        GTEST_SKIP() << "run by tests/package/check-package on the package it unpacked";
+    const QString folder = unpacked + QStringLiteral("/usr/lib/tolvane");
+    platform::os::setProgramFolder(folder);
+    ASSERT_EQ(updater::updateSettingsFile(), unpacked + QStringLiteral("/etc/tolvane/TolvaneUpdate.ini"));
+    const auto listing = [&] {
+        QStringList files;
+        QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            // A link is listed by where it leads, not followed: the setting behind it is written.
+            const QFileInfo info(it.next());
+            files << info.filePath() + QLatin1Char(' ') +
+                         (info.isSymLink() ? info.symLinkTarget()
+                                           : QStringLiteral("%1 %2")
+                                                 .arg(info.size())
+                                                 .arg(info.lastModified().toMSecsSinceEpoch()));
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = listing();
+    const QString release = qEnvironmentVariable("TOLVANE_PACKAGE_RELEASE");
+    ASSERT_FALSE(release.isEmpty());
+    for (const QFileInfo &info : QDir(release + QStringLiteral("/Law")).entryInfoList(QDir::Files)) {
+        QFile f(info.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        site.put(QStringLiteral("Law/") + info.fileName(), f.readAll());
+    }
+    updater::saveUpdateSite(site.address(), QByteArray::fromHex(qgetenv("TOLVANE_PACKAGE_KEY")));
+    // The package the release carries is the one the window must name.
+    const QStringList packages = QDir(release + QStringLiteral("/Law"))
+                                     .entryList({QStringLiteral("tolvane_*_amd64.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString file = packages.first();
+    openWindow([&](frmUpdater &w) {
+        EXPECT_TRUE(
+            lines(w).startsWith(QStringLiteral("Checking Version....\nNew version available.  Version: ")))
+            << lines(w).toStdString();
+        EXPECT_TRUE(
+            lines(w).endsWith(QStringLiteral("Faster reports\n\nThis installation is the package "
+                                             "tolvane: it is updated by installing the new package, ") +
+                              file + QStringLiteral(", from the office's update site:\n") + site.address() +
+                              QStringLiteral("/Law/") + file +
+                              QStringLiteral("\nOn each workstation the administrator runs: sudo apt "
+                                             "install ./") +
+                              file))
+            << lines(w).toStdString();
+        EXPECT_FALSE(w.cmdUpdate->isEnabled());
+        click(w.cmdCancel);
+    });
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(UpdaterCheckTest, NoConnectionSaysSoAndLeavesUpdateOff)

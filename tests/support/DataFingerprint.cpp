@@ -14,6 +14,8 @@ QStringList dataFingerprint(platform::db::Connection &conn)
         lines << QStringLiteral("changes|") +
                      conn.scalar(QStringLiteral("SELECT total_changes()")).toString();
     for (const QString &table : platform::db::tablesOf(conn)) {
+        if (isUnitMarks(table))
+            continue;
         const QString quoted = QLatin1Char('"') + table + QLatin1Char('"');
         const QString sql = server ? QStringLiteral("SELECT CAST(xmin AS text), t.* FROM %1 t").arg(quoted)
                                    : QStringLiteral("SELECT * FROM %1").arg(quoted);

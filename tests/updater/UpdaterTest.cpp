@@ -502,4 +502,20 @@ TEST_F(UpdaterTest, AListOfNoFilesCompletesWithoutFetchingAny)
                                             "/Law/DFiles.txt.sig"}));
 }
 
+// A folder a Debian package installed is dpkg's: the updater writes nothing there and fetches nothing.
+TEST_F(UpdaterTest, AFolderAPackageInstalledIsRefusedBeforeAnythingIsFetched)
+{
+    publishRelease();
+    writeFile(QStringLiteral("Package.txt"), "tolvane\n");
+    const Snapshot before = snapshot();
+    const updater::RunEnd end =
+        updater::updateProgramFiles(updater::updateSite(), QStringLiteral("L"), programFolder(), {});
+    EXPECT_EQ(end.kind, updater::RunEnd::Kind::Refused);
+    EXPECT_EQ(end.reason,
+              QStringLiteral("This installation is the package tolvane: it is updated by installing "
+                             "the new package."));
+    EXPECT_TRUE(site.requests().isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
 } // namespace

@@ -62,12 +62,23 @@ QString Posting_Failure_Text(const posting::RowResult &result)
     case RowOutcome::MissingAccount:
         return result.reason + QStringLiteral(".");
     case RowOutcome::DroppedAtLock:
+        return QStringLiteral("The accounts to be updated were locked by another user; nothing of it was "
+                              "written.");
     case RowOutcome::StoppedAtLock:
-        return QStringLiteral(
-            "The accounts to be updated were locked by another user, or the entry was there "
-            "already; nothing of it was written.");
+        return result.duplicateKey
+                   ? QStringLiteral("A line of it was in the ledger already; nothing of it was written.")
+                   : QStringLiteral("Another user had locked the table to be updated; nothing of it was "
+                                    "written.");
+    case RowOutcome::StoppedByLoss:
+        return QStringLiteral("The connection to the server was lost before it was stored; nothing of it was "
+                              "stored: enter it again when the server is back.");
     case RowOutcome::Refused:
     case RowOutcome::StoppedByError:
+        if (result.errorNumber == 0) {
+            const QString reason = result.reason.trimmed();
+            return reason + (reason.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
+                   QStringLiteral("Nothing of it was written.");
+        }
         return QStringLiteral("Error %1 (%2); nothing of it was written.")
             .arg(result.errorNumber)
             .arg(result.reason);

@@ -261,8 +261,7 @@ void frmClientBatchTransfer::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || !posting::Batch_First_Row_Used(Batch))
         return;
-    if (posting::Keep_Entry(
-            *this, QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?")))
+    if (posting::Keep_Batch_Entries(*this))
         cancel = true;
 }
 
@@ -522,8 +521,9 @@ void frmClientBatchTransfer::cmdUpdateLedgers_Click()
     cmdClear_Click();
     Show_Transfer_Status(NewEntry);
     posting::Report_Rows_Not_Posted(result, left);
-    // A row in doubt keeps the window open: its next Update Ledgers asks the server before it posts again.
-    if (!posting::Batch_Row_In_Doubt(Batch))
+    // Rows left by a fault keep the window open, asking nothing: they are posted again from here (a row in
+    // doubt asks the server first). After a Cancel at a locked table the window closes, asking first.
+    if (!left.faulted && !posting::Batch_Row_In_Doubt(Batch))
         unload(ui::UnloadMode::Code);
 }
 

@@ -3,8 +3,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/StatementCount.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -53,14 +51,28 @@ bool waitForServer(const QString &server)
     return wait && wait(server);
 }
 
-QString maskedServer(const QString &location)
+namespace {
+
+LostUnitsTell &lostUnitsTell()
 {
-    QString out = location;
-    const QRegularExpression inUser(QStringLiteral("^([a-z]+://[^:/@?#]*):[^@/?#]*@"));
-    out.replace(inUser, QStringLiteral("\\1:*****@"));
-    const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&#]*"));
-    out.replace(inQuery, QStringLiteral("\\1*****"));
-    return out;
+    static LostUnitsTell tell;
+    return tell;
+}
+
+} // namespace
+
+LostUnitsTell setLostUnitsTell(LostUnitsTell tell)
+{
+    LostUnitsTell old = std::move(lostUnitsTell());
+    lostUnitsTell() = std::move(tell);
+    return old;
+}
+
+void tellLostUnits(const QString &server, const QStringList &entries)
+{
+    const LostUnitsTell tell = lostUnitsTell();
+    if (tell && !entries.isEmpty())
+        tell(server, entries);
 }
 
 void setRefuseWritesOutsideUnits(bool refuse)
@@ -438,6 +450,12 @@ bool Connection::isRegisteredAttached() const
 QString Connection::writeLockHolder()
 {
     return engine_ ? engine_->writeLockHolder() : QString();
+}
+
+void Connection::describeUnit(const QString &entry)
+{
+    if (engine_)
+        engine_->describeUnit(entry);
 }
 
 UnitInDoubt Connection::unitInDoubt() const

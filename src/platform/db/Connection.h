@@ -102,22 +102,29 @@ QString openMarkerName();    // "TolOpen.dat": the marks of the files open, neve
 // server could not be asked (whoever waited gave up) and nobody knows yet.
 inline constexpr const char *kUnitNotStoredCode = "TV001";
 inline constexpr const char *kUnitInDoubtCode = "TV002";
-// What a unit left in doubt is known by on the server: its transaction number, the session that ran it
-// and the server's life it ran in (its start and its last recovery from a crash: a server that recovered
-// from a crash may give a number again whose unit it lost, so a number's fate is its own only in its life).
-// Empty where no COMMIT is ever in doubt (a folder).
+// What a unit left in doubt is known by on the server: its mark (a random token the unit wrote into the
+// file's UnitMarks in the same unit, where the file has them: stored exactly when the mark is there), its
+// transaction number, the session that ran it and the server's life it ran in (its start and its last
+// recovery from a crash: a server that recovered from a crash may give a number again whose unit it lost,
+// so a number's fate is its own only in its life). Empty where no COMMIT is ever in doubt (a folder).
 struct UnitInDoubt
 {
     QString transaction;
     int session = 0;
     QString serverLife;
-    // The server answered, in a later life than the unit's: it can no longer tell, but the old session is
-    // gone, so what the books hold now is all the unit left.
+    // The server answered, in a later life than the unit's, and the unit has no mark: the number can no
+    // longer tell.
     bool lifeEnded = false;
+    QString mark;
+    qint64 leftAtMs = 0; // when the COMMIT went unanswered, by this process's steady clock
     bool isEmpty() const { return transaction.isEmpty(); }
 };
+// How long the server keeps a unit's mark (by its own clock), and how long a unit left in doubt may be
+// settled by its mark's absence: well inside it, so that a mark pruned is never taken for a unit lost.
+inline constexpr qint64 kUnitMarksKeptSeconds = 8 * 24 * 3600;
+inline constexpr qint64 kUnitMarkAnswersMs = 7LL * 24 * 3600 * 1000;
 // What the server says of a unit in doubt when asked again: stored, nothing of it stored, or still not known
-// (the server away, or it cannot tell).
+// (the server away, or it cannot tell: LifeEnded, a unit without a mark asked in a later life).
 enum class UnitFate { Committed, NotStored, Unknown, LifeEnded };
 // Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
 // engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
@@ -125,8 +132,13 @@ using ServerWait = std::function<bool(const QString &server)>;
 // Installs `wait`; returns the one it replaces.
 ServerWait setServerWait(ServerWait wait);
 bool waitForServer(const QString &server);
-// A server's address as it may be shown: any password in it (user:password@, password=) masked.
-QString maskedServer(const QString &location);
+// Told, with the server's address (masked), the entries of the units this process was told were stored that a
+// server found in a later life (started again after a crash, a standby promoted) does not have: lost with the
+// old server. Called once for each such finding, as the connection is made again. None set: nobody is told.
+using LostUnitsTell = std::function<void(const QString &server, const QStringList &entries)>;
+// Installs `tell`; returns the one it replaces.
+LostUnitsTell setLostUnitsTell(LostUnitsTell tell);
+void tellLostUnits(const QString &server, const QStringList &entries);
 
 // While one lives, this process's questions whether a server's schema, or a table, column or index of
 // a file there, is there are answered from lists of each read once from the server's catalog and kept;
@@ -248,6 +260,11 @@ public:
     // Who holds the office's write lock now ("USER on COMPUTER"), where the server can tell; empty on a
     // folder, when nobody does, or the holder is no registered program. Never throws.
     QString writeLockHolder();
+
+    // What the open writing unit stores, as its user would name it (the entry's type, account, reference and
+    // amount): told back should a server in a later life lack it (setLostUnitsTell). A unit that names
+    // nothing is told by the time it was stored.
+    void describeUnit(const QString &entry);
 
     // The unit whose COMMIT this connection last left in doubt (the error of kUnitInDoubtCode), until the
     // next writing unit begins; empty otherwise.

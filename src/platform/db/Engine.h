@@ -74,6 +74,7 @@ public:
     virtual QString attachedUser() const { return {}; }
     // Who holds the office's write lock ("USER on COMPUTER"), where the engine can tell; empty otherwise.
     virtual QString writeLockHolder() { return {}; }
+    virtual void describeUnit(const QString &) {}
     virtual UnitInDoubt unitInDoubt() const { return {}; }
     virtual UnitFate fateOf(const UnitInDoubt &) { return UnitFate::Unknown; }
 };

@@ -101,8 +101,9 @@ private:
 };
 
 // The earlier years of a practice at a year end: the main file kept as last year's and the years before it
-// moved one place back. In a folder the closed year is copied out before the unit and the files are moved
-// after its commit; on a server the moves and the copy are part of the unit, so nothing follows its commit.
+// moved one place back. In a folder the closed year is copied out before the unit, each year that moves is
+// copied beside its new place in the unit, and the copies are renamed in after its commit; on a server the
+// moves and the copy are part of the unit, so nothing follows its commit.
 class EarlierYears
 {
 public:
@@ -127,21 +128,24 @@ public:
 
     // Whether the moves and the copy are made inside the unit, so that nothing is left after its commit.
     virtual bool insideUnit() const = 0;
-    // Before the unit: in a folder the closed year copied out. Throws; leaves no copy then.
+    // Before the unit: in a folder the closed year copied out, and the copies of an earlier run that never
+    // committed removed. Throws; leaves no copy then.
     virtual void beforeUnit() = 0;
-    // In the unit, before its first change of the main file: on a server the moves, the closed year's
+    // In the unit, before its first change of the main file: in a folder each year that moves copied beside
+    // its new place; on a server the moves, the closed year's
     // tables moved to last year's place as they are and the main file's written again from them, but for
     // the rows of `emptied` (tables the unit empties before it reads them), their indexes left to
     // `beforeCommit`, and with them the keys of `writtenAfresh` (tables the unit writes afresh) but for
-    // those of `keyedFirst` (which it reads by before then). The rows of `writtenAfresh` are written
-    // without the server's log until then, and logged at `beforeCommit` where the unit did not write them.
+    // those of `keyedFirst` (which it reads by before then). Every table it makes is logged.
     virtual void inUnit(const QVector<Move> &moves, const QStringList &emptied,
                         const QStringList &writtenAfresh, const QStringList &keyedFirst) = 0;
     // In the unit, after its last change of the main file: on a server the main file's indexes made, each
     // in one sort over its rows (the server's autovacuum takes the new tables' statistics after the
     // commit, outside the year end's hold).
     virtual void beforeCommit() {}
-    // After the commit: in a folder the moves, then the copy in last year's place.
+    // After the commit: in a folder the moved years' copies put in place, oldest first, then the closed
+    // year's copy in last year's place. Run again after a stop (with every move there may have been), it
+    // puts in place only the copies still there.
     virtual void afterCommit(const QVector<Move> &moves) = 0;
 
 protected:

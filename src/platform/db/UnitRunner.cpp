@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <optional>
+#include <utility>
 
 namespace platform::db {
 
@@ -16,7 +17,19 @@ constexpr int kSilentConflicts = 2;
 // lock taken first it seldom does at all.
 constexpr int kSilentReruns = 5;
 
+UnitGate &unitGate()
+{
+    static UnitGate gate;
+    return gate;
+}
+
 } // namespace
+
+UnitGate setUnitGate(UnitGate gate)
+{
+    std::swap(unitGate(), gate);
+    return gate;
+}
 
 UnitRunner::UnitRunner(Connection &conn, DataErrorHandler &handler, LockQuestion askLocked)
     : conn_(conn), handler_(handler), askLocked_(std::move(askLocked))
@@ -77,6 +90,8 @@ UnitOutcome UnitRunner::run(const Body &body)
         try {
             unit.emplace(conn_);
             conn_.unitCheck<RunnerUnit>().byRunner = true;
+            if (unitGate())
+                unitGate()(conn_);
             body(*unit);
         } catch (const DbError &e) {
             // Rolled back before the handler speaks, so no message holds the write lock.

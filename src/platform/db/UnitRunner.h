@@ -45,6 +45,12 @@ enum class UnitOutcome {
                      // (Connection::unitInDoubt, fateOf)
 };
 
+// What the program lets into a unit, asked at the start of every unit a runner runs, inside it (under the
+// write lock): a gate that throws DbError keeps the unit from running, and the error goes to the handler as
+// the body's would. Process-wide; returns the gate it replaces.
+using UnitGate = std::function<void(Connection &conn)>;
+UnitGate setUnitGate(UnitGate gate);
+
 class UnitRunner
 {
 public:

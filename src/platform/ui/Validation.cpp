@@ -214,6 +214,16 @@ QWidget *ValidationModel::dueCheck(QWidget *target)
     return box;
 }
 
+QWidget *ValidationModel::firstRefused(const QList<QWidget *> &order)
+{
+    const QList<QPointer<QWidget>> boxes(order.begin(), order.end());
+    QPointer<ValidationModel> self(this);
+    for (const QPointer<QWidget> &box : boxes)
+        if (box && m_checks.contains(box) && box->isEnabled() && !box->isHidden() && !runCheck(box))
+            return self ? box.data() : nullptr;
+    return nullptr;
+}
+
 bool ValidationModel::runCheck(QWidget *box)
 {
     const std::function<bool()> check = m_checks.value(box);

@@ -51,6 +51,9 @@ public:
 
     // Moves the focus as the rules allow; false when a check refused (the focus is then in that box).
     bool setFocusTo(QWidget *target);
+    // Runs the check of every box of `order` the user can reach, in that order, as leaving it would: the
+    // first that refuses (it has said why), or nullptr when all accept.
+    QWidget *firstRefused(const QList<QWidget *> &order);
 
     // The box whose check waits for the next validating move, if any.
     QWidget *pending() const { return m_pending; }

@@ -156,6 +156,38 @@ void BatchGridModel::refresh()
     endResetModel();
 }
 
+namespace {
+
+// A reason as a sentence of its own.
+QString sentence(const QString &reason)
+{
+    const QString text = reason.trimmed();
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+// A row that stayed in the batch for a fault (a refusal, an error, the connection lost, a unit in doubt),
+// not for the user's Cancel at a locked table.
+bool leftByFault(const RowResult &row)
+{
+    switch (row.outcome) {
+    case RowOutcome::Posted:
+    case RowOutcome::DroppedAtLock:
+    case RowOutcome::Fatal:
+        return false;
+    case RowOutcome::StoppedAtLock:
+        return row.duplicateKey;
+    case RowOutcome::MissingAccount:
+    case RowOutcome::Refused:
+    case RowOutcome::StoppedByLoss:
+    case RowOutcome::StoppedByError:
+    case RowOutcome::InDoubt:
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
 QString notPostedReason(const RowResult &row)
 {
     switch (row.outcome) {
@@ -168,10 +200,22 @@ QString notPostedReason(const RowResult &row)
     case RowOutcome::DroppedAtLock:
         return QStringLiteral("not posted: given up while its accounts were locked, removed from the batch.");
     case RowOutcome::StoppedAtLock:
-        return QStringLiteral("not posted: the accounts were locked or the entry was already there "
-                              "(rolled back); the posting stopped here.");
+        if (row.duplicateKey)
+            return QStringLiteral("not posted: a line of it was in the ledger already (rolled back); the "
+                                  "posting stopped here, the entry kept in the batch.");
+        return QStringLiteral("not posted: another user had locked the table to be updated and the posting "
+                              "was cancelled (rolled back); the posting stopped here, the entry kept in the "
+                              "batch.");
+    case RowOutcome::StoppedByLoss:
+        return QStringLiteral("not posted: the connection to the server was lost before it was stored, and "
+                              "nothing of it was stored; the posting stopped here, the entry kept in the "
+                              "batch to be posted again when the server is back.");
     case RowOutcome::StoppedByError:
-        return QStringLiteral("not posted: error %1 (%2), rolled back; the posting stopped here.")
+        if (row.errorNumber == 0)
+            return QStringLiteral("not posted: ") + sentence(row.reason) +
+                   QStringLiteral(" The posting stopped here, the entry kept in the batch.");
+        return QStringLiteral("not posted: error %1 (%2), rolled back; the posting stopped here, the entry "
+                              "kept in the batch.")
             .arg(row.errorNumber)
             .arg(row.reason);
     case RowOutcome::Fatal:
@@ -189,18 +233,38 @@ RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result,
 {
     RowsNotPosted left;
     QHash<qint16, QString> byEntry;
+    for (const RowResult &row : result.rows)
+        if (row.leavesBatch())
+            ++left.entries;
     for (const RowResult &row : result.notPosted()) {
         const QString reason = notPostedReason(row);
         byEntry.insert(static_cast<qint16>(row.entryNumber), reason);
         left.report += QStringLiteral("Entry %1 (%2): ").arg(row.entryNumber).arg(row.account) + reason +
                        QStringLiteral("\r\n");
+        left.faulted = left.faulted || leftByFault(row);
     }
+    // The rows after the one that stopped the run were not reached.
+    const QString notReached =
+        QStringLiteral("not posted: the posting stopped before it, kept in the batch.");
+    QVector<qint16> unreached;
+    for (int i = 0; i < batch.size(); ++i) {
+        const BatchRow &row = batch.row(i);
+        if (!row.used())
+            continue;
+        ++left.entries;
+        if (!byEntry.contains(row.EntryNumber))
+            unreached.append(row.EntryNumber);
+        left.reasons.insert(i + 1, byEntry.value(row.EntryNumber, notReached));
+    }
+    if (unreached.size() == 1)
+        left.report +=
+            QStringLiteral("Entry %1: ").arg(unreached.first()) + notReached + QStringLiteral("\r\n");
+    else if (!unreached.isEmpty())
+        left.report += QStringLiteral("Entries %1 to %2: ").arg(unreached.first()).arg(unreached.last()) +
+                       notReached + QStringLiteral("\r\n");
     if (result.singleChequeProblem)
         left.report += QStringLiteral("The cheque for the batch was not queued: ") +
                        notPostedReason(*result.singleChequeProblem) + QStringLiteral("\r\n");
-    for (int i = 0; i < batch.size(); ++i)
-        if (batch.row(i).used() && byEntry.contains(batch.row(i).EntryNumber))
-            left.reasons.insert(i + 1, byEntry.value(batch.row(i).EntryNumber));
     while (batch.size() < size)
         batch.appendFree();
     batch.renumber();
@@ -212,7 +276,7 @@ void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left
 {
     if (left.report.isEmpty())
         return;
-    MsgBox(QStringLiteral("%1 of %2 entries were posted.").arg(result.postedCount()).arg(result.rows.size()) +
+    MsgBox(QStringLiteral("%1 of %2 entries were posted.").arg(result.postedCount()).arg(left.entries) +
                QStringLiteral("\r\n\r\n") + left.report,
            MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
 }
@@ -607,10 +671,7 @@ void BatchWindow::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || !Batch_First_Row_Used(Batch))
         return;
-    if (isMdiChild() && parentWidget())
-        parentWidget()->raise();
-    if (MsgBox(QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?"),
-               MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+    if (Keep_Batch_Entries(*this))
         cancel = true;
 }
 
@@ -974,6 +1035,13 @@ Currency BatchWindow::batchTotal()
     return rt::CCurOrZero(txtTotal->text());
 }
 
+void BatchWindow::totalOfRowsLeft()
+{
+    if (rt::CCurOrZero(txtTotal->text()).isZero())
+        return;
+    txtTotal->setText(shown(Batch_Rows_Total(Batch)));
+}
+
 void BatchWindow::clearEntry()
 {
     txtTrans->clear();
@@ -1106,10 +1174,14 @@ void BatchWindow::cmdUpdateLedgers_Click()
             chkOneCheque->setEnabled(true);
     }
     DataGrid1->setEnabled(true);
+    if (Batch_First_Row_Used(Batch))
+        totalOfRowsLeft();
     refreshGrid();
     Report_Rows_Not_Posted(result, left);
-    // A row in doubt keeps the window open: its next Update Ledgers asks the server before it posts again.
-    if ((Setup.closeWithRowsLeft && !Batch_Row_In_Doubt(Batch)) || !Batch_First_Row_Used(Batch)) {
+    // Rows left by a fault keep the window open, asking nothing: they are posted again from here (a row in
+    // doubt asks the server first). After a Cancel at a locked table the window closes, asking first.
+    const bool closing = Setup.closeWithRowsLeft && !left.faulted && !Batch_Row_In_Doubt(Batch);
+    if (closing || !Batch_First_Row_Used(Batch)) {
         unload(ui::UnloadMode::Code);
         return;
     }

@@ -149,6 +149,8 @@ struct RowsNotPosted
 {
     QHash<int, QString> reasons;
     QString report;
+    int entries = 0;      // the entries the batch held when it was posted
+    bool faulted = false; // a row stayed for a fault, not for the user's Cancel at a locked table
 };
 RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size);
 // "n of m entries were posted." and the report, when a row was not posted.
@@ -269,6 +271,9 @@ protected:
     virtual Currency batchTotal();
     // The rows changed (inserted, updated, deleted, posted).
     virtual void batchChanged() {}
+    // After a posting that left rows: a batch total typed is made the total of the rows left, so that it
+    // agrees with them when they are posted again.
+    virtual void totalOfRowsLeft();
 
     // For Account_Check.
     void setCaptionSuffix(const QString &suffix);

@@ -32,13 +32,29 @@ bool Posting_Allowed(bool hasRight, const QString &periodText)
     return true;
 }
 
-bool Keep_Entry(QWidget &window, const QString &question)
+namespace {
+
+bool keep(QWidget &window, const QString &question, MsgDefault defaultButton)
 {
     window.raise();
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget()))
         frame->raise();
-    return MsgBox(question, MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) ==
-           MsgResult::vbNo;
+    return MsgBox(question, MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!"),
+                  defaultButton) == MsgResult::vbNo;
+}
+
+} // namespace
+
+bool Keep_Entry(QWidget &window, const QString &question)
+{
+    return keep(window, question, MsgDefault::vbDefaultButton1);
+}
+
+bool Keep_Batch_Entries(QWidget &window)
+{
+    return keep(window,
+                QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?"),
+                MsgDefault::vbDefaultButton2);
 }
 
 void Entry_Done(QWidget *first)

@@ -18,6 +18,9 @@ bool Posting_Allowed(bool hasRight, const QString &periodText = Year_End_Posting
 
 // The window brought forward and `question` asked; true when the user answers No and keeps the entry.
 bool Keep_Entry(QWidget &window, const QString &question);
+// The same before a batch with entries is closed ("Any entries in this batch will be lost. ..."), with No
+// the default: Enter keeps the entries.
+bool Keep_Batch_Entries(QWidget &window);
 
 // After Update Ledgers, posted or not: the focus back to `first`, and the program ends when this user's
 // log-in has been taken over.

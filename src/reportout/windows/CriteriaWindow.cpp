@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +89,61 @@ bool CriteriaWindow::focusNextPrevChild(bool next)
     return widgets::focusNextWithin(this, next) || ReportWindow::focusNextPrevChild(next);
 }
 
+void CriteriaWindow::showEvent(QShowEvent *event)
+{
+    ReportWindow::showEvent(event);
+    if (tabsOrdered_)
+        return;
+    tabsOrdered_ = true;
+    orderTabs();
+}
+
+QList<QWidget *> CriteriaWindow::readingOrder()
+{
+    const auto reachable = [](QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
+    QList<QWidget *> order;
+    const auto take = [&](QWidget *w) {
+        if (w && w != cmdOk && w != cmdCancel && reachable(w) && !order.contains(w))
+            order.append(w);
+    };
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QLayoutItem *item = grid->itemAtPosition(row, column);
+            QWidget *w = item ? item->widget() : nullptr;
+            if (!w)
+                continue;
+            if (reachable(w)) {
+                take(w);
+                continue;
+            }
+            // A frame of the grid (a group of options) brings its own controls in their order.
+            for (QWidget *inner : w->findChildren<QWidget *>())
+                take(inner);
+        }
+    // What a window placed outside the grid keeps its place among itself, before OK.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w))
+            take(w);
+    order << cmdOk << cmdCancel;
+    return order;
+}
+
+void CriteriaWindow::orderTabs()
+{
+    const QList<QWidget *> order = readingOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    QWidget *current = focusWidget();
+    if (current && current != cmdOk && current != cmdCancel)
+        return;
+    for (QWidget *w : std::as_const(order))
+        if (w->isEnabled() && w->isVisibleTo(this) && w != cmdOk && w != cmdCancel) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void CriteriaWindow::finish()
 {
     auto *layout = new QVBoxLayout(this);
@@ -97,7 +153,16 @@ void CriteriaWindow::finish()
     platform::ui::ValidationModel *model = validation();
     platform::ui::setCausesValidation(cmdCancel, false);
     model->setCancelButton(cmdCancel);
-    on(cmdOk, &QPushButton::clicked, [this] { cmdOk_Click(); });
+    // OK runs every check a box runs on leaving it, so a report that needs a value never runs without one.
+    on(cmdOk, &QPushButton::clicked, [this] {
+        if (QWidget *refused = validation()->firstRefused(readingOrder())) {
+            refused->setFocus(Qt::OtherFocusReason);
+            if (auto *box = qobject_cast<QLineEdit *>(refused))
+                box->selectAll();
+            return;
+        }
+        cmdOk_Click();
+    });
     on(cmdCancel, &QPushButton::clicked, [this] { unload(); });
 }
 

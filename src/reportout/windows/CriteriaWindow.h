@@ -59,11 +59,20 @@ protected:
     void finish();
     // Tab stays within the window (widgets/TabCycle.h).
     bool focusNextPrevChild(bool next) override;
+    // At the first showing: Tab follows the grid's boxes in reading order, then anything else, OK and
+    // Cancel last; the focus starts in the first box a user can reach unless the window put it elsewhere.
+    void showEvent(QShowEvent *event) override;
 
     QGridLayout *grid;
     ReportCriteria criteria;
     // The least width of a box of boxRow, in pixels.
     int boxMinimumWidth = 90;
+
+private:
+    // The grid's reachable controls in reading order, then the rest of the window's, then OK and Cancel.
+    QList<QWidget *> readingOrder();
+    void orderTabs();
+    bool tabsOrdered_ = false;
 };
 
 } // namespace reportout

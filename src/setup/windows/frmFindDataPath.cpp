@@ -75,6 +75,55 @@ QStringList mountPointList()
     return roots;
 }
 
+// A server to be known by its certificate and known by none here yet: the certificate it shows, fetched by a
+// handshake that sends nothing else, is shown to the manager and kept only on Yes (No is the default).
+// True where there is nothing to learn, or none could be fetched: the check that follows says why.
+bool serverCertificateAccepted(const QString &server)
+{
+    if (!platform::db::serverCertificateToLearn(server))
+        return true;
+    platform::db::ServerCertificate certificate;
+    try {
+        certificate = platform::db::fetchServerCertificate(server);
+    } catch (const platform::db::DbError &) {
+        return true;
+    }
+    const QString shown = platform::db::shownServerAddress(server);
+    if (!certificate.selfSigned) {
+        MsgBox(
+            QStringLiteral("The database server") + vbCrLf + vbCrLf + shown + vbCrLf + vbCrLf +
+                QStringLiteral("shows a certificate issued by an authority, which this computer cannot keep "
+                               "as the server's own. Put the authority's root certificate on this computer "
+                               "and name it in the address with sslrootcert=: the server's certificate and "
+                               "its name are then checked against it (sslmode=verify-full)."),
+            MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kFolderWarningTitle);
+        return false;
+    }
+    if (MsgBox(
+            QStringLiteral("This computer has not used the database server") + vbCrLf + vbCrLf + shown +
+                vbCrLf + vbCrLf +
+                QStringLiteral("before. The certificate it shows has the SHA-256 fingerprint") + vbCrLf +
+                vbCrLf + certificate.fingerprint + vbCrLf + vbCrLf +
+                QStringLiteral("Ask whoever looks after the server to read its certificate's fingerprint "
+                               "(openssl x509 -in server.crt -noout -fingerprint -sha256) and compare the "
+                               "two. Answer Yes only if they are the same: the certificate is then kept on "
+                               "this computer, and nothing is ever sent to a server at this address that "
+                               "shows another. Nothing but the handshake has been sent to it yet.") +
+                vbCrLf + vbCrLf + QStringLiteral("Keep this certificate and go on?"),
+            MsgButtons::vbYesNo, MsgIcon::vbQuestion, kFolderWarningTitle,
+            MsgDefault::vbDefaultButton2) != MsgResult::vbYes)
+        return false;
+    try {
+        platform::db::keepServerCertificate(server, certificate);
+    } catch (const platform::runtime::Error &error) {
+        MsgBox(QStringLiteral("Unable to keep the server's certificate.") + vbCrLf + vbCrLf +
+                   error.description(),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 frmFindDataPath::frmFindDataPath()
@@ -320,7 +369,12 @@ void frmFindDataPath::chooseServer(const QString &server)
                                "on the way can read them, and a computer that stands in for the server can "
                                "take the password.") +
                 vbCrLf + vbCrLf + QStringLiteral("Go on with this address?"),
-            MsgButtons::vbYesNo, MsgIcon::vbExclamation, kFolderWarningTitle) != MsgResult::vbYes) {
+            MsgButtons::vbYesNo, MsgIcon::vbExclamation, kFolderWarningTitle,
+            MsgDefault::vbDefaultButton2) != MsgResult::vbYes) {
+        txtPath->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!common::Server_Address_Has_Password(server) && !serverCertificateAccepted(server)) {
         txtPath->setFocus(Qt::OtherFocusReason);
         return;
     }

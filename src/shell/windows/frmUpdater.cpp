@@ -72,7 +72,13 @@ void frmUpdater::checkOnce()
     // Without a site's key nothing it publishes could be verified: there is nothing to ask it.
     const updater::UpdateSite site = updater::updateSite();
     if (site.publicKey.isEmpty()) {
-        txtInfo->setPlainText(QStringLiteral("No update site has been set for this installation."));
+        const QString package = updater::installingPackage(platform::os::programFolder());
+        txtInfo->setPlainText(
+            QStringLiteral("No update site has been set for this installation.") +
+            (package.isEmpty() ? QString()
+                               : QStringLiteral("\n\nThis installation is the package %1: it is updated by "
+                                                "installing the new package from the office's update site.")
+                                     .arg(package)));
         ui::MsgBox(QStringLiteral("No update site has been set for this installation, so updates cannot be "
                                   "checked.") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("The site's address and key are set in ") +

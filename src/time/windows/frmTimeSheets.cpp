@@ -284,6 +284,17 @@ Currency frmTimeSheets::batchTotal()
     return rt::CCurOrZero(labTotUnits->text());
 }
 
+void frmTimeSheets::totalOfRowsLeft()
+{
+    if (rt::CCurOrZero(labTotUnits->text()).isZero())
+        return;
+    // The units are what the sheet is checked by; the hours shown are theirs, to a tenth.
+    const Currency units = posting::Batch_Rows_Total(Batch);
+    labTotUnits->setText(rt::Format(units, QStringLiteral("0")));
+    txtTotal->setText(
+        rt::Format(units.toDouble() * std::max(1, fields->minutesPerUnit) / 60.0, QStringLiteral("0.0")));
+}
+
 void frmTimeSheets::batchChanged()
 {
     const bool open = Batch.usedRows() == 0;

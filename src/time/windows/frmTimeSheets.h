@@ -36,6 +36,7 @@ protected:
     bool totalCheck() override;
     Currency batchTotal() override;
     void batchChanged() override;
+    void totalOfRowsLeft() override;
 
 private:
     void layOut();

@@ -12,6 +12,7 @@
 #include "updater/engine/VersionCheck.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace updater {
@@ -65,6 +66,22 @@ std::optional<Manifest> fetchManifest(Downloads &downloads, const QString &produ
 
 } // namespace
 
+QString installingPackage(const QString &programFolder)
+{
+    QFile file(programFolder + QLatin1Char('/') + kPackageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString name = QString::fromLatin1(file.read(256)).section(QLatin1Char('\n'), 0, 0).trimmed();
+    // Whatever is there, the folder is a package's; a name not a package's is not repeated.
+    static const QRegularExpression packageName(QStringLiteral("^[a-z0-9][a-z0-9+.-]+$"));
+    return packageName.match(name).hasMatch() ? name : QStringLiteral("tolvane");
+}
+
+QString packageFileName(const QString &package, int versionCode)
+{
+    return QStringLiteral("%1_%2_amd64.deb").arg(package, versionText(versionCode));
+}
+
 CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder, int platformVersion,
                            int runningCode, const platform::http::Cancel *cancel)
 {
@@ -111,7 +128,8 @@ CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder,
                             platform::ask::productName();
         return result;
     }
-    result.updateAllowed = true;
+    const QString package = installingPackage(programFolder);
+    result.updateAllowed = package.isEmpty();
     const platform::http::TextReply notes = downloads.fetchText(kNotesFile);
     if (!notes.ok())
         return fail(downloads.endFor(fetchedOf(notes), kNotesFile));
@@ -120,6 +138,17 @@ CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder,
     QStringList noteLines = notes.text.split(QLatin1Char('\n'));
     noteLines.removeLast();
     result.lines << noteLines;
+    if (!package.isEmpty()) {
+        const QString file = packageFileName(package, *published);
+        result.lines
+            << QString()
+            << QStringLiteral("This installation is the package %1: it is updated by installing the "
+                              "new package, %2, from the office's update site:")
+                   .arg(package, file)
+            << fileUrl(folder, file).toString()
+            << QStringLiteral("On each workstation the administrator runs: sudo apt install ./%1").arg(file);
+        return result;
+    }
 
     RunEnd end;
     const std::optional<Manifest> manifest =
@@ -172,6 +201,11 @@ std::optional<int> installedVersion(const UpdateSite &site, const QString &produ
 RunEnd updateProgramFiles(const UpdateSite &site, const QString &productCode, const QString &programFolder,
                           const UpdateProgress &progress, const platform::http::Cancel *cancel)
 {
+    const QString package = installingPackage(programFolder);
+    if (!package.isEmpty())
+        return refused(QStringLiteral("This installation is the package %1: it is updated by installing the "
+                                      "new package.")
+                           .arg(package));
     Downloads downloads(site, downloadFolder(site, productCode), downloadLimits().updateDeadline, cancel);
     SignedFile manifestFile;
     RunEnd end;

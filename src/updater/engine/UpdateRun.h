@@ -16,6 +16,15 @@ namespace updater {
 
 inline const QString kMinimumPlatformFile = QStringLiteral("MinWin.dat");
 inline const QString kNotesFile = QStringLiteral("Additions.txt");
+// Beside the programs of a folder a Debian package installed: the package's name.
+inline const QString kPackageFile = QStringLiteral("Package.txt");
+
+// The Debian package that installed the program folder; empty when none did. Such a folder is dpkg's: the
+// next package would undo whatever an update wrote there, and the users who check cannot write it, so a
+// newer release is installed as its package.
+QString installingPackage(const QString &programFolder);
+// The file of a package's release on the office's site: "tolvane_1.1.0_amd64.deb".
+QString packageFileName(const QString &package, int versionCode);
 
 struct CheckResult
 {
@@ -29,7 +38,9 @@ struct CheckResult
 // Looks for a newer version on the site, for this platform's version number. Version.dat must carry the
 // maker's signature and is read from a temporary copy outside the program folder. When an update may be
 // installed, the signed manifest of the published release is fetched and the updater, checked against
-// it, is written into the program folder. `cancel` (the window's Cancel) stops the check.
+// it, is written into the program folder; in a folder a package installed, the check says instead which
+// package to install and where the site has it, and writes nothing. `cancel` (the window's Cancel) stops the
+// check.
 CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder, int platformVersion,
                            int runningCode, const platform::http::Cancel *cancel = nullptr);
 
@@ -45,7 +56,7 @@ std::optional<int> installedVersion(const UpdateSite &site, const QString &produ
 // the signed list, then each listed file, checked against the manifest, into the program folder. Every
 // file is fetched and checked, and its target checked, before any is put in place; a failure changes
 // nothing. `progress` is told the number of each pair (from 1) as it starts, with the line number of the
-// list's end marker.
+// list's end marker. A folder a package installed is refused before anything is fetched.
 using UpdateProgress = std::function<void(int pair, int lastLine)>;
 RunEnd updateProgramFiles(const UpdateSite &site, const QString &productCode, const QString &programFolder,
                           const UpdateProgress &progress, const platform::http::Cancel *cancel = nullptr);

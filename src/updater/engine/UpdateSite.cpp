@@ -3,6 +3,8 @@
 #include "platform/crypto/Signature.h"
 #include "platform/os/Folders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace updater {
@@ -14,7 +16,11 @@ const QString kKeyKey = QStringLiteral("DownloadSite/PublicKey");
 
 QString updateSettingsFile()
 {
-    return platform::os::programFolder() + QStringLiteral("/TolvaneUpdate.ini");
+    // A package keeps the setting in /etc, linked from beside the programs: the file is named as the
+    // administrator edits it.
+    const QString beside = platform::os::programFolder() + QStringLiteral("/TolvaneUpdate.ini");
+    const QFileInfo info(beside);
+    return info.isSymLink() ? QDir::cleanPath(info.symLinkTarget()) : beside;
 }
 
 UpdateSite updateSite()

@@ -9,7 +9,8 @@
 namespace updater {
 
 // programFolder() + "/TolvaneUpdate.ini": [DownloadSite] Address=<http or https address>,
-// PublicKey=<the Ed25519 public key, 64 hexadecimal digits>.
+// PublicKey=<the Ed25519 public key, 64 hexadecimal digits>; where that is a link (a package's, to /etc),
+// the file it links to.
 QString updateSettingsFile();
 
 inline const QString kDefaultSiteAddress = QStringLiteral("https://downloads.tolvane.example");

@@ -40,6 +40,10 @@ using Journal = platform::db::OpenSettings::Journal;
 
 inline const QString kDone = QStringLiteral("Year End Completed Successfully.");
 inline const QString kNothingChanged = QStringLiteral("nothing has been changed");
+// A year end whose unit committed but whose last steps failed: a step to finish, never a restore.
+inline const QString kStoredStepsLeft =
+    QStringLiteral("The year end has been completed and its changes are stored");
+inline const QString kRestoreBackup = QStringLiteral("Restore your year end backup");
 inline const QString kLiveMatter = QStringLiteral("KEP001001");
 inline const QStringList kDataFiles = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*")};
 inline constexpr const char *kStopBeforePlaced = "TOLVANE_YEAR_END_STOP_BEFORE_PLACED";
@@ -350,8 +354,8 @@ protected:
         // With what a stopped run left beside them: journals, working copies, a copy's temporary.
         for (const QString &name : folder.entryList(
                  {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("TempTL.bak*"),
-                  QStringLiteral("TempME.db*"), QStringLiteral("LYData*"), QStringLiteral(".LYData*"),
-                  QStringLiteral(".TolLaw*")},
+                  QStringLiteral("TempNY.db*"), QStringLiteral("TempME.db*"), QStringLiteral("LYData*"),
+                  QStringLiteral(".LYData*"), QStringLiteral(".TolLaw*")},
                  QDir::Files | QDir::Hidden))
             ASSERT_TRUE(folder.remove(name)) << name.toStdString();
         for (const QString &file : kept_)
@@ -447,8 +451,8 @@ protected:
     }
 
     // What a year end that was stopped left, against what it said: both files as before it, or both as
-    // its unit left them (period 14, which the next start reports for the backup to be restored), or both
-    // as after it; never anything between. A peer that ended said which.
+    // its unit left them (period 14, which the next start finishes), or both as after it; never anything
+    // between. A peer that ended said which.
     void expectWholeYearEnd(const PeerRun &r)
     {
         const Files now = files();
@@ -477,11 +481,19 @@ protected:
             EXPECT_EQ(r.said(kDone), done);
             EXPECT_EQ(r.outcome == int(YearEndOutcome::Done), done);
             // Cancelled at a box before it began (a full disk at the manager's mark), it has changed nothing.
-            EXPECT_TRUE(done || r.said(kNothingChanged) ||
-                        r.said(QStringLiteral("Restore your year end backup")) ||
+            EXPECT_TRUE(done || r.said(kNothingChanged) || r.said(kStoredStepsLeft) ||
                         (before && r.outcome == int(YearEndOutcome::Cancelled)))
                 << "a failure that did not say what it left: "
                 << r.lines.join(QLatin1Char('|')).toStdString();
+            // One box says one thing: a year end that committed or changed nothing is never to be restored.
+            EXPECT_FALSE(r.said(kRestoreBackup)) << r.lines.join(QLatin1Char('|')).toStdString();
+            for (const QString &box : r.boxes)
+                EXPECT_FALSE(box.contains(QStringLiteral("could not be read back")) &&
+                             box.contains(QStringLiteral("as they were")))
+                    << box.toStdString();
+            if (r.said(kStoredStepsLeft)) {
+                EXPECT_TRUE(unit) << r.lines.join(QLatin1Char('|')).toStdString();
+            }
         }
         EXPECT_EQ(platform::files::fileExists(common::DataPath + platform::db::journalMarkerName()), true);
         QFile marker(common::DataPath + platform::db::journalMarkerName());

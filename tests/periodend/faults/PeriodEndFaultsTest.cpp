@@ -132,8 +132,9 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
     ASSERT_GT(committed, 0) << "the unit did not commit through a super-journal";
 
     // What the program says: that the disk is full, before the year end has begun (Cancel, and nothing
-    // was written); that nothing has been changed; that its backup is to be restored.
-    enum class Said { DiskFull, NothingChanged, Restore };
+    // was written); that nothing has been changed (before its unit, and at its commit); that the year end
+    // is stored with a step left to finish.
+    enum class Said { DiskFull, NothingChanged, StepsLeft };
     const struct
     {
         const char *name;
@@ -143,10 +144,12 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
     } cases[] = {
         // The manager's mark, the year end's first write.
         {"the main file's WAL", {QStringLiteral("TolLaw.db-wal")}, 1, Said::DiskFull},
+        // Before the unit: the closed year's copy.
+        {"the closed year's copy", {QStringLiteral("TempTL.bak")}, 1, Said::NothingChanged},
         {"the archive's journal", {QStringLiteral("TArchive.db-journal")}, 1, Said::NothingChanged},
         {"the main file's journal", {QStringLiteral("TolLaw.db-journal")}, 1, Said::NothingChanged},
         {"the super-journal", {QStringLiteral("TolLaw.db-mj*")}, 1, Said::NothingChanged},
-        {"the compaction of the new year", kDataFiles, committed + 1, Said::Restore},
+        {"the compaction of the new year", kDataFiles, committed + 1, Said::StepsLeft},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,10 +170,11 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
             EXPECT_TRUE(r.said(QStringLiteral(" is full.  Nothing has been damaged"))) << said.toStdString();
         }
         EXPECT_EQ(r.said(kNothingChanged), c.said == Said::NothingChanged) << said.toStdString();
-        EXPECT_EQ(r.said(QStringLiteral("Restore your year end backup")), c.said == Said::Restore)
-            << said.toStdString();
+        EXPECT_EQ(r.said(kStoredStepsLeft), c.said == Said::StepsLeft) << said.toStdString();
+        EXPECT_FALSE(r.said(kRestoreBackup)) << said.toStdString();
+        EXPECT_FALSE(r.said(QStringLiteral("could not be read back"))) << said.toStdString();
         expectWholeYearEnd(r);
-        EXPECT_EQ(storedPeriod(), c.said == Said::Restore ? 14 : 13);
+        EXPECT_EQ(storedPeriod(), c.said == Said::StepsLeft ? 14 : 13);
         restore();
     }
 }
@@ -184,7 +188,8 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
     referenceYearEnd();
     // The compaction's first write of the copy: the copy's first write after the unit's super-journal went.
     faultvfs::Rule counting;
-    counting.names = {QStringLiteral("TempTL.bak"), QStringLiteral("TolLaw.db-mj*")};
+    counting.names = {QStringLiteral("TempTL.bak"), QStringLiteral("TempNY.db"),
+                      QStringLiteral("TolLaw.db-mj*")};
     counting.calls = faultvfs::Write | faultvfs::Delete;
     counting.log = tempFile(QStringLiteral("calls.log"));
     ASSERT_EQ(run(QStringLiteral("year"), counting).outcome, int(YearEndOutcome::Done));
@@ -214,9 +219,9 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
         EXPECT_EQ(r.killed, QByteArray(c.stop) == "kill");
         if (!r.killed) {
             EXPECT_EQ(r.outcome, int(YearEndOutcome::Failed));
-            EXPECT_TRUE(r.said(QStringLiteral("Restore your year end backup")))
-                << r.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(r.said(kStoredStepsLeft)) << r.lines.join(QLatin1Char('|')).toStdString();
             EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+            EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kNewYearCopyFile));
         }
         expectWholeYearEnd(r);
         EXPECT_EQ(files(), afterUnit_);
@@ -227,7 +232,7 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
 }
 
 // A year end that stopped at period 14 is not run again over the half-made new year in the same session:
-// the backup comes first, as the start-up says.
+// the next start finishes it, as the refusal says.
 TEST_F(PeriodEndFaults, AYearEndLeftAtPeriod14IsNotRunAgain)
 {
     YearEndSeams seams = yearEndSeams();
@@ -235,12 +240,11 @@ TEST_F(PeriodEndFaults, AYearEndLeftAtPeriod14IsNotRunAgain)
         if (step == 20)
             throw std::runtime_error("disk gone");
     };
-    messages().answer(MsgResult::vbOK, QStringLiteral("Restore your year end backup"));
+    messages().answer(MsgResult::vbOK, kStoredStepsLeft);
     ASSERT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
     ASSERT_EQ(storedPeriod(), 14);
     const QStringList left = contentOf(conn());
-    messages().answer(MsgResult::vbOK,
-                      QStringLiteral("It appears that your year end did not complete successfully."));
+    messages().answer(MsgResult::vbOK, QStringLiteral("start it again: it finishes the year end"));
     EXPECT_EQ(Run_Year_End(yearEndSeams()), YearEndOutcome::Unfinished);
     messages().verifyAllUsed();
     EXPECT_EQ(contentOf(conn()), left);

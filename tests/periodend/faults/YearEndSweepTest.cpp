@@ -4,8 +4,12 @@
 // write of each run of writes to one of them; and the disk full from each of those writes on. On a folder
 // in WAL and on one in the rollback journal (a folder reached over the network). Afterwards each file is
 // whole, as before the year end or as after it (the main file, at period 14, as its unit left it), the next
-// start works from there, and what the year end said is what it left.
+// start works from there (at period 14 it finishes the year end, and no posting gets in before), and what the
+// year end said is what it left.
 #include "PeriodEndFaults.h"
+
+#include "common/DataErrors.h"
+#include "common/HalfMadeYear.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -90,17 +94,40 @@ protected:
         }
     }
 
-    // The next start from what was left: at period 14 it says the year end did not complete and runs no
-    // year end over it; at period 13 the year end runs again once a month end's posting later, and keeps
-    // that year as it then stands (run once for each set of files a stop left in the folder).
-    void expectNextStartWorks()
+    // The next start from what was left: at period 14 no posting gets in, and the start finishes the year
+    // end, every file as after a year end that went all the way; at period 13 the year end runs again once a
+    // month end's posting later, and keeps that year as it then stands (run once for each set of files a
+    // stop left in the folder).
+    void expectNextStartWorks(const PeerRun &r)
     {
         const int period = storedPeriod();
         if (period == 14) {
-            messages().answer(MsgResult::vbOK,
-                              QStringLiteral("It appears that your year end did not complete successfully."));
-            EXPECT_EQ(Run_Year_End(yearEndSeams()), YearEndOutcome::Unfinished);
+            const QStringList halfMade = contentOf(conn());
+            messages().answer(MsgResult::vbOK, QStringLiteral("has not yet put it in place"));
+            EXPECT_EQ(
+                common::DataUpdate(conn(), common::accountsLockedQuestion(QStringLiteral("the journal")))
+                    .run([](platform::db::TransactionGuard &unit) {
+                        posting::LedgerLines(unit.connection(), {QDate(2026, 4, 2), QStringLiteral("Late"),
+                                                                 QStringLiteral("J9"), QString(), money(0),
+                                                                 money(5), 9999, 1, TransType::JournalDebit})
+                            .nominal(QStringLiteral("7800"), Side::Debit);
+                    }),
+                platform::db::UnitOutcome::Cancelled);
+            EXPECT_EQ(contentOf(conn()), halfMade) << "a posting got into the half-made year";
+            messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+            EXPECT_TRUE(common::Finish_Stopped_Year_End()) << r.lines.join(QLatin1Char('|')).toStdString();
             messages().verifyAllUsed();
+            EXPECT_EQ(storedPeriod(), 1);
+            EXPECT_EQ(files(true), done_) << r.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(lastYearFile(), lastYear_);
+            for (const QString &file : kRotation) {
+                EXPECT_EQ(earlierYear(file), earlierAfter_[file]) << file.toStdString();
+            }
+            const QStringList left = QDir(common::DataPath)
+                                         .entryList({QStringLiteral("*.yearend"), QStringLiteral("Temp*")},
+                                                    QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left, QStringList()) << "left beside the files";
+            ++finished_;
             return;
         }
         if (period != 13)
@@ -135,11 +162,11 @@ protected:
     {
         expectWholeYearEnd(r);
         expectEarlierYearsWhole(r);
-        // A failure that says the backup is to be restored has left the half-made new year for it.
-        if (!r.killed && r.said(QStringLiteral("Restore your year end backup"))) {
+        // A failure that says the year end is stored with steps left has left the new year at period 14.
+        if (!r.killed && r.said(kStoredStepsLeft)) {
             EXPECT_EQ(storedPeriod(), 14) << r.lines.join(QLatin1Char('|')).toStdString();
         }
-        expectNextStartWorks();
+        expectNextStartWorks(r);
     }
 
     // Every call of the year end to its files: the main file, the archive, the working copy and the earlier
@@ -148,7 +175,7 @@ protected:
     {
         faultvfs::Rule rule;
         rule.names = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"),
-                      QStringLiteral("TempTL.bak*"), QStringLiteral("LYData*")};
+                      QStringLiteral("TempTL.bak*"), QStringLiteral("TempNY.db*"), QStringLiteral("LYData*")};
         rule.calls =
             faultvfs::Write | faultvfs::Sync | faultvfs::Truncate | faultvfs::Delete | faultvfs::Rename;
         rule.programCalls = true;
@@ -224,14 +251,84 @@ protected:
 
     void report(const char *what, int calls, const QElapsedTimer &timer)
     {
-        std::fprintf(stderr, "year end on %s, %s: %d calls, %d runs, %d started again, %lld ms\n",
-                     qPrintable(journal_), what, calls, killed_, startedAgain_, timer.elapsed());
+        std::fprintf(stderr,
+                     "year end on %s, %s: %d calls, %d runs, %d started again, %d finished, %lld ms\n",
+                     qPrintable(journal_), what, calls, killed_, startedAgain_, finished_, timer.elapsed());
+    }
+
+    // The folder's files, with whatever a stop left beside them, kept in `place` or put back from it.
+    static QStringList folderFiles()
+    {
+        return QDir(common::DataPath)
+            .entryList({QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("Temp*"),
+                        QStringLiteral("LYData*"), QStringLiteral(".LYData*"), QStringLiteral(".TolLaw*")},
+                       QDir::Files | QDir::Hidden);
+    }
+    static void keepFolder(const QString &place)
+    {
+        ASSERT_TRUE(QDir().mkpath(place));
+        for (const QString &name : folderFiles())
+            ASSERT_TRUE(QFile::copy(common::DataPath + name, place + QLatin1Char('/') + name));
+    }
+    void putBackFolder(const QString &place)
+    {
+        if (conn().isOpen())
+            conn().close();
+        for (const QString &name : folderFiles())
+            ASSERT_TRUE(QFile::remove(common::DataPath + name)) << name.toStdString();
+        for (const QString &name : QDir(place).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(place + QLatin1Char('/') + name, common::DataPath + name));
+    }
+
+    // The next start's finishing in a peer forked from the test: what it said, and how it ended.
+    PeerRun finishForked(const faultvfs::Rule &rule)
+    {
+        if (conn().isOpen())
+            conn().close();
+        const testsupport::ForkedRun forked = testsupport::runForked(rule, [] {
+            SayingBoxes boxes(true);
+            try {
+                common::Open_Data_Connection();
+                testsupport::peerSay(
+                    QStringLiteral("outcome %1").arg(common::Finish_Stopped_Year_End() ? 1 : 0));
+            } catch (const std::exception &e) {
+                testsupport::peerSay(QStringLiteral("error %1").arg(QString::fromLocal8Bit(e.what())));
+            }
+            testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
+            common::DataConnection.close();
+            return 0;
+        });
+        EXPECT_FALSE(forked.timedOut);
+        PeerRun r;
+        r.lines = forked.lines;
+        r.killed = forked.killed;
+        for (const QString &line : r.lines)
+            if (line.startsWith(QStringLiteral("outcome ")))
+                r.outcome = line.mid(8).toInt();
+        return r;
+    }
+
+    // Every file as after a year end that went all the way, and nothing left beside them.
+    void expectFinished(const PeerRun &r)
+    {
+        EXPECT_EQ(files(true), done_) << r.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(storedPeriod(), 1) << r.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lastYearFile(), lastYear_);
+        for (const QString &file : kRotation) {
+            EXPECT_EQ(earlierYear(file), earlierAfter_[file]) << file.toStdString();
+        }
+        EXPECT_EQ(QDir(common::DataPath)
+                      .entryList({QStringLiteral("*.yearend"), QStringLiteral("Temp*")},
+                                 QDir::Files | QDir::Hidden),
+                  QStringList())
+            << "left beside the files";
     }
 
     QHash<QString, QStringList> earlierBefore_;
     QHash<QString, QStringList> earlierAfter_;
     QSet<QString> leftSeen_;
     int startedAgain_ = 0;
+    int finished_ = 0;
 };
 
 TEST_F(YearEndSweep, KilledAtAnyCallOnAWalFolderEachFileIsBeforeOrAfterIt)
@@ -250,6 +347,62 @@ TEST_F(YearEndSweep, KilledAtAnyCallOnANetworkFolderEachFileIsBeforeOrAfterIt)
     prepareFourthYear("rollback");
     ASSERT_FALSE(HasFatalFailure());
     report("killed", sweep(faultvfs::Action::Kill), timer);
+}
+
+// A year end killed just after its commit, every earlier year still to be put in place: the next start's
+// finishing killed in turn at each of its calls leaves what the start after it finishes all the same.
+TEST_F(YearEndSweep, TheNextStartsFinishingKilledAtAnyCallIsFinishedByTheStartAfter)
+{
+    prepareFourthYear("wal");
+    ASSERT_FALSE(HasFatalFailure());
+    faultvfs::Rule rule = everyCall();
+    rule.names << QStringLiteral("TolLaw.db-mj*");
+    rule.log = tempFile(QStringLiteral("calls.log"));
+    QFile::remove(rule.log);
+    ASSERT_EQ(run(QStringLiteral("year"), rule).outcome, int(YearEndOutcome::Done));
+    restore();
+    const int committed = commitCallOf(rule.log);
+    ASSERT_GT(committed, 0);
+    rule.log.clear();
+    rule.at = committed + 1;
+    rule.action = faultvfs::Action::Kill;
+    ASSERT_TRUE(run(QStringLiteral("year"), rule).killed);
+    ASSERT_EQ(files(), afterUnit_);
+    ASSERT_EQ(storedPeriod(), 14);
+    ASSERT_FALSE(QDir(common::DataPath).entryList({QStringLiteral("*.yearend")}, QDir::Files).isEmpty());
+    const QString halfMade = tempFile(QStringLiteral("half-made"));
+    ASSERT_NO_FATAL_FAILURE(keepFolder(halfMade));
+
+    faultvfs::Rule finishing = everyCall();
+    finishing.log = tempFile(QStringLiteral("finishing.log"));
+    QFile::remove(finishing.log);
+    const PeerRun clean = finishForked(finishing);
+    ASSERT_EQ(clean.outcome, 1) << clean.lines.join(QLatin1Char('|')).toStdString();
+    expectFinished(clean);
+    const QVector<int> stops = callsToStopAt(finishing.log, false);
+    ASSERT_GT(stops.size(), 5);
+    finishing.log.clear();
+    finishing.action = faultvfs::Action::Kill;
+    int runs = 0;
+    for (const int at : stops) {
+        SCOPED_TRACE(at);
+        ASSERT_NO_FATAL_FAILURE(putBackFolder(halfMade));
+        finishing.at = at;
+        const PeerRun r = finishForked(finishing);
+        EXPECT_TRUE(r.killed) << "not stopped at call " << at << ": "
+                              << r.lines.join(QLatin1Char('|')).toStdString();
+        ++runs;
+        common::Open_Data_Connection();
+        if (storedPeriod() == 14)
+            messages().answer(MsgResult::vbOK, QStringLiteral("It has now been finished"));
+        EXPECT_TRUE(common::Finish_Stopped_Year_End());
+        messages().verifyAllUsed();
+        expectFinished(r);
+        if (HasFailure())
+            break;
+    }
+    std::fprintf(stderr, "the next start's finishing: %lld calls stopped at, %d runs\n",
+                 static_cast<long long>(stops.size()), runs);
 }
 
 TEST_F(YearEndSweep, TheDiskFullFromAnyWriteOnAWalFolderStopsItWhollyAndItSaysWhatItLeft)

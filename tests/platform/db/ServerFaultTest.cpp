@@ -7,6 +7,7 @@
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/StatementSeam.h"
 #include "support/CutProxy.h"
 #include "support/TestServer.h"
@@ -82,11 +83,12 @@ protected:
 
 TEST(ServerAddressShown, APasswordInTheAddressIsNeverShown)
 {
-    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://ann:secret@office/practice")),
+    EXPECT_EQ(shownServerAddress(QStringLiteral("postgresql://ann:secret@office/practice")),
               QStringLiteral("postgresql://ann:*****@office/practice"));
-    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://office/practice?user=ann&password=secret&port=5432")),
-              QStringLiteral("postgresql://office/practice?user=ann&password=*****&port=5432"));
-    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://ann@office:5433/practice")),
+    EXPECT_EQ(
+        shownServerAddress(QStringLiteral("postgresql://office/practice?user=ann&password=secret&port=5432")),
+        QStringLiteral("postgresql://office/practice?user=ann&password=*****&port=5432"));
+    EXPECT_EQ(shownServerAddress(QStringLiteral("postgresql://ann@office:5433/practice")),
               QStringLiteral("postgresql://ann@office:5433/practice"));
 }
 

@@ -4,7 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/postgres/PgTls.h"
+#include "platform/os/Folders.h"
 #include "support/FakePgServer.h"
+#include "support/TestFolders.h"
 #include "support/TestServer.h"
 
 #include <QFile>
@@ -13,9 +16,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -117,12 +122,26 @@ TEST(DbServerTls, WhatAnAddressAsksForAndHowItIsShown)
         {"postgresql://dbserver/smith_law?user=tolvane&password=secret&sslmode=require", false,
          "postgresql://dbserver/smith_law?user=tolvane&password=*****&sslmode=require"},
         {"postgresql://tolvane@dbserver:5433/smith_law#main", false, nullptr},
+        // A `#` in a password is the password's, wherever it stands; a location's schema stays shown.
+        {"postgresql://tolvane:se#cret@dbserver/smith_law", false,
+         "postgresql://tolvane:*****@dbserver/smith_law"},
+        {"postgresql://tolvane:se#cret@dbserver/smith_law#main", false,
+         "postgresql://tolvane:*****@dbserver/smith_law#main"},
+        {"postgresql://dbserver/smith_law?user=tolvane&password=se#cret", false,
+         "postgresql://dbserver/smith_law?user=tolvane&password=*****"},
+        {"postgresql://dbserver/smith_law?pass%77ord=se#cret&user=tolvane", false,
+         "postgresql://dbserver/smith_law?pass%77ord=*****&user=tolvane"},
+        {"host=dbserver dbname=smith_law password='se #cret' user=tolvane", false,
+         "host=dbserver dbname=smith_law password=***** user=tolvane"},
+        {"host=dbserver password = se\\#cret dbname=smith_law", false,
+         "host=dbserver password = ***** dbname=smith_law"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
         const QString address = QString::fromUtf8(c.address);
         EXPECT_EQ(serverAddressAsksLessThanTls(address), c.less);
         EXPECT_EQ(shownServerAddress(address), c.shown ? QString::fromUtf8(c.shown) : address);
+        EXPECT_EQ(serverAddressHasPassword(address), c.shown != nullptr);
     }
     EXPECT_EQ(passwordFileLineFor(QStringLiteral("postgresql://127.0.0.1/smith_law?user=tolvane")),
               QStringLiteral("127.0.0.1:5432:smith_law:tolvane:"));
@@ -249,10 +268,11 @@ private:
     bool started_ = false;
 };
 
-// Against a real server whose certificate nobody checks: SCRAM with channel binding proves the server knew
-// the password, so the README's address opens; a login that would send the password (even inside TLS) to
-// a server that proved nothing is refused unsent; `verify-full` checks the certificate against the root
-// the address names, and the host name in it.
+// Against a real server with a self-signed certificate: refused unsent until its certificate is kept on
+// this computer (the one fetched is the server's own); then SCRAM with channel binding, checked against the
+// kept certificate, lets the README's address open; a login that would send the password (even inside
+// TLS) to a server that proved nothing is refused unsent; `verify-full` checks the certificate against the
+// root the address names, and the host name in it.
 TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelBinding)
 {
     if (!testsupport::haveTestServer() || qEnvironmentVariableIsEmpty("TOLVANE_TEST_SERVER_PG_CTL"))
@@ -272,6 +292,21 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
     qputenv("PGSSLROOTCERT", (cluster.folder() + QStringLiteral("/no-root.crt")).toUtf8());
     const QString at = QStringLiteral("postgresql://127.0.0.1:%1/postgres?").arg(cluster.port());
     const QString root = QStringLiteral("&sslrootcert=") + cluster.certificate();
+    QTemporaryDir config;
+    platform::os::setConfigFolder(config.path());
+    {
+        const QString known = at + QStringLiteral("user=scram");
+        Connection conn;
+        try {
+            conn.open(known);
+            ADD_FAILURE() << "opened with no certificate known";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.nativeCode(), QLatin1String(kServerCertificateCode)) << e.description().toStdString();
+        }
+        const ServerCertificate first = fetchServerCertificate(known);
+        EXPECT_EQ(first.fingerprint, testsupport::certificateFingerprint(cluster.certificate()));
+        keepServerCertificate(known, first);
+    }
     const struct
     {
         QString address;
@@ -283,6 +318,12 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
         {at + QStringLiteral("user=scram&sslmode=verify-full"), false},
         {at + QStringLiteral("user=scram&sslmode=verify-full") + root, false}, // the name is dbserver's
         {QStringLiteral("postgresql://dbserver:%1/postgres?hostaddr=127.0.0.1&user=scram&sslmode=verify-full")
+                 .arg(cluster.port()) +
+             root,
+         true},
+        // A root named in the address: the certificate and the host's name checked against it unasked.
+        {at + QStringLiteral("user=scram") + root, false},
+        {QStringLiteral("postgresql://dbserver:%1/postgres?hostaddr=127.0.0.1&user=scram")
                  .arg(cluster.port()) +
              root,
          true},
@@ -302,6 +343,218 @@ TEST(DbServerTls, AServerWithAnUncheckedCertificateGetsThePasswordOnlyByChannelB
             EXPECT_FALSE(c.opens) << e.description().toStdString();
             EXPECT_EQ(e.nativeCode(), QStringLiteral("08004")) << e.description().toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Restores an environment variable at the end of a test.
+class SetEnvironment
+{
+public:
+    SetEnvironment(const char *name, const QByteArray &value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~SetEnvironment()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    QByteArray old_;
+    bool had_;
+};
+
+using ServerCertificateTest = testsupport::TolvaneTest;
+
+// A stand-in answering at the server's address under a certificate of its own: before any certificate is
+// known, the opening is refused naming the one shown and only the handshake reaches it; the certificate
+// fetched is the one it showed, and kept; then another certificate at that address is refused at the
+// handshake, naming both, and the stand-in receives no proof of the password.
+TEST_F(ServerCertificateTest, AStandInUnderItsOwnCertificateReceivesNoProofOnceTheServerIsKnown)
+{
+    const PasswordFile passwords;
+    QTemporaryDir certificates;
+    ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("dbserver")));
+    ASSERT_TRUE(testsupport::makeSelfSignedCertificate(certificates.path(), QStringLiteral("standin")));
+    const QString server = certificates.filePath(QStringLiteral("dbserver.crt"));
+    const QString standIn = certificates.filePath(QStringLiteral("standin.crt"));
+    const QString serverPrint = testsupport::certificateFingerprint(server);
+    const QString standInPrint = testsupport::certificateFingerprint(standIn);
+    ASSERT_FALSE(serverPrint.isEmpty());
+    ASSERT_NE(serverPrint, standInPrint);
+    testsupport::FakePgServer fake(server, certificates.filePath(QStringLiteral("dbserver.key")));
+    const QString address =
+        QStringLiteral("postgresql://127.0.0.1:%1/practice?user=tolvane").arg(fake.port());
+    const auto refusal = [&address] {
+        Connection c;
+        try {
+            c.open(address);
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.nativeCode(), QLatin1String(kServerCertificateCode)) << e.description().toStdString();
+            return e.description();
+        }
+        ADD_FAILURE() << "opened";
+        return QString();
+    };
+
+    EXPECT_FALSE(serverAddressAsksLessThanTls(address));
+    EXPECT_TRUE(serverCertificateToLearn(address));
+    const QString unknown = refusal();
+    EXPECT_TRUE(unknown.contains(serverPrint)) << unknown.toStdString();
+    fake.settle();
+    EXPECT_EQ(fake.handshakes(), 1);
+    const ServerCertificate first = fetchServerCertificate(address);
+    EXPECT_EQ(first.fingerprint, serverPrint);
+    EXPECT_TRUE(first.selfSigned);
+    fake.settle();
+    EXPECT_EQ(fake.handshakes(), 2);
+    EXPECT_EQ(fake.startups(), 0);
+    EXPECT_TRUE(fake.proofs().isEmpty());
+
+    // Kept: the server is known by it, and the login goes on to whatever shows it.
+    keepServerCertificate(address, first);
+    EXPECT_FALSE(serverCertificateToLearn(address));
+    EXPECT_TRUE(keptServerCertificateFile(address).startsWith(configFolder() + u'/'));
+    EXPECT_EQ(testsupport::certificateFingerprint(keptServerCertificateFile(address)), serverPrint);
+    {
+        Connection c;
+        EXPECT_THROW(c.open(address), DbError);
+    }
+    fake.settle();
+    EXPECT_GE(fake.startups(), 1);
+    ASSERT_FALSE(fake.proofs().isEmpty());
+
+    // Another certificate at the same address.
+    fake.useCertificate(standIn, certificates.filePath(QStringLiteral("standin.key")));
+    const int startups = fake.startups();
+    const qsizetype proofs = fake.proofs().size();
+    const QString changed = refusal();
+    EXPECT_TRUE(changed.contains(serverPrint)) << changed.toStdString();
+    EXPECT_TRUE(changed.contains(standInPrint)) << changed.toStdString();
+    EXPECT_TRUE(changed.contains(keptServerCertificateFile(address))) << changed.toStdString();
+    fake.settle();
+    EXPECT_EQ(fake.startups(), startups);
+    EXPECT_EQ(fake.proofs().size(), proofs);
+    EXPECT_TRUE(fake.passwords().isEmpty());
+}
+
+// A service is read as libpq reads it, from the service file: a host it names over TCP gets TLS asked for
+// (here declined, and nothing more sent), one that asks for less is seen to; a service that is in no file
+// is refused before anything is sent.
+TEST_F(ServerCertificateTest, AServiceIsReadFromItsFileBeforeAnythingIsSent)
+{
+    const PasswordFile passwords;
+    testsupport::FakePgServer fake;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("pg_service.conf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(
+                    "# the office's server\n[office]\nhost=127.0.0.1\nport=%1\nuser=tolvane\n\n"
+                    "[open]\nhost=127.0.0.1\nport=%1\nsslmode=disable\n\n[broken]\nhost=127.0.0.1\nport=%1\n"
+                    "sslmode =disable\n")
+                    .arg(fake.port())
+                    .toUtf8());
+    }
+    const SetEnvironment serviceFile("PGSERVICEFILE", file.toUtf8());
+    const SetEnvironment noService("PGSERVICE", QByteArray());
+    const struct
+    {
+        const char *address;
+        const char *service; // PGSERVICE
+    } cases[] = {
+        {"postgresql:///practice?service=office", nullptr},
+        {"postgresql:///practice?service=office&host=", nullptr},
+        {"postgresql:///practice", "office"},
+    };
+    int tried = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const SetEnvironment service("PGSERVICE", c.service ? QByteArray(c.service) : QByteArray());
+        const QString address = QString::fromUtf8(c.address);
+        EXPECT_FALSE(serverAddressAsksLessThanTls(address));
+        Connection conn;
+        try {
+            conn.open(address);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("08004")) << e.description().toStdString();
+        }
+        fake.settle();
+        EXPECT_EQ(fake.tlsRequests(), ++tried);
+        EXPECT_EQ(fake.startups(), 0);
+        EXPECT_TRUE(fake.passwords().isEmpty());
+    }
+    EXPECT_TRUE(serverAddressAsksLessThanTls(QStringLiteral("postgresql:///practice?service=open")));
+
+    const int reached = fake.connections();
+    const struct
+    {
+        const char *address;
+        const char *named;
+    } refused[] = {
+        {"postgresql:///practice?service=elsewhere", "elsewhere"},
+        {"postgresql:///practice?service=broken", "sslmode "},
+        // One certificate is kept for one host.
+        {"postgresql://127.0.0.1,localhost/practice?port=%1", "more than one host"},
+    };
+    for (const auto &[address, named] : refused) {
+        SCOPED_TRACE(address);
+        Connection conn;
+        try {
+            conn.open(QString::fromUtf8(address).replace(QStringLiteral("%1"), QString::number(fake.port())));
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.nativeCode(), QLatin1String(kServerCertificateCode)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(named))) << e.description().toStdString();
+        }
+    }
+    fake.settle();
+    EXPECT_EQ(fake.connections(), reached);
+}
+
+} // namespace
+
+namespace {
+
+// What the connection reached is checked against the address's reading before any statement: a server
+// reached on a socket where the address names a host over TCP, and a connection without TLS where TLS was
+// asked for, are each told.
+TEST(DbServerTls, WhatTheConnectionReachedIsCheckedAgainstTheAddress)
+{
+    if (!testsupport::haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    const QByteArray socket = testsupport::testServerAddress().toUtf8();
+    const std::unique_ptr<PGconn, void (*)(PGconn *)> reached(PQconnectdb(socket.constData()), PQfinish);
+    ASSERT_EQ(PQstatus(reached.get()), CONNECTION_OK) << PQerrorMessage(reached.get());
+    const char *none[] = {nullptr};
+    EXPECT_EQ(PgTlsParams(socket, none, none).unlikeReached(reached.get()), QString());
+    const struct
+    {
+        const char *address;
+        const char *told;
+    } cases[] = {
+        {"postgresql://127.0.0.1/practice?sslmode=disable", "another host was reached"},
+        {"postgresql://127.0.0.1/practice?sslmode=verify-full", "without TLS"},
+        {"postgresql://dbserver/practice?hostaddr=127.0.0.1&sslmode=prefer", "another host was reached"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString told = PgTlsParams(c.address, none, none).unlikeReached(reached.get());
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
     }
 }
 

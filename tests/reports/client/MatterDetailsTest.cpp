@@ -215,7 +215,7 @@ TEST_F(MatterDetailsTest, TheBatchWithNoWholeNumberClosesWithoutAReport)
     w->PrintType = 2;
     modals().next(QStringLiteral("frmCR_MattersBatch"), [](Form &f) {
         auto &b = static_cast<frmCR_MattersBatch &>(f);
-        b.txtMatterRef[0]->setText(QStringLiteral("SMI"));
+        b.txtMatterRef[0]->setText(QStringLiteral("   "));
         click(b.cmdOk);
     });
     w->exec();

@@ -185,10 +185,11 @@ TEST_F(MatterListsTest, ByReferenceCodesOfEveryKindSortAndRangeCaseBlindInByteOr
         const char *from, *to;
         QStringList listed;
     } cases[] = {
-        {"", "\u00C4ZZZZZ", {"1AB001", "a b001", "A-B001", "a_b001", "abc001", "ABD001", "\u00C4bc001"}},
-        {"A", "ABC001", {"a b001", "A-B001", "a_b001", "abc001"}},
+        // A bound is blank or a client on file: OK checks each box as leaving it does.
+        {"", "\u00C4bc001", {"1AB001", "a b001", "A-B001", "a_b001", "abc001", "ABD001", "\u00C4bc001"}},
+        {"A B001", "ABC001", {"a b001", "A-B001", "a_b001", "abc001"}},
         {"a-b001", "abd001", {"A-B001", "a_b001", "abc001", "ABD001"}},
-        {"0", "9ZZZZZ", {"1AB001"}},
+        {"1AB001", "1AB001", {"1AB001"}},
     };
     for (const auto &c : cases) {
         run<frmCR_MattersByRef>([&c](frmCR_MattersByRef &w) {

@@ -89,7 +89,7 @@ TEST_F(ReportStatementsTest, NoReportSendsAStatementAClientAMatterALineOrABill)
         {"matter balances at a date, replayed",
          [this, today] {
              run<frmCR_MattersPeriod>([today](frmCR_MattersPeriod &w) {
-                 w.optBalanceType[1]->setChecked(true);
+                 w.optBalanceType[1]->click();
                  w.txtDate->setText(today);
              });
          }},

@@ -151,6 +151,8 @@ TEST_F(AnalysisReportsTest, UtilisationSetsTheChargeToClientsAgainstTheCostOfAll
               (QStringList{"14 200.00 14 270.00 35% 23 350.00 18 350.00 0%"}));
     EXPECT_EQ(rowsWith(QStringLiteral("Time Utilisation by Grade")), 1);
 
+    // OK checks the department as leaving its box does: it must be a code of the list.
+    db().execute(QStringLiteral("INSERT INTO DeptCodes (Code, Description) VALUES ('LI', 'Litigation')"));
     run<frmTR_TimeUtil>([](frmTR_TimeUtil &w) {
         w.optSort[1]->click();
         w.txtDepartment->setText(QStringLiteral("LI"));

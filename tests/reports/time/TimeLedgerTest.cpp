@@ -138,8 +138,7 @@ TEST_F(TimeLedgerTest, TheWidestNumbersNamesAndAmountsPrintWhole)
              QStringLiteral("AB"), 9999, 99999999, 0});
     addTime({m, 987653, QStringLiteral("2024-06-11"), QStringLiteral("UC"), QStringLiteral("C"),
              QStringLiteral("AB"), 9999, 99999999, 0});
-    run<frmTR_TimeLedger>(
-        [](frmTR_TimeLedger &w) { w.txtMatterRef[1]->setText(QStringLiteral("WWW999999")); });
+    run<frmTR_TimeLedger>([&m](frmTR_TimeLedger &w) { w.txtMatterRef[1]->setText(m); });
     EXPECT_EQ(rowsWith(QStringLiteral("Client Name: ") + first + u' ' + last), 1);
     EXPECT_EQ(rowsWith(QStringLiteral("999999.99")), 2);
     EXPECT_EQ(testsupport::cutValues({m, first + u' ' + last, QStringLiteral("987654")}), QStringList());

@@ -257,12 +257,16 @@ TEST_F(TimeSheetTest, ARefusedRowIsKeptWithItsReasonAndTheRestPosts)
     common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = 60"));
     frmTimeSheets *w = openSheet();
     ASSERT_TRUE(w);
+    type(w, "txtTotal", QStringLiteral("1001"));
     insertRow(w, {kMatterA, QStringLiteral("999")});
     insertRow(w, {kMatterB, QStringLiteral("2")});
     messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
     click(sheetButton(w, "cmdUpdateLedgers"));
     messages().verifyAllUsed();
     ASSERT_TRUE(platform::ui::Forms::isLoaded<frmTimeSheets>()) << "the refused row was lost with the window";
+    // The total typed is the row left's, so that it posts again without the total's question.
+    EXPECT_EQ(sheetLabel(w, "labTotUnits"), QStringLiteral("999"));
+    EXPECT_DOUBLE_EQ(sheetBox(w, "txtTotal")->text().toDouble(), 999.0) << "hours of 60-minute units";
     EXPECT_EQ(timeLedger(kMatterB), QStringList{"2/240.00/120/1/JS/80.00"})
         << "the refused row stopped the rest";
     EXPECT_EQ(timeBalance(kMatterA), Currency());
@@ -291,7 +295,7 @@ TEST_F(TimeSheetTest, AFailedPostingKeepsTheSheet)
                                             QStringLiteral("locked"));
         });
         messages().answer(MsgResult::vbCancel, QStringLiteral("Another user has locked the table"));
-        messages().answer(MsgResult::vbOK, QStringLiteral("0 of 1 entries were posted."));
+        messages().answer(MsgResult::vbOK, QStringLiteral("0 of 2 entries were posted."));
         click(sheetButton(w, "cmdUpdateLedgers"));
         messages().verifyAllUsed();
     }

@@ -2,6 +2,7 @@
 // unit into SQLite files, and SQLite files written into its schemas in one writing unit.
 #include "platform/db/Catalog.h"
 #include "platform/db/ContentEngines.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgPlanted.h"
@@ -19,7 +20,8 @@ QString oneServerOf(const QStringList &locations)
     for (const QString &location : locations) {
         const ServerPlace place = serverPlaceOf(location);
         if (place.schema.isEmpty())
-            throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+            throw DbError(ErrorCategory::Other, -1,
+                          QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
         if (!server.isEmpty() && place.server != server)
             throw DbError(ErrorCategory::Other, -1,
                           QStringLiteral("The data files are not all on one server."));

@@ -21,8 +21,10 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <exception>
@@ -61,6 +63,27 @@ constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877
 // number again whose unit it lost; one that stopped cleanly never does.
 constexpr const char *kServerLife = "pg_postmaster_start_time()::text || ' ' || COALESCE((SELECT "
                                     "stats_reset::text FROM pg_stat_bgwriter), '')";
+// The server's clock in whole seconds, which dates a unit's mark: one clock for every workstation.
+constexpr const char *kServerSeconds = "CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) AS bigint)";
+// A connection's first unit, and one in this many after, prunes the marks past their time: by their index,
+// a few rows each time.
+constexpr int kMarksPrunedEvery = 32;
+
+// This process's steady clock, for the age of a unit left in doubt.
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A writing unit's own mark: 128 random bits, as hexadecimal text.
+QString newUnitMark()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
 // The same key as pg_locks shows an advisory lock of one bigint: its high half, its low half, subid 1.
 constexpr const char *kOfficeLockHolder =
     "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
@@ -124,6 +147,24 @@ std::atomic<bool> &writeLockOn()
 }
 
 class PgEngine;
+
+// What the program reads, keeps and is refused is its own choice, not the role's or the database's: set
+// in the connection's startup options, these come before any statement and outrank every `ALTER ROLE …
+// SET` and `ALTER DATABASE … SET`. Floats to their last digit (a rate of 17.5 read as 20 at fewer), each
+// commit on disk before it is told stored, a statement outside a unit in a transaction of its own that
+// may write, no limit on a statement or a wait but the program's own, and row security off, so that a
+// read a policy would filter fails rather than comes back short. The file's schema first on the search
+// path, then where the case-blind text type lives (public, and nothing else of it); pg_catalog, left
+// unnamed, is searched before both, so nothing there stands in for its own.
+QByteArray sessionOptions(const QString &schema)
+{
+    return "-c extra_float_digits=3 -c synchronous_commit=on -c default_transaction_isolation=read\\ "
+           "committed -c default_transaction_read_only=off -c default_transaction_deferrable=off -c "
+           "statement_timeout=0 -c lock_timeout=0 -c idle_session_timeout=0 -c row_security=off -c "
+           "standard_conforming_strings=on -c transform_null_equals=off -c exit_on_error=off -c "
+           "bytea_output=hex -c IntervalStyle=postgres -c DateStyle=ISO,YMD -c TimeZone=UTC -c search_path=" +
+           (schema.isEmpty() ? QByteArray("public") : schema.toUtf8() + ",public");
+}
 
 // A session that stops answering in the middle of a unit is ended by the server after `ms` (the lock it
 // holds goes with it), and one whose network is gone by the keepalives and the send limit sooner.
@@ -233,45 +274,94 @@ DbError serverNotOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
-// Why a connection was not made, as the server's SQLSTATE would say (libpq keeps it to itself at the
-// opening): no server answered (08001) or none took connections (57P03), a password is wanted and none
-// was given (28P01), the login was refused (28000), or the login is good but the database is not there
-// (3D000: the same login is taken by the server's own database).
-QString refusalState(const char *const *keywords, const char *const *values, bool needsPassword)
+// A connection made as libpq makes it (every host of the address, its time limit for each), its failure
+// in words that show the server's SQLSTATE: a connection started is made again from the start with that
+// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket. One
+// that could not even start (an address libpq cannot read, no host found) has its words already.
+PGconn *connectShowingState(const char *const *keywords, const char *const *values)
 {
-    if (needsPassword)
-        return QStringLiteral("28P01");
-    switch (PQpingParams(keywords, values, 1)) {
-    case PQPING_OK:
-        break;
-    case PQPING_REJECT:
-        return QStringLiteral("57P03");
-    default:
-        return QStringLiteral("08001");
-    }
+    PGconn *c = PQconnectStartParams(keywords, values, 1);
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return c;
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    PQreset(c);
+    if (PQstatus(c) == CONNECTION_OK)
+        PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    return c;
+}
+
+// Whether the server lists the database `name`, asked on the database `on` with the same address and
+// login (the password file's line for `on`); nothing where that connection is not made either.
+std::optional<bool> databaseListed(const char *const *keywords, const char *const *values, const QString &on,
+                                   const QString &name)
+{
     std::vector<const char *> k, v;
     for (int i = 0; keywords[i]; ++i) {
         k.push_back(keywords[i]);
         v.push_back(values[i]);
     }
     // A later dbname overrides the one the URI names, and keeps the rest of it.
+    const QByteArray database = on.toUtf8();
     k.push_back("dbname");
-    v.push_back("postgres");
+    v.push_back(database.constData());
     k.push_back(nullptr);
     v.push_back(nullptr);
     PGconn *probe = PQconnectdbParams(k.data(), v.data(), 1);
-    const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
-    PQfinish(probe);
-    return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+    const auto finished = qScopeGuard([probe] { PQfinish(probe); });
+    if (!probe || PQstatus(probe) != CONNECTION_OK)
+        return std::nullopt;
+    const QByteArray asked = name.toUtf8();
+    const char *param[] = {asked.constData()};
+    PGresult *r = PQexecParams(probe, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, param,
+                               nullptr, nullptr, 0);
+    const auto cleared = qScopeGuard([r] { PQclear(r); });
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        return std::nullopt;
+    return PQntuples(r) > 0;
 }
 
-// The server could not give the TLS the connection asked for (or its certificate was not the one the
-// address trusts): libpq stopped before any password was sent.
+// The opening's refusal, named by its cause (`ServerRefusal.h`) and told with the words the server (or
+// libpq before it) said. A login refused before the server looked for the database (no pg_hba.conf line
+// for it, no password in the password file for it) is asked again on a database the password file names
+// for the same server and user: a database the server does not have is told as that.
+// The connection made is not the one the address asked for (no TLS, another host): nothing was sent.
 DbError tlsRefused(const QString &shown, const QString &text)
 {
     DbError error(ErrorCategory::ConnectionLost, -1,
                   QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
-    error.setNativeCode(QStringLiteral("08004"));
+    error.setNativeCode(refusalCode(ServerRefusal::TlsNotGiven));
+    return error;
+}
+
+DbError connectRefused(const QString &server, const char *const *keywords, const char *const *values,
+                       const QByteArray &verboseWords, bool needsPassword)
+{
+    const QString shown = shownServerAddress(server);
+    QString words = refusalWordsIn(verboseWords);
+    ServerRefusal refusal = serverRefusalOf(refusalStateIn(verboseWords), words, needsPassword);
+    if (refusal == ServerRefusal::NoHbaLine || refusal == ServerRefusal::NoPasswordFound) {
+        const QString database = serverAddressDatabase(server);
+        const QStringList named = passwordFileDatabasesFor(server);
+        for (const QString &on : named) {
+            if (database.isEmpty() || on == database)
+                continue;
+            const std::optional<bool> listed = databaseListed(keywords, values, on, database);
+            if (!listed)
+                continue;
+            if (!*listed) {
+                refusal = ServerRefusal::NoSuchDatabase;
+                words +=
+                    QStringLiteral("\nOn the database %1 the server lists no database %2.").arg(on, database);
+            }
+            break;
+        }
+    }
+    DbError error(ErrorCategory::ConnectionLost, -1,
+                  (refusal == ServerRefusal::Unreached
+                       ? QStringLiteral("The database server %1 could not be reached: %2")
+                       : QStringLiteral("The database server %1 refused the connection: %2"))
+                      .arg(shown, words));
+    error.setNativeCode(refusalCode(refusal));
     return error;
 }
 
@@ -512,17 +602,13 @@ public:
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
-        // The file's schema first, then where the case-blind text type lives (public, and nothing else of
-        // it); pg_catalog, left unnamed, is searched before both, so nothing there stands in for its own.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         // No read of a session takes the server's other cores: an office's server has other users, and
         // one matter's lines, planned for two workers and sorted, waited seconds for them on a busy
         // server where the index in the matter's order gives them in 45 ms at a million transactions.
-        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c "
-                             "max_parallel_workers_per_gather=0";
-        if (!place.schema.isEmpty())
-            options += " -c search_path=" + place.schema.toUtf8() + ",public";
+        QByteArray options =
+            sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
         options += stallBoundOptions(settings.stalledHolderMs);
         stalledHolderMs_ = std::max(1, settings.stalledHolderMs);
         serverBackMs_ = std::max(0, settings.serverBackMs);
@@ -532,26 +618,26 @@ public:
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
-        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
         const QString shown = shownServerAddress(place.server);
+        tls.refuseUnsent(shown);
+        PGconn *c = connectShowingState(tls.keywords(), tls.values());
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
                           QStringLiteral("The database server %1 could not be reached.").arg(shown));
         if (PQstatus(c) != CONNECTION_OK) {
-            const QByteArray said = QByteArray(PQerrorMessage(c)).trimmed();
-            const QString text = QString::fromUtf8(said);
+            const QByteArray said = PQerrorMessage(c);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            if (pgTlsRefusal(said))
-                throw tlsRefused(shown, text);
-            const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
-            DbError error(ErrorCategory::ConnectionLost, -1,
-                          (state == QLatin1String("08001")
-                               ? QStringLiteral("The database server %1 could not be reached: %2")
-                               : QStringLiteral("The database server %1 refused the connection: %2"))
-                              .arg(shown, text));
-            error.setNativeCode(state);
-            throw error;
+            const DbError refused =
+                connectRefused(place.server, tls.keywords(), tls.values(), said, needsPassword);
+            // A certificate other than the one kept is said with both fingerprints; nothing was sent.
+            if (serverRefusalOf(refused) == ServerRefusal::TlsNotGiven)
+                tls.refuseChangedCertificate(shown);
+            throw refused;
+        }
+        if (const QString unlike = tls.unlikeReached(c); !unlike.isEmpty()) {
+            PQfinish(c);
+            throw tlsRefused(shown, unlike);
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
         PQsetNoticeProcessor(
@@ -792,6 +878,13 @@ public:
     void beginWrite() override
     {
         ensureConnected();
+        // Asked once a connection (and again after a change of definitions): a file made before the marks
+        // has its units settled by their transaction numbers alone.
+        if (!marksTable_)
+            marksTable_ = tableExists(QStringLiteral("UnitMarks"));
+        mark_ = *marksTable_ ? newUnitMark() : QString();
+        unitEntry_.clear();
+        pruneMarks_ = *marksTable_ && markedUnits_++ % kMarksPrunedEvery == 0;
         xid_.clear();
         pid_ = 0;
         life_.clear();
@@ -862,6 +955,7 @@ public:
                 unitOpen_ = false;
                 throw;
             }
+            keepStored(mark_, unitEntry_, life_);
             unitOpen_ = false;
             return;
         }
@@ -881,6 +975,7 @@ public:
             unitOpen_ = false;
             throw error;
         }
+        keepStored(mark_, unitEntry_, life_);
         unitOpen_ = false;
         if (results.size() == 3 && PQresultStatus(results.at(1).get()) == PGRES_TUPLES_OK)
             officeHeld_ = false;
@@ -1037,12 +1132,14 @@ public:
     QString attachedComputer() const override { return computer_; }
     QString attachedUser() const override { return user_; }
 
+    void describeUnit(const QString &entry) override { unitEntry_ = entry; }
     UnitInDoubt unitInDoubt() const override { return inDoubt_; }
     UnitFate fateOf(const UnitInDoubt &unit) override
     {
         if (!conn_ || unitOpen_ || (dropped() && !reconnectable()))
             return UnitFate::Unknown;
-        return fateOf(unit.transaction, unit.session, unit.serverLife);
+        return fateOf(unit.transaction, unit.session, unit.serverLife, unit.mark,
+                      steadyMs() - unit.leftAtMs < kUnitMarkAnswersMs);
     }
 
 private:
@@ -1233,14 +1330,22 @@ private:
     std::vector<QByteArray> beginCommands() const
     {
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
-        return {QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
-                "SET LOCAL lock_timeout = " + wait,
-                QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), ") + kServerLife +
-                    (officeHeld_
-                         ? QByteArray(", 1 / (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                                      "AND granted AND classid = 1416588406 AND objid = 1634624769 AND "
-                                      "objsubid = 1 AND pid = pg_backend_pid())")
-                         : QByteArray())};
+        std::vector<QByteArray> commands{
+            QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
+            "SET LOCAL lock_timeout = " + wait,
+            QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), ") + kServerLife +
+                (officeHeld_ ? QByteArray(", 1 / (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                          "AND granted AND classid = 1416588406 AND objid = 1634624769 AND "
+                                          "objsubid = 1 AND pid = pg_backend_pid())")
+                             : QByteArray())};
+        // The unit's mark, stored with it or not at all (hexadecimal: nothing in it needs quoting).
+        if (!mark_.isEmpty())
+            commands.push_back("INSERT INTO UnitMarks (Mark, Made) VALUES ('" + mark_.toLatin1() + "', " +
+                               kServerSeconds + ")");
+        if (pruneMarks_)
+            commands.push_back(QByteArray("DELETE FROM UnitMarks WHERE Made < ") + kServerSeconds + " - " +
+                               QByteArray::number(kUnitMarksKeptSeconds));
+        return commands;
     }
 
     // One trip, in libpq's pipeline: what the writing unit left waiting (its lock and BEGIN, before its
@@ -1276,9 +1381,13 @@ private:
                 sent && PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             items.push_back({kind});
         };
+        std::size_t lockAt = 0; // where the lock's own statement is, when it is sent
         if (lockDue) {
-            for (const QByteArray &sql : lockCommands())
+            for (const QByteArray &sql : lockCommands()) {
+                if (sql == kTakeOfficeLock)
+                    lockAt = items.size();
                 command(sql, Kind::Lock);
+            }
             sent = sent && PQpipelineSync(conn_);
             items.push_back({Kind::Sync});
         }
@@ -1368,8 +1477,12 @@ private:
             // The unit stays open here, failed: whatever else it sends meets the same error, so a caller
             // that catches it cannot go on as if outside a unit, and only its rollback (or COMMIT,
             // refused) ends it.
+            // A statement after the lock in the lock's own trip may fail with the lock had: a session's lock
+            // outlives the trip's undoing, so it is let go of too.
+            const bool lockHad =
+                lockDue && results[lockAt] && PQresultStatus(results[lockAt].get()) == PGRES_TUPLES_OK;
             rollbackQuietly();
-            if (failedKind == Kind::Begin)
+            if (failedKind == Kind::Begin || lockHad)
                 releaseOfficeLock();
             officeHeld_ = false;
             unitFailed_ = *error;
@@ -1449,6 +1562,7 @@ private:
     {
         prepared_.clear();
         seen_.clear();
+        marksTable_.reset();
     }
 
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
@@ -1610,7 +1724,7 @@ private:
     {
         DbError error(ErrorCategory::ConnectionLost, -1,
                       QStringLiteral("The connection to the server %1 is lost.")
-                          .arg(maskedServer(serverPlaceOf(location_).server)));
+                          .arg(shownServerAddress(serverPlaceOf(location_).server)));
         error.setNativeCode(QStringLiteral("08006"));
         return error;
     }
@@ -1636,12 +1750,80 @@ private:
                         {attachedSessionName(computer_, user_)});
             if (!practiceServer_.isEmpty() && !pgPracticeHeldHere(practiceServer_))
                 holdPracticeShared(practiceServer_, busyWaitMs_);
+            lookForKeptMarks();
         } catch (const DbError &e) {
             if (e.category() != ErrorCategory::ConnectionLost)
                 throw;
             return false;
         }
         return true;
+    }
+
+    // A unit told stored, kept to be looked for should the server's life change: a server that recovered
+    // from a crash keeps every unit it said it committed, but a standby promoted in its place may lack the
+    // last ones (an asynchronous one), and nobody else would hear of it.
+    void keepStored(const QString &mark, const QString &entry, const QString &life)
+    {
+        if (mark.isEmpty())
+            return;
+        kept_.push_back({mark,
+                         entry.isEmpty() ? QStringLiteral("A change stored at ") +
+                                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
+                                         : entry,
+                         life, steadyMs()});
+        while (kept_.size() > kStoredKept)
+            kept_.pop_front();
+    }
+
+    // On a connection made again to a server in another life than the units kept were stored in: their marks
+    // looked for there, and the entries of those it lacks told (tellLostUnits) and forgotten. Marks past the
+    // time their absence tells are not asked.
+    void lookForKeptMarks()
+    {
+        if (kept_.empty())
+            return;
+        try {
+            lookForKeptMarksNow();
+        } catch (const DbError &e) {
+            // Asked again at the next connection made again; a lost one is the connection's own failure.
+            if (e.category() == ErrorCategory::ConnectionLost)
+                throw;
+        }
+    }
+    void lookForKeptMarksNow()
+    {
+        const PgResult now = runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
+        if (PQntuples(now.get()) != 1)
+            return;
+        const QString life = QString::fromLatin1(PQgetvalue(now.get(), 0, 0));
+        const qint64 at = steadyMs();
+        std::erase_if(kept_, [at](const KeptUnit &k) { return at - k.keptAtMs >= kUnitMarkAnswersMs; });
+        QStringList asked;
+        for (const KeptUnit &k : kept_)
+            if (k.life != life)
+                asked << k.mark;
+        if (asked.isEmpty())
+            return;
+        QSet<QString> found;
+        // Marks are hexadecimal: nothing in them needs quoting.
+        for (qsizetype from = 0; from < asked.size(); from += 200) {
+            const PgResult r =
+                runOnce(QStringLiteral("SELECT Mark FROM UnitMarks WHERE Mark IN ('") +
+                            asked.mid(from, 200).join(QStringLiteral("', '")) + QStringLiteral("')"),
+                        {});
+            for (int row = 0; row < PQntuples(r.get()); ++row)
+                found.insert(QString::fromLatin1(PQgetvalue(r.get(), row, 0)));
+        }
+        QStringList lost;
+        for (KeptUnit &k : kept_)
+            if (k.life != life) {
+                if (found.contains(k.mark))
+                    k.life = life;
+                else
+                    lost << k.entry;
+            }
+        std::erase_if(kept_, [&life](const KeptUnit &k) { return k.life != life; });
+        tellLostUnits(shownServerAddress(serverPlaceOf(location_).server), lost);
     }
 
     // What the server says of the unit whose COMMIT went unanswered, once it answers: its session ended
@@ -1653,14 +1835,20 @@ private:
         const QString xid = xid_;
         const int pid = pid_;
         const QString life = life_;
+        const QString mark = mark_;
+        const QString entry = unitEntry_;
+        const qint64 leftAt = steadyMs();
         unitOpen_ = false;
         officeHeld_ = false; // the old session's, gone with it
         xid_.clear();
-        const QString server = maskedServer(serverPlaceOf(location_).server);
+        mark_.clear();
+        const QString server = shownServerAddress(serverPlaceOf(location_).server);
         for (;;) {
-            const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life);
-            if (fate == UnitFate::Committed)
+            const UnitFate fate = xid.isEmpty() ? UnitFate::Unknown : fateOf(xid, pid, life, mark, true);
+            if (fate == UnitFate::Committed) {
+                keepStored(mark, entry, life);
                 return;
+            }
             if (fate == UnitFate::NotStored) {
                 DbError error(ErrorCategory::ConnectionLost, -1,
                               QStringLiteral("The connection to the server %1 was lost while the unit was "
@@ -1670,7 +1858,7 @@ private:
                 throw error;
             }
             if (fate == UnitFate::LifeEnded || !waitForServer(server)) {
-                inDoubt_ = {xid, pid, life, fate == UnitFate::LifeEnded};
+                inDoubt_ = {xid, pid, life, fate == UnitFate::LifeEnded, mark, leftAt};
                 DbError error(
                     ErrorCategory::ConnectionLost, -1,
                     QStringLiteral("The connection to the server %1 was lost while the unit was being "
@@ -1684,8 +1872,10 @@ private:
 
     // What the server says of a unit: stored, not, no answer (Unknown: the server not reached for a while),
     // or no answer to be had (LifeEnded: the server recovered from a crash since the unit began, so its
-    // number may now be another unit's, whose commit says nothing of this one).
-    UnitFate fateOf(const QString &xid, int pid, const QString &life)
+    // number may now be another unit's, and the unit has no mark to tell). Once no session of the unit's is
+    // left, its mark settles it: there, stored; not there, not (while `absenceTells`: the mark not yet past
+    // its time). Without a mark, its number does, in its own life.
+    UnitFate fateOf(const QString &xid, int pid, const QString &life, const QString &mark, bool absenceTells)
     {
         const qint64 xid32 = qint64(xid.toULongLong() & 0xffffffffULL);
         QElapsedTimer waited;
@@ -1694,33 +1884,44 @@ private:
             if (!dropped() || reconnect()) {
                 try {
                     for (;;) {
-                        // The old session ended (waiting for it to go) if it still holds the transaction.
-                        runOnce(
-                            QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-                                           "WHERE pid = ? AND backend_xid::text = ?"),
-                            {pid, QString::number(xid32)});
-                        const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8), ") +
-                                                       QLatin1String(kServerLife),
-                                                   {xid});
-                        const bool answered = PQntuples(r.get()) == 1;
-                        const QByteArray status = answered && !PQgetisnull(r.get(), 0, 0)
-                                                      ? QByteArray(PQgetvalue(r.get(), 0, 0))
-                                                      : QByteArray();
+                        const PgResult now =
+                            runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
                         // A unit of no known life (begun before the life was taken) keeps the old answer.
                         const bool sameLife =
-                            life.isEmpty() ||
-                            (answered && QString::fromLatin1(PQgetvalue(r.get(), 0, 1)) == life);
+                            life.isEmpty() || (PQntuples(now.get()) == 1 &&
+                                               QString::fromLatin1(PQgetvalue(now.get(), 0, 0)) == life);
+                        // In the unit's life its session may still hold it, on its way to committing: ended
+                        // first, and waited for. In a later one every session of the old is gone.
+                        if (sameLife)
+                            runOnce(QStringLiteral(
+                                        "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                        "WHERE pid = ? AND backend_xid::text = ?"),
+                                    {pid, QString::number(xid32)});
+                        const QByteArray status = xactStatus(xid);
+                        if (status == "in progress" && sameLife) {
+                            if (waited.elapsed() > 60000)
+                                return UnitFate::Unknown;
+                            QThread::msleep(20);
+                            continue;
+                        }
+                        if (!mark.isEmpty()) {
+                            const PgResult there =
+                                runOnce(QStringLiteral("SELECT 1 FROM UnitMarks WHERE Mark = ?"), {mark});
+                            if (PQntuples(there.get()) > 0)
+                                return UnitFate::Committed;
+                            if (absenceTells)
+                                return UnitFate::NotStored;
+                        }
                         if (status == "committed")
                             return sameLife ? UnitFate::Committed : UnitFate::LifeEnded;
                         // Whichever unit the number is now, this one was not stored: had its commit been
-                        // kept through the crash, its number would never have been given again.
-                        if (status == "aborted")
+                        // kept through the crash, its number would never have been given again. A number
+                        // the server has not reached yet was given before a crash that kept nothing of it.
+                        if (status == "aborted" || status == "future")
                             return UnitFate::NotStored;
-                        if (status == "in progress" && !sameLife)
+                        if (status == "in progress")
                             return UnitFate::NotStored;
-                        if (status != "in progress" || waited.elapsed() > 60000)
-                            return UnitFate::Unknown;
-                        QThread::msleep(20);
+                        return UnitFate::Unknown;
                     }
                 } catch (const DbError &) {
                     if (!dropped())
@@ -1730,6 +1931,23 @@ private:
             if (waited.elapsed() >= serverBackMs_)
                 return UnitFate::Unknown;
             QThread::msleep(200);
+        }
+    }
+
+    // The server's word on a transaction number: committed, aborted, in progress, empty (too old to be
+    // known), or "future": a number it has not given yet, as after a crash that lost the unit's whole trace.
+    QByteArray xactStatus(const QString &xid)
+    {
+        try {
+            const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
+            return PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
+                       ? QByteArray(PQgetvalue(r.get(), 0, 0))
+                       : QByteArray();
+        } catch (const DbError &e) {
+            if (dropped() || e.nativeCode() != QLatin1String("22023") ||
+                !e.description().contains(QLatin1String("in the future")))
+                throw;
+            return QByteArrayLiteral("future");
         }
     }
 
@@ -1876,7 +2094,22 @@ private:
     bool unitOpen_ = false;
     QString xid_;
     int pid_ = 0;
-    QString life_;        // the server's life the unit began in (kServerLife)
+    QString life_;      // the server's life the unit began in (kServerLife)
+    QString mark_;      // the unit's own mark, written in its first trip; empty where the file has none
+    QString unitEntry_; // what the open unit stores, as its user names it (describeUnit)
+    // The units this connection was told were stored, oldest first, and the server's life each was stored in.
+    struct KeptUnit
+    {
+        QString mark;
+        QString entry;
+        QString life;
+        qint64 keptAtMs = 0;
+    };
+    static constexpr std::size_t kStoredKept = 5000;
+    std::deque<KeptUnit> kept_;
+    std::optional<bool> marksTable_; // whether the file has UnitMarks, once asked
+    bool pruneMarks_ = false;
+    int markedUnits_ = 0; // the first of a connection prunes, and every kMarksPrunedEvery-th after
     UnitInDoubt inDoubt_; // the last unit whose COMMIT was left in doubt
     bool reconnecting_ = false;
     QString practiceServer_;
@@ -1988,7 +2221,8 @@ ServerPlace serverPlaceOf(const QString &location)
     const QString schema = location.mid(mark + 1);
     static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
     if (!plain.match(schema).hasMatch())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return {location.left(mark), schema};
 }
 

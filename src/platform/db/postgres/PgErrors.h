@@ -2,11 +2,26 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/ServerRefusal.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform::db {
 
 ErrorCategory categoryOfState(const QString &sqlState);
+
+// A failed connection's words as libpq gives them with the server's SQLSTATE shown (PQERRORS_VERBOSE):
+// the first SQLSTATE a server sent (empty where libpq stopped before any did), and the words as libpq
+// gives them by default.
+QString refusalStateIn(const QByteArray &verboseWords);
+QString refusalWordsIn(const QByteArray &verboseWords);
+
+// Why the connection was refused: by the server's SQLSTATE where it sent one, else by what libpq stopped
+// at (a password it does not have, the TLS the server could not give, no server).
+ServerRefusal serverRefusalOf(const QString &sqlState, const QString &words, bool needsPassword);
+
+// The native code an opening's error carries for each refusal, and back.
+QString refusalCode(ServerRefusal refusal);
 
 } // namespace platform::db

@@ -3,6 +3,7 @@
 // inside the year end's own transaction.
 #include "platform/db/postgres/PgOffice.h"
 
+#include "platform/db/ServerAddress.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Clock.h"
 
@@ -29,7 +30,8 @@ QString officeSchemaOf(const QString &location)
 {
     const QString schema = serverPlaceOf(location).schema;
     if (schema.isEmpty())
-        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
     return schema;
 }
 
@@ -287,9 +289,10 @@ QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema,
 // made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
 // counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
 // indexes are made at once, but for those of `writtenAfresh` (but `keyedFirst`), which would be made again
-// with the rows; they and the others are returned, to be made once the unit has written the tables. The
-// tables of `writtenAfresh` are made unlogged: their rows are written again before the commit. The statements
-// that change the schemas go to the server together, each with the next that waits for an answer.
+// with the rows; they and the others are returned, to be made once the unit has written the tables. Every
+// table is logged: a server killed while the unit runs must start again by itself, which PostgreSQL 15 does
+// not after an unfinished transaction that made an unlogged one. The statements that change the schemas go
+// to the server together, each with the next that waits for an answer.
 QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QString &to,
                               const QStringList &emptied, const QStringList &writtenAfresh,
                               const QStringList &keyedFirst)
@@ -317,11 +320,9 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
         const TableToMake &what = it.value();
         const QString kept = target + pgQuotedName(table);
         const QString made = source + pgQuotedName(table);
-        const bool afresh = isAmong(writtenAfresh, table);
-        const bool keyedLater = afresh && !isAmong(keyedFirst, table);
-        // Not logged: the log of a copy written again takes a third of its time.
-        conn.executeUnwaited(QStringLiteral("CREATE %1TABLE %2 (LIKE %3 INCLUDING ALL EXCLUDING INDEXES)")
-                                 .arg(afresh ? QStringLiteral("UNLOGGED ") : QString(), made, kept));
+        const bool keyedLater = isAmong(writtenAfresh, table) && !isAmong(keyedFirst, table);
+        conn.executeUnwaited(
+            QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
         if (!isAmong(emptied, table)) {
             // In the order of its dearest index: that index is then made over rows in its order, and a table
             // the renumbering writes again keeps it.
@@ -377,7 +378,7 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
     }
     conn.executeUnwaited(QStringLiteral("SELECT set_config('enable_sort', CAST(? AS text), true)"),
                          {sorting});
-    // A foreign key needs the key it refers to, and a logged table's a logged table.
+    // A foreign key needs the key it refers to.
     QStringList foreignKeysLater;
     for (const auto &[sql, referred] : std::as_const(foreignKeys)) {
         if (isAmong(writtenAfresh, referred))
@@ -418,7 +419,6 @@ public:
         const QString main = officeSchemaOf(conn_.filePath());
         conn_.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(last)));
         conn_.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(last)));
-        main_ = main;
         indexesLater_ = moveAndWriteAgain(conn_, main, last, emptied, writtenAfresh, keyedFirst);
         if (settle_) {
             // The closed year's own tables first for the unit's while, then the main file's again.
@@ -433,17 +433,6 @@ public:
 
     void beforeCommit() override
     {
-        // A table written without the log that the unit did not write again is logged now, before the
-        // commit makes it the new year's: what is not in the log the server empties after a crash.
-        QStringList unlogged;
-        conn_.forEachRow(
-            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                           "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
-                           "AND c.relpersistence = 'u' ORDER BY c.relname"),
-            {main_}, [&](const QVector<QVariant> &row) { unlogged << row.at(0).toString(); });
-        for (const QString &table : std::as_const(unlogged))
-            conn_.execute(
-                QStringLiteral("ALTER TABLE %1.%2 SET LOGGED").arg(pgQuotedName(main_), pgQuotedName(table)));
         sortIndexesInMemory(conn_);
         for (const QString &sql : std::as_const(indexesLater_))
             conn_.execute(sql);
@@ -456,7 +445,6 @@ private:
     Connection &conn_;
     QString lastYear_;
     std::function<void(Connection &)> settle_;
-    QString main_;
     QStringList indexesLater_;
 };
 

@@ -65,7 +65,8 @@ public:
     {
         const QString schema = serverPlaceOf(location).schema;
         if (schema.isEmpty())
-            throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+            throw DbError(ErrorCategory::Other, -1,
+                          QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
         Connection server;
         server.open(serverOf(location));
         server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));

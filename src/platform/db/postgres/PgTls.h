@@ -2,14 +2,31 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <utility>
 #include <vector>
 
+typedef struct pg_conn PGconn;
+
 namespace platform::db {
 
-// Over TCP, where the address names none: `sslmode=require` and `channel_binding=require` (the latter
-// too where it asks for `sslmode=require` alone), so the password leaves only inside TLS and only to a server
-// that knew it (SCRAM cannot be answered by a stand-in). Nothing for a Unix socket.
+// An address as libpq reads it: its own parse, a service (`service=`, or PGSERVICE) expanded from the
+// service file libpq would read, the host and its address from the environment where the address names
+// none. `refused` says why it cannot be used (a service not found, more than one host to know by its
+// certificate); empty when it can.
+struct PgAddressReading
+{
+    QHash<QByteArray, QByteArray> named;
+    QString refused;
+};
+PgAddressReading pgReadAddress(const QByteArray &uri);
+
+// Over TCP, where the address names none: `channel_binding=require`, and the server's certificate
+// checked — `verify-full` against the root certificate the address names, else `verify-ca` against the
+// certificate kept on this computer when the manager accepted it (the server is known as a known host).
+// An address that asks for less, or for a verified certificate itself, is taken at its word. Nothing for a
+// Unix socket.
 std::vector<std::pair<QByteArray, QByteArray>> pgTlsKeywords(const QByteArray &uri);
 
 // A connection's keywords and values (ending in null) with the TLS keywords after them.
@@ -20,13 +37,22 @@ public:
     const char *const *keywords() const { return keywords_.data(); }
     const char *const *values() const { return values_.data(); }
 
+    // Throws, before anything is sent, where the address cannot be used as read, or its server is to be
+    // known by a certificate this computer does not keep yet (its fingerprint fetched to be named).
+    void refuseUnsent(const QString &shown) const;
+    // After libpq refused the TLS: throws where the server showed a certificate other than the one kept,
+    // naming both.
+    void refuseChangedCertificate(const QString &shown) const;
+    // After connecting, before any statement: what differs from the address's reading (TLS not in use,
+    // another host or port reached); empty when nothing does.
+    QString unlikeReached(PGconn *conn) const;
+
 private:
+    PgAddressReading reading_;
+    QString keptCertificate_; // the file `sslrootcert` names, for a known host
     std::vector<std::pair<QByteArray, QByteArray>> added_;
     std::vector<const char *> keywords_;
     std::vector<const char *> values_;
 };
-
-// Whether a failed connection's words are about TLS or channel binding: what the server could not give.
-bool pgTlsRefusal(const QByteArray &libpqMessage);
 
 } // namespace platform::db

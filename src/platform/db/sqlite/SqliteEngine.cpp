@@ -560,6 +560,14 @@ struct SqliteFile
         run(sql, params, [](QSqlQuery &) { return 0; });
     }
 
+    static void refuseWhileHeld(const QString &folder)
+    {
+        if (const std::optional<int> task = folderHeldElsewhere(folder))
+            throw PracticeHeldError(
+                *task, QStringLiteral("The data in %1 is in use by a task that needs it alone.").arg(folder),
+                QString::number(SQLITE_BUSY));
+    }
+
     void openFile(const QString &filePath, bool create)
     {
         const QFileInfo info(filePath);
@@ -569,6 +577,9 @@ struct SqliteFile
         if (info.exists() && !info.isFile())
             throw DbError(ErrorCategory::FileMissing, SQLITE_CANTOPEN,
                           QStringLiteral("The data file %1 is not a file.").arg(filePath));
+        // A wholesale task's hold is looked for before anything is made or converted: its files are held
+        // in the other journal while it runs, and the program is to be told the task, not the journal.
+        refuseWhileHeld(info.absolutePath());
 
         // Made here so that SQLite finds it with the mode of its place, which its journals then take.
         if (create && !info.exists())
@@ -615,11 +626,11 @@ struct SqliteFile
         mark.take(path);
         // Then a wholesale task's hold: one that took it after this mark finds this program, one before is
         // found here, and the program is refused with the task's name, as on a server.
-        if (const std::optional<int> task = folderHeldElsewhere(folder)) {
+        try {
+            refuseWhileHeld(folder);
+        } catch (...) {
             mark.drop();
-            throw PracticeHeldError(
-                *task, QStringLiteral("The data in %1 is in use by a task that needs it alone.").arg(folder),
-                QString::number(SQLITE_BUSY));
+            throw;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db->setDatabaseName(path);

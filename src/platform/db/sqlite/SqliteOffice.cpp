@@ -164,6 +164,19 @@ private:
     int secureDelete_ = -1;
 };
 
+// An earlier year's file as it becomes at the year end, copied beside it inside the unit: renamed in once the
+// unit has committed (by the next start, when the year end stopped first), removed by the next year end
+// when it never did.
+const QString kMovedYearSuffix = QStringLiteral(".yearend");
+
+void removeSideFiles(const QString &path)
+{
+    // A journal left beside the old file would be played into the new one on opening.
+    for (const char *side : {"-wal", "-shm", "-journal"})
+        if (platform::files::exists(path + QLatin1String(side)))
+            platform::files::removeFile(path + QLatin1String(side));
+}
+
 class SqliteEarlierYears final : public EarlierYears
 {
 public:
@@ -176,10 +189,15 @@ public:
 
     bool insideUnit() const override { return false; }
 
-    // The closed year as it stands, compacted into the copy by the connection that holds it; a copy left
-    // there by an earlier run goes first.
+    // The closed year as it stands, compacted into the copy by the connection that holds it; what an earlier
+    // run that never committed left there goes first.
     void beforeUnit() override
     {
+        const QDir folder = QFileInfo(lastYear_).dir();
+        const QStringList leftBehind = {QStringLiteral("*") + kMovedYearSuffix,
+                                        QStringLiteral(".*") + kMovedYearSuffix + QStringLiteral(".*")};
+        for (const QString &left : folder.entryList(leftBehind, QDir::Files | QDir::Hidden))
+            platform::files::removeFile(folder.filePath(left));
         if (platform::files::fileExists(copy_))
             platform::files::removeFile(copy_);
         try {
@@ -202,15 +220,30 @@ public:
         }
     }
 
-    void inUnit(const QVector<Move> &, const QStringList &, const QStringList &, const QStringList &) override
-    {
-    }
-
-    void afterCommit(const QVector<Move> &moves) override
+    // Each year that moves copied beside the place it takes, from the files as they are before any moves: so
+    // what is left after the commit says by itself what is still to be put in place.
+    void inUnit(const QVector<Move> &moves, const QStringList &, const QStringList &,
+                const QStringList &) override
     {
         for (const Move &m : moves)
-            platform::files::copyFile(m.from, m.to);
-        platform::files::renameReplacing(copy_, lastYear_);
+            platform::files::copyFile(m.from, m.to + kMovedYearSuffix);
+    }
+
+    // Oldest first, each copy that is still there, then the closed year: run again after a stop it puts in
+    // place only what was not.
+    void afterCommit(const QVector<Move> &moves) override
+    {
+        for (const Move &m : moves) {
+            const QString copy = m.to + kMovedYearSuffix;
+            if (!platform::files::fileExists(copy))
+                continue;
+            removeSideFiles(m.to);
+            platform::files::renameReplacing(copy, m.to);
+        }
+        if (platform::files::fileExists(copy_)) {
+            removeSideFiles(lastYear_);
+            platform::files::renameReplacing(copy_, lastYear_);
+        }
     }
 
 private:
