@@ -1,6 +1,7 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +173,65 @@ QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength)
         box->setMaxLength(maxLength);
     keepWideEnough(box);
     return box;
+}
+
+namespace {
+
+class SelectOnEntry : public QObject
+{
+public:
+    SelectOnEntry(QLineEdit *box, std::function<bool()> isDefault)
+        : QObject(box), watchedBox(box), stillDefault(std::move(isDefault))
+    {
+        // A text the window wrote is its default; one the user typed is theirs, and a click into it places
+        // the cursor as usual. The box tells that a change was typed before it tells the change.
+        connect(box, &QLineEdit::textEdited, this, [this] { editing = true; });
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            typed = editing;
+            editing = false;
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != watchedBox)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // A click places the cursor after the focus comes, so its selection waits for the release.
+            clicked = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            if (!clicked && holdsDefault())
+                watchedBox->selectAll();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (clicked && !watchedBox->hasSelectedText() && holdsDefault())
+                watchedBox->selectAll();
+            clicked = false;
+            break;
+        case QEvent::FocusOut:
+            clicked = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool holdsDefault() const { return stillDefault ? stillDefault() : !typed; }
+
+    QLineEdit *watchedBox;
+    std::function<bool()> stillDefault;
+    bool clicked = false;
+    bool editing = false;
+    bool typed = false;
+};
+
+} // namespace
+
+void selectOnEntry(QLineEdit *box, std::function<bool()> isDefault)
+{
+    box->installEventFilter(new SelectOnEntry(box, std::move(isDefault)));
 }
 
 QLabel *label(QWidget *parent, QAnyStringView name, const QString &text)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -34,6 +35,10 @@ void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializ
 
 // A box that takes at most `maxLength` characters (no limit at 0), as wide as its longest value.
 QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength = 0);
+// A box that holds a default (details a window fills in): entered by the keyboard, by the window or by a
+// click, its text is selected, so what is typed replaces it; a click that drags out a selection keeps that.
+// Only while the text is still the default: the one the window wrote last, unless `isDefault` says.
+void selectOnEntry(QLineEdit *box, std::function<bool()> isDefault = {});
 // A label, empty unless given a text.
 QLabel *label(QWidget *parent, QAnyStringView name, const QString &text = {});
 // A label in a sunken panel, as the figures and notes a window shows but does not take. A long text in it

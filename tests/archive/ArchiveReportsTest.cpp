@@ -251,6 +251,30 @@ TEST_F(ArchiveReportsTest, TheWidestMatterAndAmountsPrintWhole)
     }
 }
 
+// A receipt, a payment and a memo differ only in their type: each prints whole, with and without the
+// running balances.
+TEST_F(ArchiveReportsTest, TheMatterLinesPrintTheirTypesWhole)
+{
+    const QString m = QStringLiteral("JON001001");
+    archiveLine(m, QStringLiteral("2024-03-01"), 11, QStringLiteral("CC"), 1000, QStringLiteral("CR"));
+    archiveLine(m, QStringLiteral("2024-03-02"), 12, QStringLiteral("CD"), 1000, QStringLiteral("CP"));
+    archiveLine(m, QStringLiteral("2024-03-03"), 13, QStringLiteral("OD"), 0, QStringLiteral("MM"));
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running balances" : "no balances");
+        run<archive::frmAR_Matters>([&](archive::frmAR_Matters &w) {
+            w.txtMatterRef[0]->setText(m);
+            w.txtMatterRef[1]->setText(m);
+            testsupport::click(w.chkIncTransactions);
+            if (running)
+                testsupport::click(w.chkShowBalance);
+        });
+        for (const char *type : {"CR", "CP", "MM"})
+            EXPECT_EQ(rowsWith(QLatin1String(type)), 1) << type;
+        EXPECT_EQ(testsupport::cutValues({QStringLiteral("CR"), QStringLiteral("CP"), QStringLiteral("MM")}),
+                  QStringList());
+    }
+}
+
 TEST_F(ArchiveReportsTest, TheChooserOffersNoCsvForTheFirstTwo)
 {
     auto *chooser = Forms::instance<archive::frmArchiveReports>();

@@ -8,6 +8,8 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -57,6 +59,26 @@ TEST_F(ClientPaymentsTest, AnOfficeBankPaymentDebitsTheMatterAndCreditsTheBankWi
         count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BP' AND Reference = '00100'")),
         1);
     EXPECT_EQ(matterLines(kM1), QStringList{QStringLiteral("OD/0/")});
+}
+
+// The details' default, clicked into anywhere and typed over as a cashier types on: the typing replaces it
+// and the amount typed after Tab lands in its box; details the cashier typed keep the click's cursor.
+TEST_F(ClientPaymentsTest, DetailsClickedIntoAndTypedAheadReplaceTheDefault)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    w.txtTrans->setText(kM1);
+    QLineEdit *details = w.txtTransDetails;
+    ASSERT_EQ(details->text(), QStringLiteral("Bank Payment"));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() / 3, details->height() / 2));
+    ASSERT_EQ(testsupport::focused(), details);
+    testsupport::typeAhead(QStringLiteral("Search fee"));
+    EXPECT_EQ(details->text(), QStringLiteral("Search fee"));
+    ASSERT_TRUE(w.validation()->setFocusTo(w.txtTransGross));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() - 4, details->height() / 2));
+    testsupport::typeAhead(QStringLiteral("s"));
+    EXPECT_EQ(details->text(), QStringLiteral("Search fees"));
 }
 
 TEST_F(ClientPaymentsTest, APaymentToAThirdPartyCarriesTheSupplierOnTheMattersLine)

@@ -3,7 +3,12 @@
 #include "../common/DataConnectionFixture.h"
 
 #include "clients/windows/frmClientDetails.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/db/Values.h"
+#include "support/CutProxy.h"
+#include "support/DataThroughProxy.h"
+#include "support/TestServer.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -14,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -324,6 +331,136 @@ TEST_F(ClientDetailsWindowTest, ANewMatterTypedAndTabbedKeepsItsCodesAndItsTyped
         QStringLiteral("CONV"));
     EXPECT_EQ(column(QStringLiteral(R"(SELECT Fee_Earner FROM Matter_Details WHERE Number = ?)"), number),
               QStringLiteral("FE1"));
+    closeAnswering({});
+}
+
+// Typed ahead without a look at the screen: a blank type leaves the details empty, not a message that the
+// typing would add to; the type's description, clicked into or tabbed into, is replaced by what is typed.
+TEST_F(ClientDetailsWindowTest, ANewMattersDetailsTypedAheadTakeOnlyWhatIsTyped)
+{
+    using testsupport::focused;
+    using testsupport::typeAhead;
+    frmClientDetails *w = open();
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->SSTab1->setCurrentIndex(1);
+    click(w->cmdNewMatter);
+    ASSERT_TRUE(focusTo(w->txtFeeEarner));
+    typeAhead(QStringLiteral("FE1\t"));
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("\t"));
+    EXPECT_EQ(w->txtMatterDes->text(), QString()) << "no message held as the details";
+    typeAhead(QStringLiteral("House purchase"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase"));
+
+    testsupport::clearText(w->txtMatterDes);
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("CONV\tSale of 2 Elm Road"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Sale of 2 Elm Road"));
+
+    // The type's description again, clicked into in its middle.
+    testsupport::clearText(w->txtMatterDes);
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeAhead(QStringLiteral("\t"));
+    ASSERT_EQ(w->txtMatterDes->text(), QStringLiteral("Conveyancing"));
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    QLineEdit *details = w->txtMatterDes;
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() / 4, details->height() / 2));
+    ASSERT_EQ(focused(), details);
+    typeAhead(QStringLiteral("Remortgage"));
+    EXPECT_EQ(details->text(), QStringLiteral("Remortgage"));
+    // Typed by the user, it is theirs: a click places the cursor.
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() - 4, details->height() / 2));
+    typeAhead(QStringLiteral("s"));
+    EXPECT_EQ(details->text(), QStringLiteral("Remortgages"));
+    closeAnswering({MsgResult::vbYes});
+}
+
+// The server's session ended while the workstation waited (as a server stopped and started again ends it):
+// the next client record opened reads its client on the session made again, or says it could not.
+TEST_F(ClientDetailsWindowTest, AClientOpenedAfterTheServerSessionEndedIsReadInFull)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "an SQLite file has no session to end";
+    addClient(QStringLiteral("JOJ002"), QStringLiteral("Joan"), QStringLiteral("Jones"), 0);
+    platform::db::Connection other;
+    other.open(mainDataFile());
+    const qint64 pid = DataConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    ASSERT_TRUE(other.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 10000)"), {pid})
+                    .toBool());
+    frmClientDetails *w = open(QStringLiteral("JOJ002"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"));
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    closeAnswering({});
+}
+
+// The server away for a while, a read refused meanwhile, then the server back: the next record opened is
+// read whole.
+TEST_F(ClientDetailsWindowTest, AClientOpenedOnceTheServerIsBackIsReadInFull)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "an SQLite file has no server to lose";
+    addClient(QStringLiteral("JOJ002"), QStringLiteral("Joan"), QStringLiteral("Jones"), 0);
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    frmClientDetails *w = open();
+    ASSERT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
+    proxy.refuse(true);
+    proxy.cutAll();
+    EXPECT_ANY_THROW(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details")));
+    proxy.refuse(false);
+    w->unload();
+    w = open(QStringLiteral("JOJ002"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"));
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    closeAnswering({});
+}
+
+// The connection lost as the record is read, the server refusing to take it again: the window says the
+// client was not read and holds nothing to save; once the server is back, leaving the box reads it.
+TEST_F(ClientDetailsWindowTest, AClientLostWhileBeingReadIsSaidAndReadAgainOnceTheServerIsBack)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "an SQLite file has no server to lose";
+    addClient(QStringLiteral("JOJ002"), QStringLiteral("Joan"), QStringLiteral("Jones"), 0);
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const testsupport::DataThroughProxy through(proxy);
+    frmClientDetails *w = open();
+    ASSERT_TRUE(showActive(w));
+    ASSERT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
+    bool cut = false;
+    platform::db::watchServerStatements([&](const platform::db::ServerStatement &statement) {
+        if (!cut && statement.text.contains("FROM Client_Details WHERE Reference")) {
+            cut = true;
+            proxy.refuse(true);
+            proxy.cutAll();
+        }
+    });
+    const auto unwatch = qScopeGuard([] { platform::db::watchServerStatements({}); });
+    ASSERT_TRUE(focusTo(w->txtCliRef));
+    clearText(w->txtCliRef);
+    typeText(w->txtCliRef, QStringLiteral("JOJ002"));
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(w->labInfo->text().startsWith(QStringLiteral("Client JOJ002 could not be read: ")))
+        << w->labInfo->text().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002 (not read)"));
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    EXPECT_FALSE(w->txtFirstName->isEnabled());
+    EXPECT_FALSE(w->SSTab1->isTabEnabled(1));
+
+    proxy.refuse(false);
+    ASSERT_EQ(focused(), w->txtCliRef);
+    tab();
+    EXPECT_NE(focused(), w->txtCliRef);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"))
+        << w->labInfo->text().toStdString();
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    EXPECT_TRUE(w->labInfo->text().isEmpty());
     closeAnswering({});
 }
 

@@ -307,6 +307,42 @@ TEST_F(BankRecTest, AnotherUsersLockWarnsAndStaysTheirs)
     EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QStringLiteral("BOB"));
 }
 
+// Typed ahead as a cashier types: an account that is no office bank is said beside its box and the next keys
+// go into the next box; a click into the details' default and typing replace it; the posting refuses the
+// account the box let go.
+TEST_F(NominalWindowTest, AnOfficeTransferTypedAheadLandsInEachBox)
+{
+    setPeriod(6);
+    ASSERT_TRUE(showMain());
+    auto *w = showChild<nominal::frmNominalTransfers>();
+    ASSERT_TRUE(focusTo(w->txtBankAccount1));
+    typeAhead(QStringLiteral("7700\t7650\t"));
+    EXPECT_EQ(w->txtBankAccount1->text(), QStringLiteral("7700"));
+    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Not an office bank account (7650 to 7699)"));
+    EXPECT_EQ(w->txtBankAccount2->text(), QStringLiteral("7650"));
+    EXPECT_EQ(w->labAccountName2->text(), QStringLiteral("Office Bank"));
+    EXPECT_NE(focused(), w->txtBankAccount2);
+
+    QLineEdit *details = w->txtTransDetails;
+    ASSERT_EQ(details->text(), QStringLiteral("Bank Transfer"));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() / 2, details->height() / 2));
+    ASSERT_EQ(focused(), details);
+    typeAhead(QStringLiteral("Rent move\t\t25"));
+    EXPECT_EQ(details->text(), QStringLiteral("Rent move"));
+    EXPECT_EQ(focused(), w->txtTransGross);
+    EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("25"));
+    // A click into details of one's own places the cursor as usual.
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(details->width() - 4, details->height() / 2));
+    typeAhead(QStringLiteral("!"));
+    EXPECT_EQ(details->text(), QStringLiteral("Rent move!"));
+
+    messages().answer(MsgResult::vbOK, QStringLiteral("You have not entered a valid From Bank Account."));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(), 0);
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this transfer?"));
+    w->unload();
+}
+
 TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
 {
     setPeriod(6);
@@ -315,7 +351,7 @@ TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
     EXPECT_EQ(w->txtTransDate->text(), QStringLiteral("15/06/2026"));
     ASSERT_TRUE(focusTo(w->txtBankAccount1));
     typeText(w->txtBankAccount1, QStringLiteral("7700"));
-    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Invalid Account"));
+    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Not an office bank account (7650 to 7699)"));
     clearText(w->txtBankAccount1);
     typeText(w->txtBankAccount1, QStringLiteral("7650"));
     EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Office Bank"));

@@ -175,16 +175,40 @@ TEST_F(FeeEarnerTest, FiguresTakeOnlyAmountsAndAreTidiedWhenLeft)
     EXPECT_EQ(rs.single(QStringLiteral("Multi3")), 12345678.0f);
 }
 
-TEST_F(FeeEarnerTest, AnEmptyNameOrAnUnknownCodeKeepsTheFocus)
+// A code not on file, typed and left by Tab as a cashier types on without looking: the window starts a new
+// fee earner with it and the name typed next goes into the name box, not onto the code.
+TEST_F(FeeEarnerTest, AnUnknownCodeTypedAheadStartsANewFeeEarnerAndTheNameGoesIntoItsBox)
 {
     DataConnection.execute(
         QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('PB', 'Pat Brown')"));
     frmFeeEarner *w = open();
+    ASSERT_EQ(focused(), w->txtCode);
+    testsupport::typeAhead(QStringLiteral("jb1\tJane Brown\tCO"));
+    EXPECT_EQ(w->txtCode->text(), QStringLiteral("JB1"));
+    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Jane Brown"));
+    EXPECT_EQ(w->txtDepartment->text(), QStringLiteral("CO"));
+    EXPECT_TRUE(w->AddingNew);
+    EXPECT_FALSE(w->cmdNew->isEnabled());
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    click(w->cmdSave);
+    EXPECT_EQ(row(QStringLiteral("JB1")).text(QStringLiteral("Description")), QStringLiteral("Jane Brown"));
+    EXPECT_EQ(row(QStringLiteral("PB")).text(QStringLiteral("Description")), QStringLiteral("Pat Brown"));
+
+    // While it is typed the code is said to be unknown; a known one typed ahead loads its fee earner.
     typeText(w->txtCode, QStringLiteral("PX"));
     EXPECT_EQ(w->labInfo->text(), QStringLiteral("Invalid Code"));
-    focusTo(w->txtDescription);
-    EXPECT_EQ(focused(), w->txtCode);
+    clearText(w->txtCode);
+    testsupport::typeAhead(QStringLiteral("PB\t"));
+    EXPECT_FALSE(w->AddingNew);
+    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Pat Brown"));
+    EXPECT_EQ(focused(), w->txtDescription);
+}
 
+TEST_F(FeeEarnerTest, AnEmptyNameOrACodeInUseWhenAddingKeepsTheFocus)
+{
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('PB', 'Pat Brown')"));
+    frmFeeEarner *w = open();
     typeInto(w->txtCode, QStringLiteral("PB"));
     typeInto(w->txtDescription, QStringLiteral("  "));
     EXPECT_FALSE(focusTo(w->txtDepartment));

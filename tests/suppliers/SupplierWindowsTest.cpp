@@ -17,6 +17,7 @@
 #include "support/WidgetDriver.h"
 #include "widgets/WindowLinks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,24 @@ TEST_F(SupplierWindowsTest, AShownSupplierLoadsAndAChangeOfItsNominalAloneIsAske
     EXPECT_FALSE(w->unload());
     w->txtNominal->clear();
     EXPECT_TRUE(w->unload()) << "back as loaded: nothing to ask";
+}
+
+// The balance row, which holds no box, is as tall as the rows of boxes above it at either font: its panels
+// show their figures whole, not as a strip cut at the row's foot.
+TEST_F(SupplierWindowsTest, TheBalanceRowIsAsTallAsARowOfBoxes)
+{
+    for (const int points : {8, 10}) {
+        SCOPED_TRACE(points);
+        common::FontSize = points;
+        common::FontName = QApplication::font().family();
+        frmCreditorDetails *w = openRecord(QStringLiteral("AAA001"));
+        ASSERT_TRUE(testsupport::showActive(w));
+        for (QLabel *panel : {w->labBalance, w->labNomBalance}) {
+            EXPECT_GE(panel->height(), w->txtNominal->height()) << panel->objectName().toStdString();
+            EXPECT_GE(panel->contentsRect().height(), panel->fontMetrics().height());
+        }
+        EXPECT_TRUE(w->unload());
+    }
 }
 
 TEST_F(SupplierWindowsTest, MailAndWebAddressesOpenThroughTheDesktopLaunchers)

@@ -119,6 +119,16 @@ void tab()
         QTest::keyClick(w, Qt::Key_Tab);
 }
 
+void typeAhead(const QString &keys)
+{
+    for (const QChar key : keys) {
+        if (key == u'\t')
+            tab();
+        else if (QWidget *w = keyTarget())
+            QTest::keyClicks(w, QString(key));
+    }
+}
+
 void backTab()
 {
     if (QWidget *w = keyTarget())

@@ -34,6 +34,9 @@ void pressKey(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers = Q
 void clearText(QLineEdit *box);
 // Keys to whatever has the focus.
 void tab();
+// Keys as a cashier types them ahead of the screen: each to the control that has the focus as it comes, with
+// nothing waited for between them; a "\t" is Tab.
+void typeAhead(const QString &keys);
 void backTab();
 void pressEnter();
 void pressEscape();

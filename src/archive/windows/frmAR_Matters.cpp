@@ -34,7 +34,10 @@ void frmAR_Matters::Print_Archived_Matter_Time(reportout::RepPrint &rep, const Q
                 QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Time Dr"),
                 QStringLiteral("Time Cr")});
     c.right({4});
-    c.amounts({5, 6}).whole({0}, reportout::WidestDate).whole({1}, QStringLiteral("WWW0000000"));
+    c.amounts({5, 6})
+        .whole({0}, reportout::WidestDate)
+        .whole({1}, QStringLiteral("WWW0000000"))
+        .whole({3}, QStringLiteral("WW"));
     c.setUp(rep);
     rep.DoColumnHeader();
     if (lines.isEmpty()) {

@@ -83,6 +83,7 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : TransferWindow
     txtTransRef = lineBox(Frame2, "txtTransRef", 10);
     Label6 = label(Frame2, "Label6", QStringLiteral("Details"));
     txtTransDetails = lineBox(Frame2, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
 
     Frame3 = named<QGroupBox>(Frame4, "Frame3", QStringLiteral("Transfer Details"));
     Label2 = label(Frame3, "Label2");

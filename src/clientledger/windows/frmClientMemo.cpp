@@ -50,6 +50,7 @@ frmClientMemo::frmClientMemo(QWidget *parent) : Form(parent)
     txtTransRef = lineBox(f, "txtTransRef", 10);
     Label4 = label(f, "Label4", QStringLiteral("Details"));
     txtTransDetails = lineBox(f, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = button(f, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
     labMatDetails1 = widgets::panelLabel(f, "labMatDetails1");
     labMatDetails1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

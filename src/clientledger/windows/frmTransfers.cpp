@@ -103,6 +103,7 @@ frmTransfers::frmTransfers(QWidget *parent) : TransferWindow(parent)
     txtTransRef = lineBox(f, "txtTransRef", 10);
     Label6 = label(f, "Label6", QStringLiteral("Details"));
     txtTransDetails = lineBox(f, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = button(f, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
     labAmount = label(f, "labAmount", QStringLiteral("Amount"));
     txtTransGross = lineBox(f, "txtTransGross", 12);

@@ -12,6 +12,7 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "common/RecordLookups.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -486,31 +487,57 @@ bool frmClientDetails::checkClientReference(bool)
     if (ref.size() != 6)
         return false;
     labInfo->clear();
-    const bool exists =
-        !DataConnection
-             .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"), {ref})
-             .eof();
-    if (!exists) {
-        platform::ui::Beep();
-        labInfo->setText(QStringLiteral("Invalid reference code"));
-        txtCliOldRef->clear();
+    try {
+        const bool exists =
+            !DataConnection
+                 .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"), {ref})
+                 .eof();
+        if (!exists) {
+            platform::ui::Beep();
+            labInfo->setText(QStringLiteral("Invalid reference code"));
+            txtCliOldRef->clear();
+            return false;
+        }
+        if (ReloadClient) {
+            common::CurrentClientRef = ref;
+            Load_Client_Fields(ref);
+            txtMatterRef->clear();
+            const QString firstMatter = Check_Client_Matters(ref);
+            txtCliRef1->setText(ref);
+            if (!firstMatter.isEmpty())
+                txtMatterRef->setText(firstMatter);
+            else
+                Clear_Matter_Fields();
+            ReloadClient = false;
+            Enable_Client_Fields(true);
+            cmdSave->setEnabled(true);
+        }
+    } catch (const platform::db::DbError &e) {
+        if (e.category() != platform::db::ErrorCategory::ConnectionLost)
+            throw;
+        clientUnread(ref, e.description());
         return false;
-    }
-    if (ReloadClient) {
-        common::CurrentClientRef = ref;
-        Load_Client_Fields(ref);
-        txtMatterRef->clear();
-        const QString firstMatter = Check_Client_Matters(ref);
-        txtCliRef1->setText(ref);
-        if (!firstMatter.isEmpty())
-            txtMatterRef->setText(firstMatter);
-        else
-            Clear_Matter_Fields();
-        ReloadClient = false;
-        Enable_Client_Fields(true);
     }
     setCaptionFromBoxes();
     return true;
+}
+
+void frmClientDetails::clientUnread(const QString &ref, const QString &why)
+{
+    // A record half read looks like an empty one that Save would write: nothing of it is left to edit,
+    // and leaving the box reads it again.
+    ReloadClient = true;
+    LoadedClient.clear();
+    Clear_Client_Fields();
+    Clear_Matter_Fields();
+    Enable_Client_Fields(false);
+    cmdSave->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    setOtherTabsEnabled(ClientTab, false);
+    setWindowTitle(QStringLiteral("Client Details: ") + ref + QStringLiteral(" (not read)"));
+    platform::ui::Beep();
+    labInfo->setText(QStringLiteral("Client ") + ref + QStringLiteral(" could not be read: ") + why +
+                     QStringLiteral(" Leave the reference box to read it again."));
 }
 
 QString frmClientDetails::Check_Client_Matters(const QString &reference)
@@ -933,10 +960,12 @@ bool frmClientDetails::txtDetailsCode_Validate()
         widgets::Refuse_Unknown_Code(txtDetailsCode, cmdDetailsList);
         return false;
     }
-    // A description the user typed is kept; one the type gave follows the type.
+    // A description the user typed is kept; one the type gave follows the type. A blank type gives none:
+    // its "No code specified" is a message, which typing would add to.
     if (AddingMatter && (txtMatterDes->text().isEmpty() || txtMatterDes->text() == TypeDescription)) {
-        txtMatterDes->setText(description);
-        TypeDescription = description;
+        const bool blank = txtDetailsCode->text().trimmed().isEmpty();
+        txtMatterDes->setText(blank ? QString() : description);
+        TypeDescription = blank ? QString() : description;
     }
     return true;
 }

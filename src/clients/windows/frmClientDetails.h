@@ -166,6 +166,8 @@ private:
     void txtCliRef_Change();
     bool txtCliRef_Validate();
     bool checkClientReference(bool leaving);
+    // The client could not be read (the connection lost): the window says so and holds nothing of it.
+    void clientUnread(const QString &ref, const QString &why);
     // The client's Delete button by whether it has matters; the first matter's own three digits, or "".
     QString Check_Client_Matters(const QString &reference);
     void Load_Client_Fields(const QString &reference);

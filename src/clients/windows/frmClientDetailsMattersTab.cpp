@@ -43,6 +43,9 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     cmdDetailsList =
         detailsListButton(Frame2, "cmdDetailsList", common::MatterTypeTerm + QStringLiteral(" list"));
     txtMatterDes = detailsLineBox(Frame2, "txtMatterDes", 40);
+    widgets::selectOnEntry(txtMatterDes, [this] {
+        return AddingMatter && !TypeDescription.isEmpty() && txtMatterDes->text() == TypeDescription;
+    });
     txtMatterStart = detailsLineBox(Frame2, "txtMatterStart", 10);
     cmdStartDate = detailsListButton(Frame2, "cmdStartDate", QStringLiteral("Select date"));
     Label14 = widgets::label(Frame2, "Label14", QStringLiteral("Limitation Date"));

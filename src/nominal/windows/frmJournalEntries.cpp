@@ -109,6 +109,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     labNomBalance = widgets::panelLabel(Frame3, "labNomBalance");
     labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTransDetails = lineBox(Frame3, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = pickerButton(Frame3, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     txtDebit = lineBox(Frame3, "txtDebit", 12);
     txtDebit->setAlignment(Qt::AlignRight);

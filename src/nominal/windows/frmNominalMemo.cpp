@@ -54,6 +54,7 @@ frmNominalMemo::frmNominalMemo() : Form(nullptr)
     cmdTransDate = pickerButton(Frame1, QStringLiteral("cmdTransDate"), QStringLiteral("Select date"));
     txtTransRef = widgets::lineBox(Frame1, "txtTransRef", 10);
     txtTransDetails = widgets::lineBox(Frame1, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = pickerButton(Frame1, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     addEntryRow(g, 0, Frame1, "Label3", QStringLiteral("Nominal"), txtTrans, cmdNominalList);
     g->addWidget(labNominalName, 0, 3);

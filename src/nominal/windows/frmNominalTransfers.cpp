@@ -38,6 +38,12 @@ namespace nominal {
 namespace rt = platform::runtime;
 using platform::runtime::vbCrLf;
 
+namespace {
+
+const QString kNotOfficeBank = QStringLiteral("Not an office bank account (7650 to 7699)");
+
+} // namespace
+
 frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
 {
     setWindowTitle(QStringLiteral("Office Bank Transfers"));
@@ -66,6 +72,7 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
     txtTransDate = widgets::lineBox(Frame3, "txtTransDate", 10);
     txtTransRef = widgets::lineBox(Frame3, "txtTransRef", 10);
     txtTransDetails = widgets::lineBox(Frame3, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = pickerButton(Frame3, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     txtTransGross = widgets::lineBox(Frame3, "txtTransGross", 12);
     txtTransGross->setAlignment(Qt::AlignRight);
@@ -93,8 +100,11 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
           std::tuple{txtBankAccount2, cmdBankList2, labAccountName2, labBankBalance2}}) {
         widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
         checks->attachPicker(box, list);
-        checks->setCheck(box,
-                         [this, box, name, balance] { return bankAccount_Validate(box, name, balance); });
+        // An open account that is no office bank is said beside the box and the user goes on: the posting
+        // refuses it again, and a box that held the focus took the keys typed next as more of the code.
+        checks->setCheck(box, [this, box, name, balance] {
+            return bankAccount_Validate(box, name, balance) || name->text() == kNotOfficeBank;
+        });
         platform::ui::onChange(box, this,
                                [this, box, name, balance] { bankAccount_Validate(box, name, balance); });
         on(list, &QPushButton::clicked, [box] {
@@ -146,7 +156,7 @@ bool frmNominalTransfers::bankAccount_Validate(QLineEdit *box, QLabel *name, QLa
     balance->setText(balanceText(row.currency(QStringLiteral("Balance"))));
     if (!isOfficeBankCode(code)) {
         platform::ui::Beep();
-        name->setText(QStringLiteral("Invalid Account"));
+        name->setText(kNotOfficeBank);
         return false;
     }
     return true;

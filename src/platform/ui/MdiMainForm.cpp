@@ -47,6 +47,9 @@ MdiMainForm::MdiMainForm(QWidget *parent)
 {
     m_frame->setWindowFlags(Qt::Widget);
     m_frame->setCentralWidget(m_area);
+    // A child closed gives the front back to the one active before it, the window it was opened from,
+    // not to the first one opened.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -419,6 +419,7 @@ void BatchWindow::buildEntryFrame()
     txtTransRef = lineBox(f, "txtTransRef", 10);
     labDetails = label(f, "labDetails", QStringLiteral("Details"));
     txtTransDetails = lineBox(f, "txtTransDetails", 40);
+    widgets::selectOnEntry(txtTransDetails);
     cmdQuickDes = button(f, "cmdQuickDes", QStringLiteral("..."), Setup.quickTip);
     if (Setup.supplier) {
         chkTPP = widgets::named<QCheckBox>(f, "chkTPP", QStringLiteral("TPP"));

@@ -21,6 +21,8 @@ QString money(Currency value)
 // A transaction number and a reference (a cheque's number, a bill's), kept whole.
 const QString WidestNumber = QStringLiteral("000000");
 const QString WidestReference = QStringLiteral("0000000");
+// A line's type, kept whole: a receipt "CR" and a payment "CP" cut to "C" look alike.
+const QString WidestType = QStringLiteral("WW");
 
 reportout::ReportColumns archivedListingLayout(bool running)
 {
@@ -30,14 +32,14 @@ reportout::ReportColumns archivedListingLayout(bool running)
                     QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
                     QStringLiteral("Balance"), QStringLiteral("Client Dr"), QStringLiteral("Client Cr"),
                     QStringLiteral("Balance")});
-        c.amounts({4, 5, 6, 7, 8, 9}).whole({0}, reportout::WidestDate);
+        c.amounts({4, 5, 6, 7, 8, 9}).whole({0}, reportout::WidestDate).whole({3}, WidestType);
         return c;
     }
     ReportColumns c{1, 10, 11, 29, 4, 11, 11, 11, 11};
     c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
                 QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
                 QStringLiteral("Client Dr"), QStringLiteral("Client Cr")});
-    c.amounts({4, 5, 6, 7}).whole({0}, reportout::WidestDate);
+    c.amounts({4, 5, 6, 7}).whole({0}, reportout::WidestDate).whole({3}, WidestType);
     return c;
 }
 

@@ -141,7 +141,7 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
         amountKeys(box, 8);
 
     ui::ValidationModel *model = validation();
-    model->setCheck(txtCode, [this] { return Code_Okay(); });
+    model->setCheck(txtCode, [this] { return Code_Okay() || Add_Typed_Code(); });
     model->setCheck(txtDescription, [this] { return Description_Okay(); });
     model->attachPicker(txtCode, cmdCodeList);
     model->attachPicker(txtDepartment, cmdDeptList);
@@ -235,6 +235,22 @@ bool frmFeeEarner::Code_Okay()
         labInfo, txtCode->text(), QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), AddingNew,
         CodeChanged, [this](const platform::db::Recordset &rs) { Load_Fee_Earner(rs); },
         [this] { Clear_Fee_Earner_Details(); });
+}
+
+bool frmFeeEarner::Add_Typed_Code()
+{
+    // A code no fee earner has, left by the user, starts a new one with it: holding the focus took the name
+    // typed next as more of the code.
+    if (AddingNew || txtCode->text().isEmpty() ||
+        !DataConnection.query(QStringLiteral("SELECT Code FROM FeeEarners WHERE Code = ?"), {txtCode->text()})
+             .eof())
+        return false;
+    AddingNew = true;
+    cmdCodeList->setVisible(false);
+    cmdDelete->setEnabled(false);
+    cmdNew->setEnabled(false);
+    labInfo->setText(QStringLiteral("New ") + common::FeeEarnerTerm + QStringLiteral(": Save adds it"));
+    return true;
 }
 
 void frmFeeEarner::txtCode_Change()

@@ -51,6 +51,8 @@ private:
     // The boxes into the fee earner's row, written; false when it was not.
     bool Save_Fee_Earner_Fields();
     bool Code_Okay();
+    // Starts a new fee earner with the code typed when no fee earner has it; false otherwise.
+    bool Add_Typed_Code();
     void Show_Department();
     void Show_Grade();
     void txtCode_Change();

@@ -107,8 +107,9 @@ std::tuple<QLineEdit *, QPushButton *, QLineEdit *, QLineEdit *> Make_Entry_Deta
     QLineEdit *date = widgets::lineBox(frame, "txtTransDate", 10);
     widgets::filterKeys(date, widgets::KeyFilter::DateOnly);
     QPushButton *dateList = picker(frame, "cmdTransDate", QStringLiteral("Select date"));
-    return {date, dateList, widgets::lineBox(frame, "txtTransRef", 10),
-            widgets::lineBox(frame, "txtTransDetails", detailsLength)};
+    QLineEdit *details = widgets::lineBox(frame, "txtTransDetails", detailsLength);
+    widgets::selectOnEntry(details);
+    return {date, dateList, widgets::lineBox(frame, "txtTransRef", 10), details};
 }
 
 void Place_Entry_Details(QGridLayout *grid, int row, QLineEdit *date, QPushButton *dateList, QLineEdit *ref,

@@ -149,8 +149,6 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     g1->addWidget(labNomBalance, 11, 7);
     g1->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 11, 4);
     g1->addWidget(labBalance, 11, 5, 1, 2);
-    for (QLabel *panel : {labNomBalance, labBalance})
-        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     g1->setRowStretch(12, 1);
     g1->setColumnStretch(1, 2);
     g1->setColumnStretch(7, 1);
@@ -286,6 +284,10 @@ bool frmCreditorDetails::Form_Load()
     if (refuseWithoutRight(common::UserRights.SupUpdateRec || common::UserRights.SupViewRec))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    // The balance row holds no box: it is given a box's height, as the rows above it have, so its panels
+    // show whole rather than as a strip at the row's foot.
+    if (auto *grid = qobject_cast<QGridLayout *>(Frame1->layout()))
+        grid->setRowMinimumHeight(11, txtNominal->sizeHint().height());
     setMinimumSize(sizeHint());
     resize(sizeHint());
     Apply_Supplier_Rights();

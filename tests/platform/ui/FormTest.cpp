@@ -782,6 +782,25 @@ TEST_F(MainWindowTest, ActivateFiresWhenAChildBecomesActiveNotWhenItComesBack)
     EXPECT_EQ(log, QStringList{QStringLiteral("frmC2 activate")});
 }
 
+// A window closed gives the front back to the one that was active before it (the one it was opened from),
+// not to the first one opened.
+TEST_F(MainWindowTest, ClosingAChildBringsBackTheOneActiveBeforeIt)
+{
+    // Opened last, from the second child.
+    EXPECT_EQ(main->activeChild(), children.at(2));
+    EXPECT_TRUE(children.at(2)->unload());
+    EXPECT_EQ(main->activeChild(), children.at(1));
+
+    // The first child brought forward, a window opened from it and closed again.
+    main->activateChild(children.at(0));
+    auto *opened = new frmC3(log);
+    ASSERT_TRUE(main->showChild(opened));
+    main->activateChild(children.at(1));
+    main->activateChild(opened);
+    EXPECT_TRUE(opened->unload());
+    EXPECT_EQ(main->activeChild(), children.at(1));
+}
+
 TEST_F(MainWindowTest, ClosingAChildByItsCloseBoxAsksWithThatMode)
 {
     LogForm *c = children.at(0);
