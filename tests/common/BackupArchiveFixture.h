@@ -18,6 +18,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
+#include "support/DataFingerprint.h"
 
 #include <QCryptographicHash>
 #include <QMap>
@@ -157,7 +158,8 @@ protected:
                 out << table + QStringLiteral(" index %1 %2 %3")
                                    .arg(index.name, QString::number(int(index.unique)),
                                         index.keys.join(QLatin1Char(',')));
-            out << sortedRows(conn, table, table);
+            if (!testsupport::isUnitMarks(table))
+                out << sortedRows(conn, table, table);
         }
         return out;
     }
