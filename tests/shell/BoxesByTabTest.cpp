@@ -2,6 +2,7 @@
 // opens and driven by keys as a user drives them: a valid value left by Tab (or Enter) is kept, its name
 // shown and the focus moves on; an invalid one keeps the focus and the window says why, once. A box a
 // window checks on leaving is either driven so or listed below with the reason it is no code or date box.
+#include "AnyBox.h"
 #include "ShellFixture.h"
 
 #include "platform/ui/Form.h"
@@ -269,29 +270,9 @@ const QSet<QString> kDisabledAtOpening = {
 
 // Answers every message as a user who only reads it would (OK, else No, else Cancel) and keeps what it was
 // told; the test judges the messages, not their answers.
-class Reader : public platform::ui::MessageAnswerer
+struct Reader : AnyBox
 {
-public:
-    Reader() : m_previous(platform::ui::setMessageAnswerer(this)) {}
-    ~Reader() override { platform::ui::setMessageAnswerer(m_previous); }
-    Reader(const Reader &) = delete;
-    Reader &operator=(const Reader &) = delete;
-    QVector<platform::ui::MsgResult> preferred{MsgResult::vbOK, MsgResult::vbNo, MsgResult::vbCancel};
-    QStringList told;
-    MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        told.append(request.text.simplified());
-        const QVector<MsgResult> buttons = platform::ui::buttonsOf(request.buttons);
-        for (MsgResult answer : preferred)
-            if (buttons.contains(answer))
-                return answer;
-        return buttons.front();
-    }
-    QString answerInput(const platform::ui::InputRequest &) override { return {}; }
-    void beep() override {}
-
-private:
-    platform::ui::MessageAnswerer *m_previous;
+    Reader() { preferred = {MsgResult::vbOK, MsgResult::vbNo, MsgResult::vbCancel}; }
 };
 
 class EntryWindowsTest : public ShellTest

@@ -1,6 +1,7 @@
 // Every window of the catalogue as it opens in a main window that fills the smallest screen, at the usual
 // font and at the large one, and every dialog it shows: no child that shows lies outside its parent, so no
 // row is cut at its foot or its side, and no caption is lower than its font.
+#include "AnyBox.h"
 #include "ShellFixture.h"
 
 #include "datafiles/FileNames.h"
@@ -22,30 +23,6 @@ using platform::ui::Forms;
 namespace {
 
 using platform::ui::MsgResult;
-
-// Answers every box with Cancel, else No, else its first button: the windows' own messages are not tested.
-class AnyBox : public platform::ui::MessageAnswerer
-{
-public:
-    AnyBox() : m_previous(platform::ui::setMessageAnswerer(this)) {}
-    ~AnyBox() override { platform::ui::setMessageAnswerer(m_previous); }
-    AnyBox(const AnyBox &) = delete;
-    AnyBox &operator=(const AnyBox &) = delete;
-    QVector<MsgResult> preferred{MsgResult::vbCancel, MsgResult::vbNo};
-    MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        const QVector<MsgResult> buttons = platform::ui::buttonsOf(request.buttons);
-        for (MsgResult answer : preferred)
-            if (buttons.contains(answer))
-                return answer;
-        return buttons.front();
-    }
-    QString answerInput(const platform::ui::InputRequest &) override { return {}; }
-    void beep() override {}
-
-private:
-    platform::ui::MessageAnswerer *m_previous;
-};
 
 QString describe(const QRect &r)
 {

@@ -8,6 +8,7 @@
 // font and at the large one, whether a layout places them or the window's twips. At the starting size and on
 // the small screen at the large font a picture of each window is kept in TOLVANE_SHOTS when it names a
 // folder.
+#include "AnyBox.h"
 #include "ShellFixture.h"
 
 #include "billing/windows/frmCostPayment.h"
@@ -38,31 +39,6 @@ using platform::ui::Forms;
 namespace {
 
 using platform::ui::MsgResult;
-
-// Answers every box with the first of its buttons it prefers (Cancel, else No, unless told otherwise), else
-// its first: the windows' own messages are not what is tested.
-class AnyBox : public platform::ui::MessageAnswerer
-{
-public:
-    AnyBox() : m_previous(platform::ui::setMessageAnswerer(this)) {}
-    ~AnyBox() override { platform::ui::setMessageAnswerer(m_previous); }
-    AnyBox(const AnyBox &) = delete;
-    AnyBox &operator=(const AnyBox &) = delete;
-    QVector<MsgResult> preferred{MsgResult::vbCancel, MsgResult::vbNo};
-    MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        const QVector<MsgResult> buttons = platform::ui::buttonsOf(request.buttons);
-        for (MsgResult answer : preferred)
-            if (buttons.contains(answer))
-                return answer;
-        return buttons.front();
-    }
-    QString answerInput(const platform::ui::InputRequest &) override { return {}; }
-    void beep() override {}
-
-private:
-    platform::ui::MessageAnswerer *m_previous;
-};
 
 // A picker as large as the largest of the program's, opened under a box as they all are.
 class LargestPicker : public widgets::PickList
