@@ -3,6 +3,7 @@
 // publishes with the running one.
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/OutsideFile.h"
 #include "updater/engine/VersionCheck.h"
 
 #include <QCoreApplication>
@@ -38,9 +39,9 @@ int main(int argc, char **argv)
         conn.open(path);
         conn.execute(QStringLiteral("INSERT INTO MainParam (CliParameter) VALUES (?)"),
                      {QVariant(code + updater::kVersionOffset)});
-        // One file on the site: no journal beside it.
-        conn.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         conn.close();
+        // One file on the site: no journal beside it.
+        platform::db::leaveAsOneFile(path);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tolvane-makeversion: %s\n", e.what());
         return 1;

@@ -1,6 +1,9 @@
 #include "platform/db/OutsideFile.h"
 
+#include "platform/db/DbError.h"
+
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -160,6 +163,27 @@ OutsideValue readFirstValue(const QString &filePath, const QString &table, const
         break;
     }
     return result;
+}
+
+void leaveAsOneFile(const QString &filePath)
+{
+    Database db;
+    const auto failed = [&filePath](const QString &why) {
+        return DbError(ErrorCategory::Other, -1,
+                       QStringLiteral("The file %1 could not be left as one file: %2.").arg(filePath, why));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db.handle, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        throw failed(QStringLiteral("it cannot be opened"));
+    Statement statement;
+    if (sqlite3_prepare_v2(db.handle, "PRAGMA journal_mode = DELETE", -1, &statement.handle, nullptr) !=
+        SQLITE_OK)
+        throw failed(QString::fromUtf8(sqlite3_errmsg(db.handle)));
+    const bool set =
+        sqlite3_step(statement.handle) == SQLITE_ROW &&
+        qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, 0)), "delete") == 0;
+    if (!set)
+        throw failed(QString::fromUtf8(sqlite3_errmsg(db.handle)));
 }
 
 } // namespace platform::db

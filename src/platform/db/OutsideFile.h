@@ -26,4 +26,9 @@ struct OutsideValue
 OutsideValue readFirstValue(const QString &filePath, const QString &table, const QString &column,
                             std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 
+// The other way: a database file the program made to go outside on its own (a release's Version.dat), closed,
+// put in the rollback journal, so that it is one file with no journal beside it wherever it is read. Throws
+// DbError.
+void leaveAsOneFile(const QString &filePath);
+
 } // namespace platform::db
