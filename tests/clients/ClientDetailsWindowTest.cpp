@@ -376,6 +376,15 @@ TEST_F(ClientDetailsWindowTest, ANewMattersDetailsTypedAheadTakeOnlyWhatIsTyped)
     closeAnswering({MsgResult::vbYes});
 }
 
+// JOJ002's record read whole after the server was lost: its title, its boxes and its tabs, as any client's.
+void expectJoanJonesReadWhole(const frmClientDetails *w)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"))
+        << w->labInfo->text().toStdString();
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+}
+
 // The server's session ended while the workstation waited (as a server stopped and started again ends it):
 // the next client record opened reads its client on the session made again, or says it could not.
 TEST_F(ClientDetailsWindowTest, AClientOpenedAfterTheServerSessionEndedIsReadInFull)
@@ -389,9 +398,7 @@ TEST_F(ClientDetailsWindowTest, AClientOpenedAfterTheServerSessionEndedIsReadInF
     ASSERT_TRUE(other.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 10000)"), {pid})
                     .toBool());
     frmClientDetails *w = open(QStringLiteral("JOJ002"));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"));
-    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
-    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    expectJoanJonesReadWhole(w);
     closeAnswering({});
 }
 
@@ -412,9 +419,7 @@ TEST_F(ClientDetailsWindowTest, AClientOpenedOnceTheServerIsBackIsReadInFull)
     proxy.refuse(false);
     w->unload();
     w = open(QStringLiteral("JOJ002"));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"));
-    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
-    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    expectJoanJonesReadWhole(w);
     closeAnswering({});
 }
 
@@ -455,11 +460,8 @@ TEST_F(ClientDetailsWindowTest, AClientLostWhileBeingReadIsSaidAndReadAgainOnceT
     ASSERT_EQ(focused(), w->txtCliRef);
     tab();
     EXPECT_NE(focused(), w->txtCliRef);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: JOJ002  Joan Jones"))
-        << w->labInfo->text().toStdString();
-    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Jones"));
+    expectJoanJonesReadWhole(w);
     EXPECT_TRUE(w->cmdSave->isEnabled());
-    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
     EXPECT_TRUE(w->labInfo->text().isEmpty());
     closeAnswering({});
 }
