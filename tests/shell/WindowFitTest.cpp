@@ -1,6 +1,6 @@
 // Every window of the catalogue as it opens in a main window that fills the smallest screen, at the usual
-// font and at the large one, and every dialog it shows: no child that shows lies outside its parent, so no
-// row is cut at its foot or its side, and no caption is lower than its font.
+// font and at the large one, then made as small as it goes, and every dialog it shows: no child that shows
+// lies outside its parent, so no row is cut at its foot or its side, and no caption is lower than its font.
 #include "AnyBox.h"
 #include "ShellFixture.h"
 
@@ -138,6 +138,9 @@ TEST_F(WindowFitTest, EveryWindowAtItsSmallestShowsEachChildWhole)
                 auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
                 ASSERT_NE(sub, nullptr);
                 expectFits(form, name);
+                // Dragged as small as its frame lets it go, it still cuts nothing.
+                sub->resize(sub->minimumSizeHint().expandedTo(sub->minimumSize()));
+                expectFits(form, name + QStringLiteral(" made small"));
                 ++checked;
             }
             closeEveryWindow([this](Form &f) { closeWhateverAsked(f, answers.preferred); });
