@@ -38,39 +38,34 @@ const QString kCompact = QStringLiteral("Do you want to compact your data files(
 // first round.
 const bool posterRegistered =
     testsupport::registerPeer(QStringLiteral("periodend-poster"), [](const QStringList &args) {
+        platform::db::Connection c;
         try {
-            platform::db::Connection c;
-            try {
-                c.open(args.value(0));
-                c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
-            } catch (const platform::db::DbError &) {
-                testsupport::peerSay(QStringLiteral("refused"));
-                return 0;
-            }
-            const int rows = args.value(1).toInt();
-            const bool stay = args.value(2) == QLatin1String("stay");
-            testsupport::peerSay(QStringLiteral("ready"));
-            for (QString line = testsupport::peerListen(); line == QLatin1String("post");
-                 line = testsupport::peerListen()) {
-                QStringList numbers;
-                for (int i = 0; i < rows; ++i) {
-                    posting::EntryBatch batch = postingtest::batchOf({{i % 2 ? kM2 : kM1, 100 + i, 10}});
-                    const posting::BatchResult result = posting::Post_Client_Batch(
-                        batch, posting::TransType::BankPayment, posting::FixedNominal::OfficeControl,
-                        QStringLiteral("7650"), posting::ChequeOptions{}, c);
-                    for (const posting::RowResult &row : result.rows)
-                        if (row.posted())
-                            numbers << QString::number(row.transNumber);
-                }
-                testsupport::peerSay(QStringLiteral("posted ") + numbers.join(QLatin1Char(' ')));
-                if (!stay)
-                    return 0;
-            }
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+        } catch (const platform::db::DbError &) {
+            testsupport::peerSay(QStringLiteral("refused"));
             return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
         }
+        const int rows = args.value(1).toInt();
+        const bool stay = args.value(2) == QLatin1String("stay");
+        testsupport::peerSay(QStringLiteral("ready"));
+        for (QString line = testsupport::peerListen(); line == QLatin1String("post");
+             line = testsupport::peerListen()) {
+            QStringList numbers;
+            for (int i = 0; i < rows; ++i) {
+                posting::EntryBatch batch = postingtest::batchOf({{i % 2 ? kM2 : kM1, 100 + i, 10}});
+                const posting::BatchResult result = posting::Post_Client_Batch(
+                    batch, posting::TransType::BankPayment, posting::FixedNominal::OfficeControl,
+                    QStringLiteral("7650"), posting::ChequeOptions{}, c);
+                for (const posting::RowResult &row : result.rows)
+                    if (row.posted())
+                        numbers << QString::number(row.transNumber);
+            }
+            testsupport::peerSay(QStringLiteral("posted ") + numbers.join(QLatin1Char(' ')));
+            if (!stay)
+                return 0;
+        }
+        return 0;
     });
 
 // Another program posting on the main data file: started when asked, it posts a round at each post().

@@ -706,22 +706,17 @@ TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
 // args: data file, then "hold" (until told) or the milliseconds after which it lets go of the file.
 const bool yearEndHolderRegistered =
     testsupport::registerPeer(QStringLiteral("yearend-hold-file"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
-            testsupport::peerSay(QStringLiteral("open"));
-            if (args.value(1) == QStringLiteral("hold"))
-                testsupport::peerListen();
-            else
-                platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
-            c.close();
-            testsupport::peerSay(QStringLiteral("closed"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
+        testsupport::peerSay(QStringLiteral("open"));
+        if (args.value(1) == QStringLiteral("hold"))
+            testsupport::peerListen();
+        else
+            platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
+        c.close();
+        testsupport::peerSay(QStringLiteral("closed"));
+        return 0;
     });
 
 // Once its own connection is closed the year end looks for other programs at once: one that lets go of
