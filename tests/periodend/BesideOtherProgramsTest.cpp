@@ -116,7 +116,14 @@ public:
         ASSERT_TRUE(peer_.finish());
         EXPECT_EQ(peer_.exitCode(), 0) << peer_.errorOutput().toStdString();
     }
-    bool stays() const { return stay_; }
+    // One that stays posts another round, then ends.
+    void lastRound()
+    {
+        if (!stay_)
+            return;
+        post();
+        finish();
+    }
     const QStringList &posted() const { return posted_; }
 
 private:
@@ -148,6 +155,18 @@ protected:
         seams.onNetwork = [](const QString &) { return false; };
         seams.freeSpaceKB = [](const QString &) { return qint64(1) << 40; };
         return seams;
+    }
+
+    // A program that comes in after the task: it posts, and every row it was told was posted is there.
+    void expectAProgramAfterwardsPostsWhole(bool stay)
+    {
+        Poster poster(mainDataFile(), stay);
+        poster.start();
+        poster.post();
+        poster.lastRound();
+        expectEveryPostedRowThere(poster);
+        EXPECT_EQ(managerProcess(), 0);
+        messages().clearRecord();
     }
 
     // Every row the poster was told was posted, with its matter and nominal lines; the file whole.
@@ -191,16 +210,7 @@ TEST_F(BesideOtherProgramsInAFolder, CompactDataFilesKeepsOutAProgramThatCameInA
         messages().answer(MsgResult::vbYes, kBackupQuestion);
         EXPECT_EQ(common::Compact_Data_Files(seams), common::CompactOutcome::Compacted);
         EXPECT_TRUE(refused) << "refused at its opening";
-        Poster poster(mainDataFile(), stay);
-        poster.start();
-        poster.post();
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
-        expectEveryPostedRowThere(poster);
-        EXPECT_EQ(managerProcess(), 0);
-        messages().clearRecord();
+        expectAProgramAfterwardsPostsWhole(stay);
     }
 }
 
@@ -216,10 +226,7 @@ TEST_F(BesideOtherProgramsTest, TheCopyPutBackLosesNoRowPostedAfterTheCopyWasMad
         EXPECT_EQ(common::Copy_Back_Database(datafiles::kTempCopyFile, datafiles::kMainFile),
                   common::CopyBackOutcome::Replaced);
         EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kTempCopyFile));
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
+        poster.lastRound();
         expectEveryPostedRowThere(poster);
     }
 }
@@ -238,16 +245,7 @@ TEST_F(BesideOtherProgramsInAFolder, TheMonthEndsCompactionKeepsOutAProgramThatC
         EXPECT_TRUE(refused) << "refused at its opening";
         EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), period + 1);
         EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kMonthEndCopyFile));
-        Poster poster(mainDataFile(), stay);
-        poster.start();
-        poster.post();
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
-        expectEveryPostedRowThere(poster);
-        EXPECT_EQ(managerProcess(), 0);
-        messages().clearRecord();
+        expectAProgramAfterwardsPostsWhole(stay);
     }
 }
 
@@ -296,10 +294,7 @@ TEST_F(BesideOtherProgramsTest, ARestoreIsRefusedBesideAProgramOnTheFilesAndLose
         }
         EXPECT_EQ(result.outcome, common::RestoreOutcome::Locked) << result.message.toStdString();
         EXPECT_TRUE(result.restored.isEmpty());
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
+        poster.lastRound();
         expectEveryPostedRowThere(poster);
     }
 }
