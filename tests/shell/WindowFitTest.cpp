@@ -101,20 +101,6 @@ protected:
         }
     }
 
-    void opening(const QString &name, shell::OpenKind kind)
-    {
-        try {
-            const shell::FormSetUp setUp = [](Form &form) {
-                if (auto *table = form.findChild<QLabel *>(QStringLiteral("labFileName")))
-                    table->setText(QStringLiteral("MatterTypes"));
-            };
-            shell::openWindow(name, kind, nullptr,
-                              name == QStringLiteral("frmCodes") ? setUp : shell::FormSetUp());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << name.toStdString() << " opening: " << e.what();
-        }
-    }
-
     AnyBox answers;
     Form::ModalHook previousHook;
 };
