@@ -11,7 +11,6 @@
 #include "support/PrivateCluster.h"
 #include "support/TestServer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -159,12 +158,13 @@ TEST_P(StandbyPromotedOwnServer, TheUnitsAnAsynchronousStandbyLackedAreNamedAfte
     std::vector<QStringList> told;
     const platform::db::LostUnitsTell tellBefore = platform::db::setLostUnitsTell(
         [&](const QString &, const QStringList &entries) { told.push_back(entries); });
-    // Whatever the outcome, the own server back for the tests after this one, on a connection of its own.
+    // Whatever the outcome, the own server back for the tests after this one, on its own address again.
     const QString direct = common::DataPath;
+    bool primaryStopped = false;
     const auto back = qScopeGuard([&] {
         common::DataConnection.close();
         standby.stop();
-        if (!OwnServer::start())
+        if (primaryStopped && !OwnServer::start())
             ADD_FAILURE() << "the own server did not start again";
         common::DataPath = direct;
         common::Open_Data_Connection();
@@ -208,6 +208,7 @@ TEST_P(StandbyPromotedOwnServer, TheUnitsAnAsynchronousStandbyLackedAreNamedAfte
                                       .arg(postedB.rows.at(1).transNumber)};
 
     // The failover: the primary gone, the standby started again and promoted.
+    primaryStopped = true;
     ASSERT_TRUE(OwnServer::stop(OwnServer::Stop::Fast));
     ASSERT_TRUE(standby.start());
     ASSERT_TRUE(standby.promote());
