@@ -1,6 +1,10 @@
 // The catalogue of a schema on the server: pg_catalog, for the schema the connection opened (the first
 // of its search path).
+#include "platform/db/postgres/PgCatalog.h"
+
 #include "platform/db/CatalogEngines.h"
+#include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 
 namespace platform::db::pgcatalog {
 
@@ -80,3 +84,59 @@ QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
 }
 
 } // namespace platform::db::pgcatalog
+
+namespace platform::db {
+
+CatalogAnswers &catalogAnswers()
+{
+    static auto *answers = new CatalogAnswers;
+    return *answers;
+}
+
+CatalogAnswersKept::CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    ++answers.kept;
+}
+
+CatalogAnswersKept::~CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    if (--answers.kept == 0)
+        answers.lists.clear();
+}
+
+std::optional<bool> pgKnownSchema(const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    const auto found = answers.lists.constFind(QStringLiteral("schemas|") + server);
+    if (answers.kept == 0 || found == answers.lists.constEnd())
+        return std::nullopt;
+    return found->contains(schema.toLower());
+}
+
+bool pgSchemaThere(Engine &session, const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    bool keep = false;
+    {
+        const std::lock_guard guard(answers.lock);
+        keep = answers.kept > 0;
+    }
+    if (!keep)
+        return session.query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema})
+                   .recordCount() > 0;
+    QSet<QString> names;
+    session.step(QStringLiteral("SELECT nspname FROM pg_namespace"), {},
+                 [&names](const RowView &row) { names.insert(row.text(0)); });
+    const bool there = names.contains(schema);
+    const std::lock_guard guard(answers.lock);
+    if (answers.kept > 0)
+        answers.lists.insert(QStringLiteral("schemas|") + server, std::move(names));
+    return there;
+}
+
+} // namespace platform::db

@@ -7,10 +7,16 @@
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
+#include "platform/db/postgres/PgCatalog.h"
+#include "platform/db/postgres/PgConnect.h"
+#include "platform/db/postgres/PgDialect.h"
 #include "platform/db/postgres/PgErrors.h"
+#include "platform/db/postgres/PgLocks.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/db/postgres/PgPlanted.h"
+#include "platform/db/postgres/PgSeams.h"
 #include "platform/db/postgres/PgTls.h"
+#include "platform/db/postgres/PgValues.h"
 #include "platform/os/Machine.h"
 
 #include <QElapsedTimer>
@@ -39,26 +45,8 @@ namespace platform::db {
 
 namespace {
 
-// The server's type numbers (pg_type.oid) the program binds and reads.
-enum : Oid {
-    kPgBool = 16,
-    kPgBytea = 17,
-    kPgInt8 = 20,
-    kPgInt2 = 21,
-    kPgInt4 = 23,
-    kPgText = 25,
-    kPgOid = 26,
-    kPgFloat4 = 700,
-    kPgFloat8 = 701,
-    kPgNumeric = 1700,
-};
+class PgEngine;
 
-// The office's write lock, one for each database (advisory locks are per database): "Tolvane\x01". Held
-// by the session from just before a writing unit begins until just after it ends: a transaction's own
-// lock would be taken by a statement whose snapshot is older than the wait, so a writer that waited
-// would read what was there before the writer it waited for, and then be undone.
-constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
-constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
 // The server's life: its start and its shared statistics' last reset, which a recovery from a crash makes
 // (a backend's crash too, where the postmaster lives on). A server that recovered may give a transaction
 // number again whose unit it lost; one that stopped cleanly never does.
@@ -84,131 +72,6 @@ QString newUnitMark()
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
-// The same key as pg_locks shows an advisory lock of one bigint: its high half, its low half, subid 1.
-constexpr const char *kOfficeLockHolder =
-    "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-    "WHERE l.locktype = 'advisory' AND l.granted AND l.classid = 1416588406 AND l.objid = 1634624769 "
-    "AND l.objsubid = 1 AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-    "AND l.pid <> pg_backend_pid()";
-
-struct StatementCount
-{
-    std::atomic<qint64> sent{0};
-    std::atomic<qint64> killAt{0};
-    std::atomic<qint64> connections{0};
-    std::atomic<qint64> trips{0};
-};
-
-StatementCount &statementCount()
-{
-    static StatementCount count;
-    return count;
-}
-
-// Each time the engine sends and then waits for the server's answers: the trips of KillSeam.h.
-void countTrip()
-{
-    ++statementCount().trips;
-}
-
-PGresult *execCounted(PGconn *conn, const char *sql)
-{
-    countTrip();
-    return PQexec(conn, sql);
-}
-
-// Every statement goes to the server through here: the kill seam's count.
-void aboutToSend()
-{
-    StatementCount &c = statementCount();
-    const qint64 n = ++c.sent;
-    const qint64 at = c.killAt.load();
-    if (at > 0 && n >= at)
-        ::kill(::getpid(), SIGKILL);
-}
-
-struct StatementWatch
-{
-    std::atomic<bool> on{false};
-    std::mutex lock;
-    std::function<void(const ServerStatement &)> watcher;
-};
-
-StatementWatch &statementWatch()
-{
-    static StatementWatch watch;
-    return watch;
-}
-
-std::atomic<bool> &writeLockOn()
-{
-    static std::atomic<bool> on{true};
-    return on;
-}
-
-class PgEngine;
-
-// What the program reads, keeps and is refused is its own choice, not the role's or the database's: set
-// in the connection's startup options, these come before any statement and outrank every `ALTER ROLE …
-// SET` and `ALTER DATABASE … SET`. Floats to their last digit (a rate of 17.5 read as 20 at fewer), each
-// commit on disk before it is told stored, a statement outside a unit in a transaction of its own that
-// may write, no limit on a statement or a wait but the program's own, and row security off, so that a
-// read a policy would filter fails rather than comes back short. The file's schema first on the search
-// path, then where the case-blind text type lives (public, and nothing else of it); pg_catalog, left
-// unnamed, is searched before both, so nothing there stands in for its own.
-QByteArray sessionOptions(const QString &schema)
-{
-    return "-c extra_float_digits=3 -c synchronous_commit=on -c default_transaction_isolation=read\\ "
-           "committed -c default_transaction_read_only=off -c default_transaction_deferrable=off -c "
-           "statement_timeout=0 -c lock_timeout=0 -c idle_session_timeout=0 -c row_security=off -c "
-           "standard_conforming_strings=on -c transform_null_equals=off -c exit_on_error=off -c "
-           "bytea_output=hex -c IntervalStyle=postgres -c DateStyle=ISO,YMD -c TimeZone=UTC -c search_path=" +
-           (schema.isEmpty() ? QByteArray("public") : schema.toUtf8() + ",public");
-}
-
-// A session that stops answering in the middle of a unit is ended by the server after `ms` (the lock it
-// holds goes with it), and one whose network is gone by the keepalives and the send limit sooner.
-QByteArray stallBoundOptions(int ms)
-{
-    const QByteArray bound = QByteArray::number(std::max(1, ms));
-    const QByteArray idle = QByteArray::number(std::clamp(ms / 4000, 1, 60));
-    return " -c idle_in_transaction_session_timeout=" + bound + " -c tcp_user_timeout=" + bound +
-           " -c tcp_keepalives_idle=" + idle + " -c tcp_keepalives_interval=" + idle +
-           " -c tcp_keepalives_count=3";
-}
-
-// This side's bounds on a server that has gone away, added to the URI where it says nothing of them: a
-// connection that is not made in ten seconds, and keepalives that find a vanished server as the server's
-// find a vanished workstation (TCP only; libpq ignores them on a socket).
-QString withClientBounds(const QString &uri, int ms)
-{
-    const QString idle = QString::number(std::clamp(ms / 4000, 1, 60));
-    const QList<std::pair<QString, QString>> bounds = {
-        {QStringLiteral("connect_timeout"), QStringLiteral("10")},
-        {QStringLiteral("keepalives_idle"), idle},
-        {QStringLiteral("keepalives_interval"), idle},
-        {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
-    QString out = uri;
-    for (const auto &[name, value] : bounds) {
-        if (out.contains(QRegularExpression(QStringLiteral("[?&]%1=").arg(name))))
-            continue;
-        out += (out.contains(u'?') ? u'&' : u'?') + name + u'=' + value;
-    }
-    return out;
-}
-
-// "USER on COMPUTER" of a session registered as attached (PgAttached.h), or empty.
-QString holderOfSessionName(const QString &name)
-{
-    const QStringList parts = name.split(u'|');
-    if (parts.size() < 4 || parts.first() != QLatin1String("Tolvane"))
-        return {};
-    const QString computer = parts.at(2).trimmed();
-    const QString user = parts.mid(3).join(u'|').trimmed();
-    if (computer.isEmpty())
-        return {};
-    return user.isEmpty() ? computer : QStringLiteral("%1 on %2").arg(user, computer);
 }
 
 // This process's sessions on each practice, for a task of its own that holds the practice alone: they let
@@ -262,353 +125,11 @@ OpenSessions &openSessions()
     return *sessions;
 }
 
-// While a CatalogAnswersKept lives (Connection.h): what the server's catalog said of each database's
-// schemas and each schema's tables, columns and indexes, every list read whole at its first question;
-// forgotten at any change of a definition this process makes and at the end of any unit.
-struct CatalogAnswers
-{
-    std::mutex lock;
-    int kept = 0;
-    QHash<QString, QSet<QString>> lists; // by kind and place: the names there, lower-cased
-
-    void forget()
-    {
-        const std::lock_guard guard(lock);
-        lists.clear();
-    }
-};
-
-CatalogAnswers &catalogAnswers()
-{
-    static auto *answers = new CatalogAnswers;
-    return *answers;
-}
-
 QString nextServerConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("tolvane-server-%1").arg(++counter);
 }
-
-DbError serverNotOpen()
-{
-    return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
-}
-
-// A connection made as libpq makes it (every host of the address, its time limit for each), its failure
-// in words that show the server's SQLSTATE: a connection started is made again from the start with that
-// verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket. One
-// that could not even start (an address libpq cannot read, no host found) has its words already.
-PGconn *connectShowingState(const char *const *keywords, const char *const *values)
-{
-    PGconn *c = PQconnectStartParams(keywords, values, 1);
-    if (!c || PQstatus(c) == CONNECTION_BAD)
-        return c;
-    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
-    PQreset(c);
-    if (PQstatus(c) == CONNECTION_OK)
-        PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
-    return c;
-}
-
-// Whether the server lists the database `name`, asked on the database `on` with the same address and
-// login (the password file's line for `on`); nothing where that connection is not made either.
-std::optional<bool> databaseListed(const char *const *keywords, const char *const *values, const QString &on,
-                                   const QString &name)
-{
-    std::vector<const char *> k, v;
-    for (int i = 0; keywords[i]; ++i) {
-        k.push_back(keywords[i]);
-        v.push_back(values[i]);
-    }
-    // A later dbname overrides the one the URI names, and keeps the rest of it.
-    const QByteArray database = on.toUtf8();
-    k.push_back("dbname");
-    v.push_back(database.constData());
-    k.push_back(nullptr);
-    v.push_back(nullptr);
-    PGconn *probe = PQconnectdbParams(k.data(), v.data(), 1);
-    const auto finished = qScopeGuard([probe] { PQfinish(probe); });
-    if (!probe || PQstatus(probe) != CONNECTION_OK)
-        return std::nullopt;
-    const QByteArray asked = name.toUtf8();
-    const char *param[] = {asked.constData()};
-    PGresult *r = PQexecParams(probe, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, param,
-                               nullptr, nullptr, 0);
-    const auto cleared = qScopeGuard([r] { PQclear(r); });
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        return std::nullopt;
-    return PQntuples(r) > 0;
-}
-
-// The opening's refusal, named by its cause (`ServerRefusal.h`) and told with the words the server (or
-// libpq before it) said. A login refused before the server looked for the database (no pg_hba.conf line
-// for it, no password in the password file for it) is asked again on a database the password file names
-// for the same server and user: a database the server does not have is told as that.
-// The connection made is not the one the address asked for (no TLS, another host): nothing was sent.
-DbError tlsRefused(const QString &shown, const QString &text)
-{
-    DbError error(ErrorCategory::ConnectionLost, -1,
-                  QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
-    error.setNativeCode(refusalCode(ServerRefusal::TlsNotGiven));
-    return error;
-}
-
-DbError connectRefused(const QString &server, const char *const *keywords, const char *const *values,
-                       const QByteArray &verboseWords, bool needsPassword)
-{
-    const QString shown = shownServerAddress(server);
-    QString words = refusalWordsIn(verboseWords);
-    ServerRefusal refusal = serverRefusalOf(refusalStateIn(verboseWords), words, needsPassword);
-    if (refusal == ServerRefusal::NoHbaLine || refusal == ServerRefusal::NoPasswordFound) {
-        const QString database = serverAddressDatabase(server);
-        const QStringList named = passwordFileDatabasesFor(server);
-        for (const QString &on : named) {
-            if (database.isEmpty() || on == database)
-                continue;
-            const std::optional<bool> listed = databaseListed(keywords, values, on, database);
-            if (!listed)
-                continue;
-            if (!*listed) {
-                refusal = ServerRefusal::NoSuchDatabase;
-                words +=
-                    QStringLiteral("\nOn the database %1 the server lists no database %2.").arg(on, database);
-            }
-            break;
-        }
-    }
-    DbError error(ErrorCategory::ConnectionLost, -1,
-                  (refusal == ServerRefusal::Unreached
-                       ? QStringLiteral("The database server %1 could not be reached: %2")
-                       : QStringLiteral("The database server %1 refused the connection: %2"))
-                      .arg(shown, words));
-    error.setNativeCode(refusalCode(refusal));
-    return error;
-}
-
-std::atomic<int> &rerunsSeen()
-{
-    static std::atomic<int> seen{0};
-    return seen;
-}
-
-DbError serverError(const QString &sqlState, const QString &text)
-{
-    DbError error(categoryOfState(sqlState), -1, text.trimmed());
-    if (error.category() == ErrorCategory::RerunUnit)
-        ++rerunsSeen();
-    error.setNativeCode(sqlState);
-    return error;
-}
-
-using PgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
-
-PgResult adoptResult(PGresult *r)
-{
-    return PgResult(r, &PQclear);
-}
-
-// As a file stores it: Qt's SQLite driver binds a null text or bytes as NULL (an empty one as ''), though
-// the variant holding it is not null.
-bool storedAsNull(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return true;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().isNull();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().isNull();
-    return false;
-}
-
-// The values of one statement as the server takes them: each with its type, in text but for bytes.
-struct BoundValues
-{
-    std::vector<Oid> types;
-    std::vector<QByteArray> data;
-    std::vector<const char *> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-
-    // `textType`: what a text (or a date, kept as text) is bound as: the database's case-blind text where
-    // it has one, so a value compared with a case-blind column is compared as SQLite's NOCASE compares.
-    BoundValues(const Params &params, Oid textType)
-    {
-        const auto n = std::size_t(params.size());
-        types.resize(n);
-        data.resize(n);
-        values.resize(n);
-        lengths.resize(n);
-        formats.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const QVariant &v = params.at(int(i));
-            if (storedAsNull(v)) {
-                types[i] = 0; // the server takes its type from where it stands
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool: // yes/no is 0/1, as the files store it
-                types[i] = kPgInt8;
-                data[i] = QByteArray::number(v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                types[i] = kPgFloat8;
-                // Enough digits that the server reads back the very double (a rate's Single included).
-                data[i] = QByteArray::number(v.toDouble(), 'g', 17);
-                break;
-            case QMetaType::QDate: // the files keep dates as text
-                types[i] = textType;
-                data[i] = v.toDate().toString(StoredDateFormat).toLatin1();
-                break;
-            case QMetaType::QDateTime:
-                types[i] = textType;
-                data[i] = v.toDateTime().toString(StoredDateTimeFormat).toLatin1();
-                break;
-            case QMetaType::QByteArray:
-                types[i] = kPgBytea;
-                data[i] = v.toByteArray();
-                formats[i] = 1;
-                break;
-            default:
-                types[i] = textType;
-                data[i] = v.toString().toUtf8();
-                break;
-            }
-            values[i] = data[i].constData();
-            lengths[i] = int(data[i].size());
-        }
-    }
-};
-
-void tellWatcher(const QByteArray &text, const BoundValues &bound)
-{
-    StatementWatch &watch = statementWatch();
-    if (!watch.on.load())
-        return;
-    ServerStatement sent;
-    sent.text = text;
-    for (std::size_t i = 0; i < bound.types.size(); ++i) {
-        sent.types.push_back(bound.types[i]);
-        sent.values.push_back(bound.values[i] ? std::optional(bound.data[i]) : std::nullopt);
-        sent.formats.push_back(bound.formats[i]);
-    }
-    const std::lock_guard guard(watch.lock);
-    if (watch.watcher)
-        watch.watcher(sent);
-}
-
-qint64 pgInteger(const char *text, bool *ok)
-{
-    return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toLongLong(ok);
-}
-
-// One row of a result in the server's text form.
-class PgRow final : public RowSource
-{
-public:
-    PgRow(const PGresult *result, int row) : r_(result), row_(row) {}
-
-    int columns() const override { return PQnfields(r_); }
-
-    bool isNull(int column) const override { return PQgetisnull(r_, row_, column) != 0; }
-
-    qint64 integer(int column) const override
-    {
-        if (isNull(column))
-            return 0;
-        switch (PQftype(r_, column)) {
-        case kPgBool:
-            return raw(column)[0] == 't' ? 1 : 0;
-        case kPgInt2:
-        case kPgInt4:
-        case kPgInt8:
-        case kPgOid:
-            return pgInteger(raw(column), nullptr);
-        default:
-            return value(column).toLongLong();
-        }
-    }
-
-    QString text(int column) const override
-    {
-        if (isNull(column))
-            return QString(QLatin1String("")); // as Recordset reads it
-        if (PQftype(r_, column) == kPgBool)
-            return raw(column)[0] == 't' ? QStringLiteral("1") : QStringLiteral("0");
-        return QString::fromUtf8(raw(column), PQgetlength(r_, row_, column));
-    }
-
-    platform::runtime::Currency currency(int column) const override
-    {
-        switch (PQftype(r_, column)) {
-        case kPgInt2:
-        case kPgInt4:
-        case kPgInt8:
-            if (!isNull(column))
-                return platform::runtime::Currency::fromRaw(pgInteger(raw(column), nullptr));
-            break;
-        default:
-            break;
-        }
-        return currencyOf(value(column));
-    }
-
-    QDate date(int column) const override
-    {
-        if (isNull(column))
-            return QDate();
-        return dateOfStored(text(column));
-    }
-
-    QVariant value(int column) const override
-    {
-        if (isNull(column))
-            return QVariant();
-        const char *v = raw(column);
-        switch (PQftype(r_, column)) {
-        case kPgBool:
-            return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
-        case kPgInt2:
-        case kPgInt4:
-        case kPgInt8:
-        case kPgOid:
-            return QVariant(qlonglong(pgInteger(v, nullptr)));
-        case kPgFloat4:
-        case kPgFloat8:
-            return QVariant(QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble());
-        case kPgNumeric: {
-            // A sum of bigint is numeric: whole, it reads as the integer it is.
-            bool whole = false;
-            const qint64 n = pgInteger(v, &whole);
-            if (whole)
-                return QVariant(qlonglong(n));
-            return QVariant(QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble());
-        }
-        case kPgBytea: {
-            size_t length = 0;
-            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &length);
-            if (!bytes)
-                return QVariant(QByteArray());
-            const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(length));
-            PQfreemem(bytes);
-            return QVariant(b);
-        }
-        default:
-            return QVariant(QString::fromUtf8(v, PQgetlength(r_, row_, column)));
-        }
-    }
-
-private:
-    const char *raw(int column) const { return PQgetvalue(r_, row_, column); }
-
-    const PGresult *r_;
-    int row_;
-};
 
 class PgEngine final : public Engine
 {
@@ -1164,30 +685,8 @@ public:
     }
 
 private:
-    DbError lostOrNotOpen() const
-    {
-        if (!conn_)
-            return serverNotOpen();
-        return serverError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(conn_)));
-    }
-
-    DbError errorOf(const PGresult *r) const
-    {
-        const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-        QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
-        if (text.trimmed().isEmpty())
-            text = QString::fromUtf8(PQerrorMessage(conn_));
-        // No code of the server's: libpq itself gave up on the connection. One whose send failed may not
-        // know yet that the server has gone: what is left to read tells it.
-        if (!state || !*state) {
-            if (PQstatus(conn_) != CONNECTION_BAD && PQsocket(conn_) >= 0)
-                PQconsumeInput(conn_);
-            const bool gone = PQstatus(conn_) == CONNECTION_BAD || PQsocket(conn_) < 0;
-            return serverError(gone ? QStringLiteral("08006") : QString(), text);
-        }
-        return serverError(QString::fromLatin1(state), text);
-    }
+    DbError lostOrNotOpen() const { return platform::db::lostOrNotOpen(conn_); }
+    DbError errorOf(const PGresult *r) const { return platform::db::errorOf(conn_, r); }
 
     // The statement as the server numbers its placeholders, on an open connection, with a value for each.
     QByteArray statementText(const QString &sql, const Params &params, int &count)
@@ -1253,7 +752,7 @@ private:
             }
             throw errorOf(r.get());
         }
-        if (name.isEmpty() && startsWithDdl(text)) {
+        if (name.isEmpty() && pgStartsWithDdl(text)) {
             forgetPrepared();
             catalogAnswers().forget();
         }
@@ -1284,7 +783,7 @@ private:
         const auto known = prepared_.constFind(key);
         if (known != prepared_.constEnd())
             return {*known, false};
-        if (!preparable(text) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        if (!pgPreparable(text) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
             return {};
         if (seen_.size() >= kSeenKept)
             seen_.clear();
@@ -1535,7 +1034,7 @@ private:
                 continue;
             const QByteArray &sentText = item.write < 0 ? *text : writes[item.write].text;
             const Plan &p = item.write < 0 ? plan : plans[item.write];
-            if (p.name.isEmpty() && startsWithDdl(sentText)) {
+            if (p.name.isEmpty() && pgStartsWithDdl(sentText)) {
                 forgetPrepared();
                 catalogAnswers().forget();
             }
@@ -1559,25 +1058,6 @@ private:
         prepared_.remove(planKey(text, bound));
         return PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
-
-    static bool preparable(const QByteArray &text)
-    {
-        const QByteArray head = text.trimmed().left(7).toUpper();
-        if (!head.startsWith("SELECT") && !head.startsWith("INSERT") && !head.startsWith("UPDATE") &&
-            !head.startsWith("DELETE") && !head.startsWith("WITH"))
-            return false;
-        for (qsizetype at = text.indexOf('*'); at >= 0; at = text.indexOf('*', at + 1))
-            if (at == 0 || text.at(at - 1) != '(')
-                return false;
-        return true;
-    }
-
-    static bool startsWithDdl(const QByteArray &text)
-    {
-        const QByteArray head = text.trimmed().left(6).toUpper();
-        return head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP");
-    }
-
     // Their names stay on the server until the connection ends; none is used again.
     void forgetPrepared()
     {
@@ -2303,52 +1783,6 @@ bool pgAskOnOpenSession(const QString &server, const std::function<void(Engine &
     return true;
 }
 
-CatalogAnswersKept::CatalogAnswersKept()
-{
-    CatalogAnswers &answers = catalogAnswers();
-    const std::lock_guard guard(answers.lock);
-    ++answers.kept;
-}
-
-CatalogAnswersKept::~CatalogAnswersKept()
-{
-    CatalogAnswers &answers = catalogAnswers();
-    const std::lock_guard guard(answers.lock);
-    if (--answers.kept == 0)
-        answers.lists.clear();
-}
-
-std::optional<bool> pgKnownSchema(const QString &server, const QString &schema)
-{
-    CatalogAnswers &answers = catalogAnswers();
-    const std::lock_guard guard(answers.lock);
-    const auto found = answers.lists.constFind(QStringLiteral("schemas|") + server);
-    if (answers.kept == 0 || found == answers.lists.constEnd())
-        return std::nullopt;
-    return found->contains(schema.toLower());
-}
-
-bool pgSchemaThere(Engine &session, const QString &server, const QString &schema)
-{
-    CatalogAnswers &answers = catalogAnswers();
-    bool keep = false;
-    {
-        const std::lock_guard guard(answers.lock);
-        keep = answers.kept > 0;
-    }
-    if (!keep)
-        return session.query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema})
-                   .recordCount() > 0;
-    QSet<QString> names;
-    session.step(QStringLiteral("SELECT nspname FROM pg_namespace"), {},
-                 [&names](const RowView &row) { names.insert(row.text(0)); });
-    const bool there = names.contains(schema);
-    const std::lock_guard guard(answers.lock);
-    if (answers.kept > 0)
-        answers.lists.insert(QStringLiteral("schemas|") + server, std::move(names));
-    return there;
-}
-
 bool pgPracticeHeldHere(const QString &server)
 {
     const std::lock_guard guard(practiceShares().lock);
@@ -2391,96 +1825,6 @@ ServerPlace serverPlaceOf(const QString &location)
     return {location.left(mark), schema};
 }
 
-QString serverDdl(const QString &sql)
-{
-    // Most statements are no DDL: a look at the first word spares them the patterns.
-    const QStringView head = QStringView(sql).trimmed().left(6);
-    if (head.compare(u"CREATE", Qt::CaseInsensitive) != 0 &&
-        head.compare(u"ALTER ", Qt::CaseInsensitive) != 0)
-        return sql;
-    static const QRegularExpression table(
-        QStringLiteral("^\\s*(CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!table.match(sql).hasMatch())
-        return sql;
-    // A table's columns: the files' integers are 64-bit, their reals doubles, and a case-blind text
-    // compares and sorts as NOCASE does (ASCII folded, then byte order, in a database of the C collation).
-    struct Word
-    {
-        QRegularExpression from;
-        QString to;
-    };
-    static const Word words[] = {
-        // SQLite numbers a row whose INTEGER PRIMARY KEY is not given, AUTOINCREMENT or not.
-        {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?\\b"),
-                            QRegularExpression::CaseInsensitiveOption),
-         QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
-        {QRegularExpression(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),
-                            QRegularExpression::CaseInsensitiveOption),
-         QStringLiteral("citext")},
-        {QRegularExpression(QStringLiteral("\\bINTEGER\\b"), QRegularExpression::CaseInsensitiveOption),
-         QStringLiteral("bigint")},
-        {QRegularExpression(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption),
-         QStringLiteral("double precision")},
-    };
-    QString out = sql;
-    for (const Word &w : words)
-        out.replace(w.from, w.to);
-    return out;
-}
-
-QByteArray numberedPlaceholders(const QString &sql, int &count)
-{
-    const QByteArray in = sql.toUtf8();
-    QByteArray out;
-    out.reserve(in.size() + 16);
-    count = 0;
-    enum class In { Code, Quoted, Identifier, LineComment, BlockComment } state = In::Code;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        const char c = in.at(i);
-        const char next = i + 1 < in.size() ? in.at(i + 1) : '\0';
-        switch (state) {
-        case In::Code:
-            if (c == '?') {
-                out += '$';
-                out += QByteArray::number(++count);
-                continue;
-            }
-            if (c == '\'')
-                state = In::Quoted;
-            else if (c == '"')
-                state = In::Identifier;
-            else if (c == '-' && next == '-')
-                state = In::LineComment;
-            else if (c == '/' && next == '*')
-                state = In::BlockComment;
-            break;
-        case In::Quoted: // a doubled quote closes and opens again, which comes to the same
-            if (c == '\'')
-                state = In::Code;
-            break;
-        case In::Identifier:
-            if (c == '"')
-                state = In::Code;
-            break;
-        case In::LineComment:
-            if (c == '\n')
-                state = In::Code;
-            break;
-        case In::BlockComment:
-            if (c == '*' && next == '/') {
-                out += "*/";
-                ++i;
-                state = In::Code;
-                continue;
-            }
-            break;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void pgRefusePlantedObjects(Engine &server, const QString &schema, const QString &shown)
 {
     static_cast<PgEngine &>(server).refusePlantedObjectsIn(schema, shown);
@@ -2489,50 +1833,6 @@ void pgRefusePlantedObjects(Engine &server, const QString &schema, const QString
 std::unique_ptr<Engine> makePgEngine()
 {
     return std::make_unique<PgEngine>();
-}
-
-void killBeforeServerStatement(qint64 n)
-{
-    StatementCount &c = statementCount();
-    c.killAt = n > 0 ? c.sent.load() + n : 0;
-}
-
-qint64 serverStatementsSent()
-{
-    return statementCount().sent.load();
-}
-
-qint64 serverTripsMade()
-{
-    return statementCount().trips.load();
-}
-
-qint64 serverConnectionsMade()
-{
-    return statementCount().connections.load();
-}
-
-void watchServerStatements(std::function<void(const ServerStatement &)> watcher)
-{
-    StatementWatch &watch = statementWatch();
-    const std::lock_guard guard(watch.lock);
-    watch.on = bool(watcher);
-    watch.watcher = std::move(watcher);
-}
-
-void setServerWriteLock(bool on)
-{
-    writeLockOn() = on;
-}
-
-bool serverWriteLock()
-{
-    return writeLockOn();
-}
-
-int serverRerunsSeen()
-{
-    return rerunsSeen();
 }
 
 } // namespace platform::db
