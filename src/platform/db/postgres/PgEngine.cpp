@@ -14,6 +14,7 @@
 #include "platform/db/postgres/PgLocks.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/db/postgres/PgPlanted.h"
+#include "platform/db/postgres/PgRecovery.h"
 #include "platform/db/postgres/PgSeams.h"
 #include "platform/db/postgres/PgTls.h"
 #include "platform/db/postgres/PgValues.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -133,6 +135,18 @@ QString nextServerConnectionName()
 
 class PgEngine final : public Engine
 {
+    // One trip's attempt, and what its sender knew of a fault it met.
+    struct Trip
+    {
+        bool again = false;           // sent again on a new session
+        bool plain = false;           // sent again without its plan
+        std::optional<PgStage> stage; // where the fault came, where the sender knows better than the loop
+        bool rowsHanded = false;      // its reader had rows before the fault
+        bool prepared = false;        // sent by the name of a plan the server no longer takes
+        bool lockHad = false;         // the unit's first trip had the office's lock when it failed
+        bool officeHeld = false;      // the unit's lock was due: due again when its first trip goes again
+    };
+
 public:
     ~PgEngine() override { close(); }
 
@@ -323,32 +337,31 @@ public:
     void step(const QString &sql, const Params &params,
               const std::function<void(const RowView &row)> &row) override
     {
-        const bool mayReconnect = reconnectable();
         bool delivered = false;
         const auto counted = [&](const RowView &r) {
             delivered = true;
             row(r);
         };
-        try {
-            stepOnce(sql, params, counted);
-            return;
-        } catch (const DbError &) {
-            if (!mayReconnect || delivered || !dropped())
+        sending(stageNow(), [&](Trip &trip) {
+            try {
+                stepOnce(sql, params, counted, trip);
+            } catch (const DbError &) {
+                trip.rowsHanded = delivered;
                 throw;
-        }
-        reconnectOrThrow();
-        stepOnce(sql, params, row);
+            }
+            return 0;
+        });
     }
 
     void stepOnce(const QString &sql, const Params &params,
-                  const std::function<void(const RowView &row)> &row)
+                  const std::function<void(const RowView &row)> &row, Trip &trip)
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         // A read stepped row by row goes alone: what waits for the unit's trip goes before it.
         if (beginDue_ || !unwaited_.empty())
-            sendWaiting(nullptr, nullptr, {});
+            sendWaiting(nullptr, nullptr, {}, trip);
         fetchOpenReads();
         const QByteArray name = preparedName(text, bound);
         aboutToSend();
@@ -466,7 +479,7 @@ public:
         // count its writer refuses, ends the unit without storing anything.
         if (beginDue_ || !unwaited_.empty()) {
             try {
-                sendWaiting(nullptr, nullptr, {});
+                sending(stageNow(), [&](Trip &trip) { return sendWaiting(nullptr, nullptr, {}, trip); });
             } catch (...) {
                 rollbackQuietly();
                 releaseOfficeLock();
@@ -485,38 +498,23 @@ public:
             error.setNativeCode(QStringLiteral("25P02"));
             throw error;
         }
-        if (!officeHeld_) {
-            try {
-                command("COMMIT");
-            } catch (...) {
-                if (replyLost()) {
-                    settleInDoubt();
-                    return;
-                }
-                rollbackQuietly();
-                unitOpen_ = false;
-                throw;
-            }
-            keepStored(mark_, unitEntry_, life_);
-            unitOpen_ = false;
-            return;
-        }
         // The lock let go of in the same trip, and the session's idle limit with it; a COMMIT that fails
-        // skips them, and they are let go of after.
-        const std::vector<PgResult> results =
-            trip(QByteArray("COMMIT; ") + kReleaseOfficeLock + "; " + idleLimitOff());
-        if (results.empty() || PQresultStatus(results.front().get()) != PGRES_COMMAND_OK) {
-            // Sent, and no answer: the server alone knows whether it committed.
-            if (replyLost()) {
-                settleInDoubt();
-                return;
+        // skips them, and they are let go of after. One left in doubt is settled in the loop (PgRecovery).
+        const bool held = officeHeld_;
+        const std::vector<PgResult> results = sending(PgStage::AtCommit, [&](Trip &trip) {
+            if (dropped()) {
+                trip.stage = PgStage::InUnit; // not sent: nothing is in doubt
+                throw lostOrNotOpen();
             }
-            const DbError error = results.empty() ? lostOrNotOpen() : errorOf(results.front().get());
-            rollbackQuietly();
-            releaseOfficeLock();
-            unitOpen_ = false;
-            throw error;
-        }
+            std::vector<PgResult> answers =
+                tripOnce(held ? QByteArray("COMMIT; ") + kReleaseOfficeLock + "; " + idleLimitOff()
+                              : QByteArray("COMMIT"));
+            if (answers.empty() || PQresultStatus(answers.front().get()) != PGRES_COMMAND_OK)
+                throw answers.empty() ? lostOrNotOpen() : errorOf(answers.front().get());
+            return answers;
+        });
+        if (!unitOpen_)
+            return; // settled: stored
         keepStored(mark_, unitEntry_, life_);
         unitOpen_ = false;
         if (results.size() == 3 && PQresultStatus(results.at(1).get()) == PGRES_TUPLES_OK)
@@ -663,7 +661,7 @@ public:
         if (!conn_ || unitOpen_ || dropped())
             return {};
         try {
-            const PgResult r = runOnce(QString::fromLatin1(kOfficeLockHolder), {});
+            const PgResult r = runHere(QString::fromLatin1(kOfficeLockHolder), {});
             if (PQntuples(r.get()) != 1)
                 return {};
             return holderOfSessionName(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)));
@@ -688,6 +686,86 @@ private:
     DbError lostOrNotOpen() const { return platform::db::lostOrNotOpen(conn_); }
     DbError errorOf(const PGresult *r) const { return platform::db::errorOf(conn_, r); }
 
+    // ---- The one sending loop: every statement's trip, and what follows a fault (PgRecovery). ----
+
+    // Where the session stands for a statement about to go.
+    PgStage stageNow() const
+    {
+        if (unitOpen_ || officeHeld_)
+            return PgStage::InUnit;
+        if (reconnecting_ || !openReads_.empty())
+            return PgStage::Busy;
+        return PgStage::Outside;
+    }
+
+    // `send` makes one trip and throws what it met; the fault's fate is PgRecovery's, acted on here alone.
+    // A statement goes again at most once.
+    template <class Send> auto sending(PgStage stage, Send send) -> decltype(send(std::declval<Trip &>()))
+    {
+        using Answer = decltype(send(std::declval<Trip &>()));
+        Trip trip;
+        for (;;) {
+            trip.stage.reset();
+            trip.rowsHanded = trip.prepared = trip.lockHad = false;
+            try {
+                return send(trip);
+            } catch (const DbError &error) {
+                const PgStage at = trip.stage.value_or(stage);
+                const PgNext next =
+                    trip.again || trip.plain
+                        ? PgNext::Told
+                        : pgNextAfter(at, pgFaultOf(error, dropped(), trip.rowsHanded, trip.prepared));
+                switch (next) {
+                case PgNext::Told:
+                    throw;
+                case PgNext::SendUnprepared:
+                    trip.plain = true;
+                    break;
+                case PgNext::SendAgain:
+                    if (at == PgStage::UnitOpening) {
+                        if (!reconnect())
+                            loseUnit(error, at, false);
+                        officeHeld_ = trip.officeHeld;
+                        unitOpen_ = true;
+                        beginDue_ = true;
+                    } else {
+                        reconnectOrThrow();
+                    }
+                    trip.again = true;
+                    break;
+                case PgNext::UnitLost:
+                    loseUnit(error, at, trip.lockHad);
+                case PgNext::InDoubt:
+                    settleInDoubt(); // returns only where the server says the unit was stored
+                    if constexpr (std::is_same_v<Answer, PgResult>)
+                        return adoptResult(nullptr);
+                    else
+                        return Answer{};
+                }
+            }
+        }
+    }
+
+    // The unit ends without storing: undone on the server, the office's lock let go where it was had. At
+    // its COMMIT it is over; before, it stays open here, failed: whatever else it sends meets the same
+    // error, so a caller that catches it cannot go on as if outside a unit, and only its rollback (or
+    // COMMIT, refused) ends it.
+    [[noreturn]] void loseUnit(const DbError &error, PgStage stage, bool lockHad)
+    {
+        rollbackQuietly();
+        if (stage == PgStage::AtCommit) {
+            releaseOfficeLock();
+            unitOpen_ = false;
+            throw error;
+        }
+        if (lockHad)
+            releaseOfficeLock();
+        officeHeld_ = false;
+        unitOpen_ = true;
+        unitFailed_ = error;
+        throw error;
+    }
+
     // The statement as the server numbers its placeholders, on an open connection, with a value for each.
     QByteArray statementText(const QString &sql, const Params &params, int &count)
     {
@@ -700,30 +778,26 @@ private:
         return text;
     }
 
-    // One the server dropped outside a unit is sent again on the connection made again: nothing of it was
-    // done, and nothing else was under way.
     PgResult run(const QString &sql, const Params &params)
     {
-        const bool mayReconnect = reconnectable();
-        try {
-            return runOnce(sql, params);
-        } catch (const DbError &) {
-            if (!mayReconnect || !dropped())
-                throw;
-        }
-        reconnectOrThrow();
-        return runOnce(sql, params);
+        return sending(stageNow(), [&](Trip &trip) { return runOnce(sql, params, trip); });
     }
 
-    PgResult runOnce(const QString &sql, const Params &params)
+    // On this session alone, for a caller that makes a new one itself.
+    PgResult runHere(const QString &sql, const Params &params)
+    {
+        return sending(PgStage::Busy, [&](Trip &trip) { return runOnce(sql, params, trip); });
+    }
+
+    PgResult runOnce(const QString &sql, const Params &params, Trip &trip)
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
-        const Plan plan = planFor(text, bound);
+        const Plan plan = trip.plain ? Plan{} : planFor(text, bound);
         if (beginDue_ || !unwaited_.empty() || plan.prepare)
-            return sendWaiting(&text, &bound, plan);
+            return sendWaiting(&text, &bound, plan, trip);
         const QByteArray &name = plan.name;
         aboutToSend();
         tellWatcher(text, bound);
@@ -737,19 +811,8 @@ private:
             throw lostOrNotOpen();
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            if (!name.isEmpty() && planGone(r.get(), text, bound)) {
-                // Outside a unit nothing was undone: the statement is sent again as it is.
-                aboutToSend();
-                countTrip();
-                r = adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(),
-                                             bound.values.data(), bound.lengths.data(), bound.formats.data(),
-                                             0));
-                if (!r)
-                    throw lostOrNotOpen();
-                const ExecStatusType again = PQresultStatus(r.get());
-                if (again == PGRES_COMMAND_OK || again == PGRES_TUPLES_OK)
-                    return r;
-            }
+            // Outside a unit nothing was undone: sent again as it is (PgRecovery).
+            trip.prepared = !name.isEmpty() && planGone(r.get(), text, bound);
             throw errorOf(r.get());
         }
         if (name.isEmpty() && pgStartsWithDdl(text)) {
@@ -838,7 +901,11 @@ private:
     std::vector<QByteArray> lockCommands() const
     {
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
-        return {"SET lock_timeout = " + wait, kTakeOfficeLock, "RESET lock_timeout", holderIdleLimit()};
+        std::vector<QByteArray> commands{"SET lock_timeout = " + wait, kTakeOfficeLock, "RESET lock_timeout",
+                                         holderIdleLimit()};
+        if (lockTripToFail())
+            commands.insert(commands.begin() + 2, "SELECT 1 / 0");
+        return commands;
     }
 
     // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
@@ -873,7 +940,7 @@ private:
     // each statement prepared in the same trip where it is due. The first failure among them is thrown
     // (the server skips the rest); then each unwaited write's count is handed to its writer, in order,
     // before `text`'s result (none without it) is returned.
-    PgResult sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan)
+    PgResult sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan, Trip &trip)
     {
         std::vector<Unwaited> writes = std::move(unwaited_);
         unwaited_.clear();
@@ -966,18 +1033,13 @@ private:
         for (std::size_t k = 0; k < items.size(); ++k)
             if (items[k].kind == Kind::Prepare && failed(results[k]))
                 prepared_.remove(keyOf(items[k]));
-        if (lost && beginDue && dropped() && !reconnecting_) {
+        if (lost && beginDue && dropped()) {
             // The unit's first trip met a connection that had gone: nothing of the unit was done, so
-            // it is sent again on the connection made again.
-            const bool held = officeHeld_;
-            if (reconnect()) {
-                officeHeld_ = held;
-                unitOpen_ = true;
-                beginDue_ = true;
-                unwaited_ = std::move(writes);
-                const Plan again = text ? planFor(*text, *bound) : Plan{};
-                return sendWaiting(text, bound, again);
-            }
+            // it is sent again whole on the connection made again, its lock due again.
+            trip.stage = reconnecting_ ? PgStage::Busy : PgStage::UnitOpening;
+            trip.officeHeld = officeHeld_;
+            unwaited_ = std::move(writes);
+            throw lostOrNotOpen();
         }
         std::optional<DbError> error;
         std::size_t at = 0;
@@ -993,19 +1055,13 @@ private:
         }
         const Kind failedKind = error ? items[at - 1].kind : Kind::Sync;
         if (error && (failedKind == Kind::Lock || failedKind == Kind::Begin)) {
-            // No lock, or no unit: the BEGIN sent after the lock's sync is undone with whatever it met.
-            // The unit stays open here, failed: whatever else it sends meets the same error, so a caller
-            // that catches it cannot go on as if outside a unit, and only its rollback (or COMMIT,
-            // refused) ends it.
-            // A statement after the lock in the lock's own trip may fail with the lock had: a session's lock
-            // outlives the trip's undoing, so it is let go of too.
-            const bool lockHad =
-                lockDue && results[lockAt] && PQresultStatus(results[lockAt].get()) == PGRES_TUPLES_OK;
-            rollbackQuietly();
-            if (failedKind == Kind::Begin || lockHad)
-                releaseOfficeLock();
-            officeHeld_ = false;
-            unitFailed_ = *error;
+            // No lock, or no unit: the BEGIN sent after the lock's sync is undone with whatever it met, and
+            // the unit is lost (PgRecovery). A statement after the lock in the lock's own trip may fail with
+            // the lock had: a session's lock outlives the trip's undoing, so it is let go of too.
+            trip.stage = PgStage::UnitOpening;
+            trip.lockHad =
+                failedKind == Kind::Begin ||
+                (lockDue && results[lockAt] && PQresultStatus(results[lockAt].get()) == PGRES_TUPLES_OK);
             throw *error;
         }
         if (beginDue) {
@@ -1072,14 +1128,14 @@ private:
     // failed (the server skips the rest).
     std::vector<PgResult> trip(const QByteArray &sql)
     {
-        const bool mayReconnect = reconnectable();
-        std::vector<PgResult> results = tripOnce(sql);
-        const bool failed = results.empty() || (PQresultStatus(results.front().get()) != PGRES_COMMAND_OK &&
-                                                PQresultStatus(results.front().get()) != PGRES_TUPLES_OK);
-        if (!failed || !mayReconnect || !dropped())
+        return sending(stageNow(), [&](Trip &trip) {
+            std::vector<PgResult> results = tripOnce(sql);
+            const bool failed = results.empty() || !pgAnswered(results.front().get());
+            // The session's loss is the loop's to decide on; the server's refusal is the caller's to read.
+            if (failed && dropped() && !trip.again)
+                throw lostOrNotOpen();
             return results;
-        reconnectOrThrow();
-        return tripOnce(sql);
+        });
     }
 
     std::vector<PgResult> tripOnce(const QByteArray &sql)
@@ -1201,7 +1257,6 @@ private:
         return conn_ && !unitOpen_ && !officeHeld_ && !reconnecting_ && openReads_.empty();
     }
     bool dropped() const { return conn_ && PQstatus(conn_) == CONNECTION_BAD; }
-    bool replyLost() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
 
     // Before a statement: a dropped connection made again where that may be, else the loss said.
     void ensureConnected()
@@ -1210,7 +1265,7 @@ private:
             throw serverNotOpen();
         if (!dropped())
             return;
-        if (!reconnectable())
+        if (pgNextAfter(stageNow(), PgFault::Dropped) != PgNext::SendAgain)
             throw lostOrNotOpen();
         reconnectOrThrow();
     }
@@ -1247,7 +1302,7 @@ private:
             return false;
         try {
             if (registered_)
-                runOnce(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                runHere(QStringLiteral("SELECT set_config('application_name', ?, false)"),
                         {attachedSessionName(computer_, user_)});
             if (!practiceServer_.isEmpty() && !pgPracticeHeldHere(practiceServer_))
                 holdPracticeShared(practiceServer_, busyWaitMs_);
@@ -1293,7 +1348,7 @@ private:
     }
     void lookForKeptMarksNow()
     {
-        const PgResult now = runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
+        const PgResult now = runHere(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
         if (PQntuples(now.get()) != 1)
             return;
         const QString life = QString::fromLatin1(PQgetvalue(now.get(), 0, 0));
@@ -1309,7 +1364,7 @@ private:
         // Marks are hexadecimal: nothing in them needs quoting.
         for (qsizetype from = 0; from < asked.size(); from += 200) {
             const PgResult r =
-                runOnce(QStringLiteral("SELECT Mark FROM UnitMarks WHERE Mark IN ('") +
+                runHere(QStringLiteral("SELECT Mark FROM UnitMarks WHERE Mark IN ('") +
                             asked.mid(from, 200).join(QStringLiteral("', '")) + QStringLiteral("')"),
                         {});
             for (int row = 0; row < PQntuples(r.get()); ++row)
@@ -1386,7 +1441,7 @@ private:
                 try {
                     for (;;) {
                         const PgResult now =
-                            runOnce(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
+                            runHere(QStringLiteral("SELECT ") + QLatin1String(kServerLife), {});
                         // A unit of no known life (begun before the life was taken) keeps the old answer.
                         const bool sameLife =
                             life.isEmpty() || (PQntuples(now.get()) == 1 &&
@@ -1394,7 +1449,7 @@ private:
                         // In the unit's life its session may still hold it, on its way to committing: ended
                         // first, and waited for. In a later one every session of the old is gone.
                         if (sameLife)
-                            runOnce(QStringLiteral(
+                            runHere(QStringLiteral(
                                         "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
                                         "WHERE pid = ? AND backend_xid::text = ?"),
                                     {pid, QString::number(xid32)});
@@ -1407,7 +1462,7 @@ private:
                         }
                         if (!mark.isEmpty()) {
                             const PgResult there =
-                                runOnce(QStringLiteral("SELECT 1 FROM UnitMarks WHERE Mark = ?"), {mark});
+                                runHere(QStringLiteral("SELECT 1 FROM UnitMarks WHERE Mark = ?"), {mark});
                             if (PQntuples(there.get()) > 0)
                                 return UnitFate::Committed;
                             if (absenceTells)
@@ -1440,7 +1495,7 @@ private:
     QByteArray xactStatus(const QString &xid)
     {
         try {
-            const PgResult r = runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
+            const PgResult r = runHere(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
             return PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
                        ? QByteArray(PQgetvalue(r.get(), 0, 0))
                        : QByteArray();

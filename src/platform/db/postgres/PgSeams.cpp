@@ -4,6 +4,7 @@
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <mutex>
@@ -77,6 +78,29 @@ std::atomic<bool> &writeLockOn()
 {
     static std::atomic<bool> on{true};
     return on;
+}
+
+namespace {
+
+std::atomic<int> &lockTripsToFail()
+{
+    static std::atomic<int> trips{0};
+    return trips;
+}
+
+} // namespace
+
+bool lockTripToFail()
+{
+    int due = lockTripsToFail().load();
+    while (due > 0 && !lockTripsToFail().compare_exchange_weak(due, due - 1)) {
+    }
+    return due > 0;
+}
+
+void failAfterServerWriteLock(int trips)
+{
+    lockTripsToFail() = std::max(0, trips);
 }
 
 void killBeforeServerStatement(qint64 n)

@@ -31,4 +31,7 @@ void tellWatcher(const QByteArray &text, const BoundValues &bound);
 
 std::atomic<bool> &writeLockOn();
 
+// Whether this lock trip is to fail after its lock (failAfterServerWriteLock), one of those due taken.
+bool lockTripToFail();
+
 } // namespace platform::db
