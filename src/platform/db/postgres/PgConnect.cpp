@@ -43,26 +43,6 @@ QByteArray stallBoundOptions(int ms)
            " -c tcp_keepalives_count=3";
 }
 
-// This side's bounds on a server that has gone away, added to the URI where it says nothing of them: a
-// connection that is not made in ten seconds, and keepalives that find a vanished server as the server's
-// find a vanished workstation (TCP only; libpq ignores them on a socket).
-QString withClientBounds(const QString &uri, int ms)
-{
-    const QString idle = QString::number(std::clamp(ms / 4000, 1, 60));
-    const QList<std::pair<QString, QString>> bounds = {
-        {QStringLiteral("connect_timeout"), QStringLiteral("10")},
-        {QStringLiteral("keepalives_idle"), idle},
-        {QStringLiteral("keepalives_interval"), idle},
-        {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
-    QString out = uri;
-    for (const auto &[name, value] : bounds) {
-        if (out.contains(QRegularExpression(QStringLiteral("[?&]%1=").arg(name))))
-            continue;
-        out += (out.contains(u'?') ? u'&' : u'?') + name + u'=' + value;
-    }
-    return out;
-}
-
 // A connection made as libpq makes it (every host of the address, its time limit for each), its failure
 // in words that show the server's SQLSTATE: a connection started is made again from the start with that
 // verbosity, which the connection keeps. Nothing was sent on the one started: it is only its socket. One

@@ -12,7 +12,6 @@ namespace platform::db {
 
 QByteArray sessionOptions(const QString &schema);
 QByteArray stallBoundOptions(int ms);
-QString withClientBounds(const QString &uri, int ms);
 
 PGconn *connectShowingState(const char *const *keywords, const char *const *values);
 

@@ -411,17 +411,4 @@ bool pgHoldPracticeHere(const QString &server, bool held)
     return true;
 }
 
-ServerPlace serverPlaceOf(const QString &location)
-{
-    const qsizetype mark = location.lastIndexOf(u'#');
-    if (mark < 0)
-        return {location, {}};
-    const QString schema = location.mid(mark + 1);
-    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
-    if (!plain.match(schema).hasMatch())
-        throw DbError(ErrorCategory::Other, -1,
-                      QStringLiteral("%1 names no data file.").arg(shownServerAddress(location)));
-    return {location.left(mark), schema};
-}
-
 } // namespace platform::db
