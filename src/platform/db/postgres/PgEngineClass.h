@@ -50,6 +50,26 @@ class PgEngine final : public Engine
         bool prepare = false; // to be prepared before it is executed, in the same trip
     };
 
+    // One trip in libpq's pipeline as it went: each statement's kind and write, and what came back for it.
+    struct Pipeline
+    {
+        enum class Kind { Lock, Begin, Prepare, Write, Last, Sync };
+        struct Item
+        {
+            Kind kind;
+            int write = -1; // the write's place, or -1 for the statement waited for
+        };
+        std::vector<PgUnitWrite> writes;
+        std::vector<Plan> plans;
+        std::vector<Item> items;
+        std::vector<PgResult> results;
+        std::size_t lockAt = 0; // where the lock's own statement is, when it is sent
+        bool beginDue = false;
+        bool lockDue = false;
+        bool sent = true;
+        bool lost = false;
+    };
+
 public:
     ~PgEngine() override { close(); }
     // A connection the server dropped is still open: the next action outside a unit makes it again.
@@ -181,6 +201,8 @@ private:
     bool sendInPipeline(const QByteArray &text, const BoundValues &bound, const Plan &plan);
     std::vector<QByteArray> lockCommands() const;
     std::vector<QByteArray> beginCommands() const;
+    void sendPipeline(Pipeline &p, const QByteArray *text, const BoundValues *bound, const Plan &plan);
+    void readPipeline(Pipeline &p);
     PgResult sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan, Trip &trip);
     QByteArray holderIdleLimit() const;
 

@@ -68,97 +68,98 @@ std::vector<QByteArray> PgEngine::beginCommands() const
     return commands;
 }
 
-// One trip, in libpq's pipeline: what the writing unit left waiting (its lock and BEGIN, before its
-// first statement; the writes nobody waited for), then `text` where a statement waits for its answer,
-// each statement prepared in the same trip where it is due. The first failure among them is thrown
-// (the server skips the rest); then each unwaited write's count is handed to its writer, in order,
-// before `text`'s result (none without it) is returned.
-PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan, Trip &trip)
+// The statements of one trip as they went into the pipeline, in order: what the writing unit left waiting
+// (its lock and BEGIN, before its first statement; the writes nobody waited for), then `text` where a
+// statement waits for its answer, each prepared in the same trip where it is due.
+void PgEngine::sendPipeline(Pipeline &p, const QByteArray *text, const BoundValues *bound, const Plan &plan)
 {
-    std::vector<PgUnitWrite> writes = std::move(unit_.unwaited);
-    unit_.unwaited.clear();
-    const bool beginDue = unit_.beginDue;
-    const bool lockDue = beginDue && unit_.officeHeld;
-    unit_.beginDue = false;
-    enum class Kind { Lock, Begin, Prepare, Write, Last, Sync };
-    struct Item
-    {
-        Kind kind;
-        int write = -1; // the write's place, or -1 for `text`
-    };
-    std::vector<Item> items;
-    std::vector<Plan> plans(writes.size());
-    ensureConnected();
-    fetchOpenReads();
+    using Kind = Pipeline::Kind;
     if (!PQenterPipelineMode(session_.conn))
         throw lostOrNotOpen();
     countTrip();
-    bool sent = true;
     const auto command = [&](const QByteArray &sql, Kind kind) {
         aboutToSend();
         tellWatcher(sql, BoundValues({}, kPgText));
-        sent = sent &&
-               PQsendQueryParams(session_.conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-        items.push_back({kind});
+        p.sent = p.sent &&
+                 PQsendQueryParams(session_.conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        p.items.push_back({kind});
     };
-    std::size_t lockAt = 0; // where the lock's own statement is, when it is sent
-    if (lockDue) {
+    if (p.lockDue) {
         for (const QByteArray &sql : lockCommands()) {
             if (sql == kTakeOfficeLock)
-                lockAt = items.size();
+                p.lockAt = p.items.size();
             command(sql, Kind::Lock);
         }
-        sent = sent && PQpipelineSync(session_.conn);
-        items.push_back({Kind::Sync});
+        p.sent = p.sent && PQpipelineSync(session_.conn);
+        p.items.push_back({Kind::Sync});
     }
-    if (beginDue)
+    if (p.beginDue)
         for (const QByteArray &sql : beginCommands())
             command(sql, Kind::Begin);
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        plans[i] = planFor(writes[i].text, writes[i].bound);
-        if (plans[i].prepare)
-            items.push_back({Kind::Prepare, int(i)});
-        sent = sent && sendInPipeline(writes[i].text, writes[i].bound, plans[i]);
-        items.push_back({Kind::Write, int(i)});
+    for (std::size_t i = 0; i < p.writes.size(); ++i) {
+        p.plans[i] = planFor(p.writes[i].text, p.writes[i].bound);
+        if (p.plans[i].prepare)
+            p.items.push_back({Kind::Prepare, int(i)});
+        p.sent = p.sent && sendInPipeline(p.writes[i].text, p.writes[i].bound, p.plans[i]);
+        p.items.push_back({Kind::Write, int(i)});
     }
     if (text) {
         if (plan.prepare)
-            items.push_back({Kind::Prepare});
-        sent = sent && sendInPipeline(*text, *bound, plan);
-        items.push_back({Kind::Last});
+            p.items.push_back({Kind::Prepare});
+        p.sent = p.sent && sendInPipeline(*text, *bound, plan);
+        p.items.push_back({Kind::Last});
     }
-    sent = sent && PQpipelineSync(session_.conn);
-    items.push_back({Kind::Sync});
+    p.sent = p.sent && PQpipelineSync(session_.conn);
+    p.items.push_back({Kind::Sync});
+}
 
-    // Every result read, whatever failed: the connection takes nothing else until then.
-    std::vector<PgResult> results;
-    results.reserve(items.size());
-    bool lost = !sent;
-    for (const Item &item : items) {
-        results.push_back(adoptResult(nullptr));
-        if (lost)
+// Every result read, whatever failed: the connection takes nothing else until then.
+void PgEngine::readPipeline(Pipeline &p)
+{
+    p.results.reserve(p.items.size());
+    p.lost = !p.sent;
+    for (const Pipeline::Item &item : p.items) {
+        p.results.push_back(adoptResult(nullptr));
+        if (p.lost)
             continue;
-        if (item.kind == Kind::Sync) {
+        if (item.kind == Pipeline::Kind::Sync) {
             const PgResult r = adoptResult(PQgetResult(session_.conn));
-            lost = !r || PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC;
+            p.lost = !r || PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC;
             continue;
         }
         while (PGresult *r = PQgetResult(session_.conn)) {
-            if (!results.back())
-                results.back() = adoptResult(r);
+            if (!p.results.back())
+                p.results.back() = adoptResult(r);
             else
                 PQclear(r);
         }
-        lost = !results.back();
+        p.lost = !p.results.back();
     }
     PQexitPipelineMode(session_.conn);
-    const auto failed = [](const PgResult &r) {
-        if (!r)
-            return true;
-        const ExecStatusType status = PQresultStatus(r.get());
-        return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
-    };
-    const auto keyOf = [&](const Item &item) {
+}
+
+// One trip (sendPipeline, readPipeline). The first failure among its statements is thrown (the server skips
+// the rest), with where it came for the sending loop; then each unwaited write's count is handed to its
+// writer, in order, before `text`'s result (none without it) is returned.
+PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan, Trip &trip)
+{
+    using Kind = Pipeline::Kind;
+    Pipeline p;
+    p.writes = std::move(unit_.unwaited);
+    unit_.unwaited.clear();
+    p.plans.resize(p.writes.size());
+    p.beginDue = unit_.beginDue;
+    p.lockDue = p.beginDue && unit_.officeHeld;
+    unit_.beginDue = false;
+    ensureConnected();
+    fetchOpenReads();
+    sendPipeline(p, text, bound, plan);
+    readPipeline(p);
+    const std::vector<Pipeline::Item> &items = p.items;
+    std::vector<PgResult> &results = p.results;
+    const std::vector<PgUnitWrite> &writes = p.writes;
+    const auto failed = [](const PgResult &r) { return !r || !pgAnswered(r.get()); };
+    const auto keyOf = [&](const Pipeline::Item &item) {
         return item.write < 0 ? planKey(*text, *bound)
                               : planKey(writes[item.write].text, writes[item.write].bound);
     };
@@ -166,20 +167,19 @@ PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound,
     for (std::size_t k = 0; k < items.size(); ++k)
         if (items[k].kind == Kind::Prepare && failed(results[k]))
             session_.plans.prepared.remove(keyOf(items[k]));
-    if (lost && beginDue && dropped()) {
+    if (p.lost && p.beginDue && dropped()) {
         // The unit's first trip met a connection that had gone: nothing of the unit was done, so
         // it is sent again whole on the connection made again, its lock due again.
         trip.stage = session_.reconnecting ? PgStage::Busy : PgStage::UnitOpening;
         trip.officeHeld = unit_.officeHeld;
-        unit_.unwaited = std::move(writes);
+        unit_.unwaited = std::move(p.writes);
         throw lostOrNotOpen();
     }
     std::optional<DbError> error;
     std::size_t at = 0;
     for (; at < items.size() && !error; ++at) {
-        const Item &item = items[at];
-        if (item.kind == Kind::Sync) {
-            if (lost)
+        if (items[at].kind == Kind::Sync) {
+            if (p.lost)
                 error = lostOrNotOpen();
             continue;
         }
@@ -194,10 +194,10 @@ PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound,
         trip.stage = PgStage::UnitOpening;
         trip.lockHad =
             failedKind == Kind::Begin ||
-            (lockDue && results[lockAt] && PQresultStatus(results[lockAt].get()) == PGRES_TUPLES_OK);
+            (p.lockDue && results[p.lockAt] && PQresultStatus(results[p.lockAt].get()) == PGRES_TUPLES_OK);
         throw *error;
     }
-    if (beginDue) {
+    if (p.beginDue) {
         for (std::size_t k = 0; k < items.size(); ++k)
             if (items[k].kind == Kind::Begin && results[k] &&
                 PQresultStatus(results[k].get()) == PGRES_TUPLES_OK && PQntuples(results[k].get()) == 1) {
@@ -207,10 +207,10 @@ PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound,
             }
     }
     if (error) {
-        const Item &item = items[at - 1];
+        const Pipeline::Item &item = items[at - 1];
         if ((item.kind == Kind::Write || item.kind == Kind::Last) && results[at - 1]) {
-            const Plan &p = item.write < 0 ? plan : plans[item.write];
-            if (!p.name.isEmpty())
+            const Plan &used = item.write < 0 ? plan : p.plans[item.write];
+            if (!used.name.isEmpty())
                 planGone(results[at - 1].get(), item.write < 0 ? *text : writes[item.write].text,
                          item.write < 0 ? *bound : writes[item.write].bound);
         }
@@ -218,12 +218,12 @@ PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound,
     }
     PgResult last = adoptResult(nullptr);
     for (std::size_t k = 0; k < items.size(); ++k) {
-        const Item &item = items[k];
+        const Pipeline::Item &item = items[k];
         if (item.kind != Kind::Write && item.kind != Kind::Last)
             continue;
         const QByteArray &sentText = item.write < 0 ? *text : writes[item.write].text;
-        const Plan &p = item.write < 0 ? plan : plans[item.write];
-        if (p.name.isEmpty() && pgStartsWithDdl(sentText)) {
+        const Plan &used = item.write < 0 ? plan : p.plans[item.write];
+        if (used.name.isEmpty() && pgStartsWithDdl(sentText)) {
             forgetPrepared();
             catalogAnswers().forget();
         }
