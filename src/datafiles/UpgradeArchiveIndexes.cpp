@@ -19,7 +19,7 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString 
     const QString index = QStringLiteral("ArchiveTrans_Date");
     // On a server the archive is a schema of the data's own database: the index is looked for there first,
     // and the archive opened only to make it.
-    const QString archive = detail::fileIn(dataFolder, kArchiveFile);
+    const QString archive = fileAt(dataFolder, kArchiveFile);
     if (!platform::db::dataKeptInFolder(dataFolder) && platform::db::indexInFile(archive, index))
         return;
     const QString create = indexDdl(table, index);
