@@ -182,6 +182,7 @@ private:
     PgResult run(const QString &sql, const Params &params);
     PgResult runHere(const QString &sql, const Params &params);
     std::vector<PgResult> trip(const QByteArray &sql);
+    [[noreturn]] void loseUnit(const DbError &error, PgStage stage, bool lockHad);
 
     // Statements and their plans, one trip each (PgStatements.cpp).
     void stepOnce(const QString &sql, const Params &params,
@@ -218,7 +219,6 @@ private:
     void rollbackQuietly();
 
     // A unit whose COMMIT went unanswered, and the units told stored (PgInDoubt.cpp).
-    [[noreturn]] void loseUnit(const DbError &error, PgStage stage, bool lockHad);
     void keepStored(const QString &mark, const QString &entry, const QString &life);
     void lookForKeptMarks();
     void lookForKeptMarksNow();
