@@ -263,6 +263,12 @@ QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption
     return made;
 }
 
+void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table)
+{
+    for (const ButtonSpec &row : table)
+        row.member = button(parent, row.name, QString::fromUtf8(row.caption), QString::fromUtf8(row.tip));
+}
+
 namespace {
 void fillRow(QHBoxLayout *row, std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right)
 {

@@ -62,6 +62,16 @@ QString longestValueOf(const QLineEdit &box);
 void keepWideEnough(QLineEdit *box);
 // A button with its caption and tool tip.
 QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption, const QString &tip = {});
+// One row of a window's table of buttons: the member that keeps it, its name, caption and tool tip.
+struct ButtonSpec
+{
+    QPushButton *&member;
+    const char *name;
+    const char *caption;
+    const char *tip;
+};
+// The buttons of the table, in its order, each made in `parent` as button() makes it.
+void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table);
 
 // The buttons of a frame's foot: `left` from the left edge, `right` from the right, the space between them.
 // With a frame, the row is the frame's own layout; without, it is for the caller to place.

@@ -210,14 +210,10 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     g3->setColumnStretch(3, 1);
     (new QVBoxLayout(transactions))->addWidget(Frame3);
 
-    cmdSave =
-        widgets::button(this, "cmdSave", QStringLiteral("&Save"), QStringLiteral("Save Supplier Details"));
-    cmdDelete = widgets::button(this, "cmdDelete", QStringLiteral("&Delete"),
-                                QStringLiteral("Delete Supplier Account"));
-    cmdAbandon =
-        widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Abandon Suppliers"));
-    cmdNewCreditor = widgets::button(this, "cmdNewCreditor", QStringLiteral("Add &New"),
-                                     QStringLiteral("Add New Supplier Account"));
+    widgets::buttons(this, {{cmdSave, "cmdSave", "&Save", "Save Supplier Details"},
+                            {cmdDelete, "cmdDelete", "&Delete", "Delete Supplier Account"},
+                            {cmdAbandon, "cmdAbandon", "&Abandon", "Abandon Suppliers"},
+                            {cmdNewCreditor, "cmdNewCreditor", "Add &New", "Add New Supplier Account"}});
     auto *main = new QVBoxLayout(this);
     main->addWidget(SSTab1);
     main->addLayout(widgets::buttonRow({cmdNewCreditor}, {cmdSave, cmdDelete, cmdAbandon}));
