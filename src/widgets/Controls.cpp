@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,13 @@ QHBoxLayout *buttonRow(QWidget *frame, std::initializer_list<QWidget *> left,
     auto *row = new QHBoxLayout(frame);
     fillRow(row, left, right);
     return row;
+}
+
+void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells)
+{
+    int column = 0;
+    for (QWidget *cell : cells)
+        grid->addWidget(cell, row, column++);
 }
 
 void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializer_list<int> centred,

@@ -73,6 +73,9 @@ struct ButtonSpec
 // The buttons of the table, in its order, each made in `parent` as button() makes it.
 void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table);
 
+// The cells of a grid's row, one to a column from the first.
+void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells);
+
 // The buttons of a frame's foot: `left` from the left edge, `right` from the right, the space between them.
 // With a frame, the row is the frame's own layout; without, it is for the caller to place.
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right);
