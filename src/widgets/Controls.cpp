@@ -296,6 +296,14 @@ QHBoxLayout *buttonRow(QWidget *frame, std::initializer_list<QWidget *> left,
     return row;
 }
 
+QHBoxLayout *sideBySide(std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *control : controls)
+        row->addWidget(control);
+    return row;
+}
+
 void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells)
 {
     int column = 0;

@@ -73,6 +73,8 @@ struct ButtonSpec
 // The buttons of the table, in its order, each made in `parent` as button() makes it.
 void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table);
 
+// Controls side by side in a row of their own, as a box and the button that picks its value.
+QHBoxLayout *sideBySide(std::initializer_list<QWidget *> controls);
 // The cells of a grid's row, one to a column from the first.
 void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells);
 
