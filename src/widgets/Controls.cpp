@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +264,12 @@ QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption
     return made;
 }
 
+void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table)
+{
+    for (const ButtonSpec &row : table)
+        row.member = button(parent, row.name, QString::fromUtf8(row.caption), QString::fromUtf8(row.tip));
+}
+
 namespace {
 void fillRow(QHBoxLayout *row, std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right)
 {
@@ -287,6 +294,21 @@ QHBoxLayout *buttonRow(QWidget *frame, std::initializer_list<QWidget *> left,
     auto *row = new QHBoxLayout(frame);
     fillRow(row, left, right);
     return row;
+}
+
+QHBoxLayout *sideBySide(std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *control : controls)
+        row->addWidget(control);
+    return row;
+}
+
+void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells)
+{
+    int column = 0;
+    for (QWidget *cell : cells)
+        grid->addWidget(cell, row, column++);
 }
 
 void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializer_list<int> centred,

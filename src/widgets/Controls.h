@@ -62,6 +62,21 @@ QString longestValueOf(const QLineEdit &box);
 void keepWideEnough(QLineEdit *box);
 // A button with its caption and tool tip.
 QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption, const QString &tip = {});
+// One row of a window's table of buttons: the member that keeps it, its name, caption and tool tip.
+struct ButtonSpec
+{
+    QPushButton *&member;
+    const char *name;
+    const char *caption;
+    const char *tip;
+};
+// The buttons of the table, in its order, each made in `parent` as button() makes it.
+void buttons(QWidget *parent, std::initializer_list<ButtonSpec> table);
+
+// Controls side by side in a row of their own, as a box and the button that picks its value.
+QHBoxLayout *sideBySide(std::initializer_list<QWidget *> controls);
+// The cells of a grid's row, one to a column from the first.
+void gridRow(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells);
 
 // The buttons of a frame's foot: `left` from the left edge, `right` from the right, the space between them.
 // With a frame, the row is the frame's own layout; without, it is for the caller to place.

@@ -146,13 +146,9 @@ frmCostPayBatch::frmCostPayBatch()
     f4->setColumnStretch(0, 1);
 
     auto *f5 = new QGridLayout(Frame5);
-    f5->addWidget(labMatRef, 0, 0);
-    f5->addWidget(labMatterRef, 0, 1);
-    f5->addWidget(labClientMatter, 0, 2);
-    f5->addWidget(new QLabel(QStringLiteral("Office"), Frame5), 0, 3);
-    f5->addWidget(labOffBalance, 0, 4);
-    f5->addWidget(new QLabel(QStringLiteral("Client"), Frame5), 0, 5);
-    f5->addWidget(labCliBalance, 0, 6);
+    widgets::gridRow(f5, 0,
+                     {labMatRef, labMatterRef, labClientMatter, new QLabel(QStringLiteral("Office"), Frame5),
+                      labOffBalance, new QLabel(QStringLiteral("Client"), Frame5), labCliBalance});
     f5->addWidget(widgets::label(Frame5, "Label8", QStringLiteral("Bill Details")), 1, 0);
     f5->addWidget(labBillDate, 1, 1);
     f5->addWidget(labBillRef, 1, 2);

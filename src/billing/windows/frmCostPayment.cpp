@@ -102,10 +102,7 @@ frmCostPayment::frmCostPayment() : BillAllocationWindow(posting::BillProcess::Pa
     f1->addWidget(labAccountName, 0, 2);
     f1->addWidget(labNomBalance, 0, 4);
     f1->addWidget(Label3, 1, 0);
-    auto *matter = new QHBoxLayout;
-    matter->addWidget(txtTrans);
-    matter->addWidget(cmdMatterList);
-    f1->addLayout(matter, 1, 1);
+    f1->addLayout(widgets::sideBySide({txtTrans, cmdMatterList}), 1, 1);
     f1->addWidget(labMatDetails, 1, 2, 2, 1);
     f1->addWidget(new QLabel(QStringLiteral("Office Balance"), frame1), 1, 3);
     f1->addWidget(labOffBalance, 1, 4);
@@ -143,17 +140,11 @@ frmCostPayment::frmCostPayment() : BillAllocationWindow(posting::BillProcess::Pa
 
     auto *f3 = new QGridLayout(Frame3);
     f3->addWidget(new QLabel(QStringLiteral("Transfer from Client A/c"), Frame3), 0, 0);
-    auto *transfer = new QHBoxLayout;
-    transfer->addWidget(txtTransferAc);
-    transfer->addWidget(cmdTransfer);
-    f3->addLayout(transfer, 0, 1);
+    f3->addLayout(widgets::sideBySide({txtTransferAc, cmdTransfer}), 0, 1);
     f3->addWidget(labTransferName, 0, 2);
     f3->addWidget(labTransferBal, 0, 3);
     f3->addWidget(new QLabel(QStringLiteral("Less Retention Tax"), Frame3), 1, 0);
-    auto *ret = new QHBoxLayout;
-    ret->addWidget(txtRetTax);
-    ret->addWidget(cmdRetTax);
-    f3->addLayout(ret, 1, 1);
+    f3->addLayout(widgets::sideBySide({txtRetTax, cmdRetTax}), 1, 1);
     f3->addWidget(labRetName, 1, 2);
     f3->addWidget(labRetBalance, 1, 3);
     f3->addWidget(new QLabel(QStringLiteral("Amount"), Frame3), 2, 0);

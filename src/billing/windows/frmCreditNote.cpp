@@ -53,12 +53,10 @@ frmCreditNote::frmCreditNote() : BillAllocationWindow(posting::BillProcess::Cred
     labUnAllocated = figureLabel(frame1, "labUnAllocated");
     Frame2 = widgets::named<QGroupBox>(frame1, "Frame2", QStringLiteral("Allocate"));
     lsvDisbList = widgets::named<QTreeWidget>(Frame2, "lsvDisbList");
-    cmdCancelBill = widgets::button(frame1, "cmdCancelBill", QStringLiteral("&Cancel Bill"),
-                                    QStringLiteral("Cancel bill"));
-    cmdUpdateLedgers = widgets::button(frame1, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
-                                       QStringLiteral("Update ledger with credit note"));
-    cmdAbandon = widgets::button(frame1, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledger and exit"));
+    widgets::buttons(
+        frame1, {{cmdCancelBill, "cmdCancelBill", "&Cancel Bill", "Cancel bill"},
+                 {cmdUpdateLedgers, "cmdUpdateLedgers", "Update &Ledgers", "Update ledger with credit note"},
+                 {cmdAbandon, "cmdAbandon", "&Abandon", "Dont update ledger and exit"}});
 
     setWindowTitle(QStringLiteral("Credit Note"));
     Wire_Bill_Boxes(kCreditDetailsType);

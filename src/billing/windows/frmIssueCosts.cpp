@@ -129,10 +129,7 @@ frmIssueCosts::frmIssueCosts()
 
     auto *frame1 = new QGridLayout(Frame1);
     frame1->addWidget(Label3, 0, 0);
-    auto *matter = new QHBoxLayout;
-    matter->addWidget(txtTrans);
-    matter->addWidget(cmdMatterList);
-    frame1->addLayout(matter, 0, 1);
+    frame1->addLayout(widgets::sideBySide({txtTrans, cmdMatterList}), 0, 1);
     frame1->addWidget(labUnder, 1, 1);
     frame1->addWidget(labMatDetails, 0, 2, 2, 1);
     frame1->addWidget(widgets::label(Frame1, "Label4", QStringLiteral("Office Balance")), 0, 3);
@@ -143,10 +140,7 @@ frmIssueCosts::frmIssueCosts()
 
     auto *frame2 = new QGridLayout(Frame2);
     frame2->addWidget(widgets::label(Frame2, "Label8", QStringLiteral("Date")), 0, 0);
-    auto *date = new QHBoxLayout;
-    date->addWidget(txtTransDate);
-    date->addWidget(cmdTransDate);
-    frame2->addLayout(date, 0, 1);
+    frame2->addLayout(widgets::sideBySide({txtTransDate, cmdTransDate}), 0, 1);
     frame2->addWidget(widgets::label(Frame2, "Label9", QStringLiteral("Reference")), 0, 2);
     frame2->addWidget(txtTransRef, 0, 3);
     frame2->addWidget(widgets::label(Frame2, "Label10", QStringLiteral("Details")), 0, 4);
@@ -164,10 +158,7 @@ frmIssueCosts::frmIssueCosts()
     frame2->addWidget(cmdBillTime, 2, 0);
     frame2->addWidget(Label7, 2, 2);
     frame2->addWidget(txtTransNet, 2, 3);
-    auto *vat = new QHBoxLayout;
-    vat->addWidget(txtVatCode);
-    vat->addWidget(cmdVatList);
-    frame2->addLayout(vat, 2, 4);
+    frame2->addLayout(widgets::sideBySide({txtVatCode, cmdVatList}), 2, 4);
     frame2->addWidget(txtTransVat, 2, 5);
     frame2->addWidget(labTransGross, 2, 7);
     frame2->addWidget(widgets::label(Frame2, "Label14", QStringLiteral("Disbursements")), 3, 2);

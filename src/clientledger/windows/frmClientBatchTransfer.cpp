@@ -86,18 +86,20 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : TransferWindow
     widgets::selectOnEntry(txtTransDetails);
 
     Frame3 = named<QGroupBox>(Frame4, "Frame3", QStringLiteral("Transfer Details"));
-    Label2 = label(Frame3, "Label2");
-    txtTrans1 = lineBox(Frame3, "txtTrans1", 9);
-    cmdMatterList1 = button(Frame3, "cmdMatterList1", QStringLiteral("..."));
-    labMatDetails1 = panelLabel(Frame3, "labMatDetails1");
-    labBalType1 = label(Frame3, "labBalType1");
-    labMatBalance1 = panelLabel(Frame3, "labMatBalance1");
-    Label3 = label(Frame3, "Label3");
-    txtTrans2 = lineBox(Frame3, "txtTrans2", 9);
-    cmdMatterList2 = button(Frame3, "cmdMatterList2", QStringLiteral("..."));
-    labMatDetails2 = panelLabel(Frame3, "labMatDetails2");
-    labBalType2 = label(Frame3, "labBalType2");
-    labMatBalance2 = panelLabel(Frame3, "labMatBalance2");
+    // The from and to matters' rows, named as the banks' rows are.
+    const auto matterRow = [&](const char *captionName, int side, QLabel *&captionLabel, QLineEdit *&matter,
+                               QPushButton *&matterList, QLabel *&details, QLabel *&balType,
+                               QLabel *&balance) {
+        const QString n = QString::number(side);
+        captionLabel = label(Frame3, captionName);
+        matter = lineBox(Frame3, QStringLiteral("txtTrans") + n, 9);
+        matterList = button(Frame3, QStringLiteral("cmdMatterList") + n, QStringLiteral("..."));
+        details = panelLabel(Frame3, QStringLiteral("labMatDetails") + n);
+        balType = label(Frame3, QStringLiteral("labBalType") + n);
+        balance = panelLabel(Frame3, QStringLiteral("labMatBalance") + n);
+    };
+    matterRow("Label2", 1, Label2, txtTrans1, cmdMatterList1, labMatDetails1, labBalType1, labMatBalance1);
+    matterRow("Label3", 2, Label3, txtTrans2, cmdMatterList2, labMatDetails2, labBalType2, labMatBalance2);
     labAmount = label(Frame3, "labAmount", QStringLiteral("Amount"));
     txtTransGross = lineBox(Frame3, "txtTransGross", 12);
     txtTransGross->setAlignment(Qt::AlignRight);

@@ -470,18 +470,12 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     frame->addWidget(fraTransBalances);
 
     auto *buttons = new QHBoxLayout;
-    cmdShowRunning = widgets::button(Frame5, "cmdShowRunning", QStringLiteral("&Running Balance"),
-                                     QStringLiteral("Show running balance "));
-    cmdCurrency = widgets::button(Frame5, "cmdCurrency", QStringLiteral("&Show Euros"),
-                                  QStringLiteral("Show Transactions in Euros"));
-    cmdCalcInterest = widgets::button(Frame5, "cmdCalcInterest", QStringLiteral("C&alc. Interest"),
-                                      QStringLiteral("Calculate interest "));
-    cmdPrint =
-        widgets::button(Frame5, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print ledger card "));
-    cmdRequestCheque = widgets::button(Frame5, "cmdRequestCheque", QStringLiteral("Re&quest Cheque"),
-                                       QStringLiteral("Request cheque "));
-    cmdRefresh = widgets::button(Frame5, "cmdRefresh", QStringLiteral("Re&fresh"),
-                                 QStringLiteral("Refresh transactions "));
+    widgets::buttons(Frame5, {{cmdShowRunning, "cmdShowRunning", "&Running Balance", "Show running balance "},
+                              {cmdCurrency, "cmdCurrency", "&Show Euros", "Show Transactions in Euros"},
+                              {cmdCalcInterest, "cmdCalcInterest", "C&alc. Interest", "Calculate interest "},
+                              {cmdPrint, "cmdPrint", "&Print", "Print ledger card "},
+                              {cmdRequestCheque, "cmdRequestCheque", "Re&quest Cheque", "Request cheque "},
+                              {cmdRefresh, "cmdRefresh", "Re&fresh", "Refresh transactions "}});
     for (QPushButton *b :
          {cmdShowRunning, cmdCurrency, cmdCalcInterest, cmdPrint, cmdRequestCheque, cmdRefresh})
         buttons->addWidget(b);
@@ -563,10 +557,8 @@ void MatterViews::buildTimeTab(QWidget *page)
     frame->addWidget(fraTimeBalance);
 
     auto *buttons = new QHBoxLayout;
-    cmdCurrency1 = widgets::button(Frame7, "cmdCurrency1", QStringLiteral("&Show Euros"),
-                                   QStringLiteral("Show Time Values in Euros"));
-    cmdTimeRefresh = widgets::button(Frame7, "cmdTimeRefresh", QStringLiteral("Re&fresh"),
-                                     QStringLiteral("Refresh time transactions "));
+    widgets::buttons(Frame7, {{cmdCurrency1, "cmdCurrency1", "&Show Euros", "Show Time Values in Euros"},
+                              {cmdTimeRefresh, "cmdTimeRefresh", "Re&fresh", "Refresh time transactions "}});
     buttons->addWidget(cmdCurrency1);
     buttons->addWidget(cmdTimeRefresh);
     buttons->addStretch(1);

@@ -105,14 +105,10 @@ void frmClientDetails::buildClientTab(QWidget *page)
     g->setRowStretch(9, 1);
 
     fraCliButtons = widgets::named<QGroupBox>(page, "fraCliButtons");
-    cmdDelete = widgets::button(fraCliButtons, "cmdDelete", QStringLiteral("&Delete"),
-                                QStringLiteral("Delete client"));
-    cmdAbandon = widgets::button(fraCliButtons, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Abandon client details"));
-    cmdSave = widgets::button(fraCliButtons, "cmdSave", QStringLiteral("&Save"),
-                              QStringLiteral("Save client details"));
-    cmdNewClient = widgets::button(fraCliButtons, "cmdNewClient", QStringLiteral("Add &New"),
-                                   QStringLiteral("Add new client"));
+    widgets::buttons(fraCliButtons, {{cmdDelete, "cmdDelete", "&Delete", "Delete client"},
+                                     {cmdAbandon, "cmdAbandon", "&Abandon", "Abandon client details"},
+                                     {cmdSave, "cmdSave", "&Save", "Save client details"},
+                                     {cmdNewClient, "cmdNewClient", "Add &New", "Add new client"}});
     widgets::buttonRow(fraCliButtons, {cmdDelete}, {cmdAbandon, cmdSave, cmdNewClient});
     v->addWidget(fraCliButtons);
 }

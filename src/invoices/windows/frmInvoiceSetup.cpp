@@ -143,16 +143,10 @@ DocumentSetup::DocumentSetup(DocType type)
 
     auto *frame1 = new QGridLayout(Frame1);
     frame1->addWidget(Label3_0, 0, 0);
-    auto *matter = new QHBoxLayout;
-    matter->addWidget(txtMatter);
-    matter->addWidget(cmdMatterList);
-    frame1->addLayout(matter, 0, 1);
+    frame1->addLayout(widgets::sideBySide({txtMatter, cmdMatterList}), 0, 1);
     frame1->addWidget(labMatDetails, 0, 2, 1, 5);
     frame1->addWidget(widgets::label(Frame1, "Label3_3", QStringLiteral("Bill")), 1, 0);
-    auto *bill = new QHBoxLayout;
-    bill->addWidget(txtBillNumber);
-    bill->addWidget(cmdBillNumber);
-    frame1->addLayout(bill, 1, 1);
+    frame1->addLayout(widgets::sideBySide({txtBillNumber, cmdBillNumber}), 1, 1);
     frame1->addWidget(labBillDate, 1, 2);
     frame1->addWidget(labBillRef, 1, 3);
     frame1->addWidget(labBillDets, 1, 4);
@@ -168,10 +162,7 @@ DocumentSetup::DocumentSetup(DocType type)
     frame3->addWidget(txtItemDetail, 1, 1, 1, 4);
     frame3->addWidget(chkExclude, 1, 5);
     frame3->addWidget(widgets::label(Frame3, "Label3_8", QStringLiteral("Position:")), 2, 0);
-    auto *position = new QHBoxLayout;
-    position->addWidget(optPosition[0]);
-    position->addWidget(optPosition[1]);
-    frame3->addLayout(position, 2, 1);
+    frame3->addLayout(widgets::sideBySide({optPosition[0], optPosition[1]}), 2, 1);
     frame3->addLayout(widgets::buttonRow({}, {cmdAddItem, cmdUpdate, cmdClear, cmdDeleteItem}), 2, 2, 1, 4);
 
     auto *frame2 = new QGridLayout(Frame2);

@@ -179,14 +179,10 @@ frmNominalDetails::frmNominalDetails() : Form(nullptr), SSTab1(widgets::named<QT
     t->setColumnStretch(3, 1);
     SSTab1->addTab(tab2, QStringLiteral("&Transactions"));
 
-    cmdSave =
-        widgets::button(this, "cmdSave", QStringLiteral("&Save"), QStringLiteral("Save nominal details"));
-    cmdDelete = widgets::button(this, "cmdDelete", QStringLiteral("&Delete"),
-                                QStringLiteral("Delete nominal account "));
-    cmdAbandon =
-        widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Abandon nominal"));
-    cmdNewNominal = widgets::button(this, "cmdNewNominal", QStringLiteral("Add &New"),
-                                    QStringLiteral("Add new nominal account"));
+    widgets::buttons(this, {{cmdSave, "cmdSave", "&Save", "Save nominal details"},
+                            {cmdDelete, "cmdDelete", "&Delete", "Delete nominal account "},
+                            {cmdAbandon, "cmdAbandon", "&Abandon", "Abandon nominal"},
+                            {cmdNewNominal, "cmdNewNominal", "Add &New", "Add new nominal account"}});
     outer->addLayout(widgets::buttonRow({cmdNewNominal}, {cmdSave, cmdDelete, cmdAbandon}));
 
     auto *checks = platform::ui::ValidationModel::of(this);

@@ -218,16 +218,9 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     list->addLayout(totals);
 
     auto *a = new QGridLayout(Frame3);
-    a->addWidget(labUnDate, 0, 0);
-    a->addWidget(labUnRef, 0, 1);
-    a->addWidget(labUnDetails, 0, 2);
-    a->addWidget(labUnType, 0, 3);
-    a->addWidget(new QLabel(QStringLiteral("O/s"), Frame3), 0, 4);
-    a->addWidget(labUnOs, 0, 5);
-    a->addWidget(new QLabel(QStringLiteral("Pay."), Frame3), 0, 6);
-    a->addWidget(txtUnPay, 0, 7);
-    a->addWidget(cmdPayFull, 0, 8);
-    a->addWidget(cmdUpdate, 0, 9);
+    widgets::gridRow(a, 0,
+                     {labUnDate, labUnRef, labUnDetails, labUnType, new QLabel(QStringLiteral("O/s"), Frame3),
+                      labUnOs, new QLabel(QStringLiteral("Pay."), Frame3), txtUnPay, cmdPayFull, cmdUpdate});
     a->setColumnStretch(2, 1);
     labUnOs->setMinimumWidth(90);
     labUnDate->setMinimumWidth(80);

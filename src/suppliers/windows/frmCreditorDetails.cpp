@@ -198,26 +198,19 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     labTotDebit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labTotCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *g3 = new QGridLayout(Frame3);
-    g3->addWidget(new QLabel(QStringLiteral("Reference"), Frame3), 0, 0);
-    g3->addWidget(labReference, 0, 1);
-    g3->addWidget(new QLabel(QStringLiteral("Name"), Frame3), 0, 2);
-    g3->addWidget(labName, 0, 3);
-    g3->addWidget(labBalance1, 0, 4);
-    g3->addWidget(cmdRefresh, 0, 5);
+    widgets::gridRow(g3, 0,
+                     {new QLabel(QStringLiteral("Reference"), Frame3), labReference,
+                      new QLabel(QStringLiteral("Name"), Frame3), labName, labBalance1, cmdRefresh});
     g3->addWidget(lsvTransList, 1, 0, 1, 6);
     g3->addWidget(labTotDebit, 2, 4);
     g3->addWidget(labTotCredit, 2, 5);
     g3->setColumnStretch(3, 1);
     (new QVBoxLayout(transactions))->addWidget(Frame3);
 
-    cmdSave =
-        widgets::button(this, "cmdSave", QStringLiteral("&Save"), QStringLiteral("Save Supplier Details"));
-    cmdDelete = widgets::button(this, "cmdDelete", QStringLiteral("&Delete"),
-                                QStringLiteral("Delete Supplier Account"));
-    cmdAbandon =
-        widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Abandon Suppliers"));
-    cmdNewCreditor = widgets::button(this, "cmdNewCreditor", QStringLiteral("Add &New"),
-                                     QStringLiteral("Add New Supplier Account"));
+    widgets::buttons(this, {{cmdSave, "cmdSave", "&Save", "Save Supplier Details"},
+                            {cmdDelete, "cmdDelete", "&Delete", "Delete Supplier Account"},
+                            {cmdAbandon, "cmdAbandon", "&Abandon", "Abandon Suppliers"},
+                            {cmdNewCreditor, "cmdNewCreditor", "Add &New", "Add New Supplier Account"}});
     auto *main = new QVBoxLayout(this);
     main->addWidget(SSTab1);
     main->addLayout(widgets::buttonRow({cmdNewCreditor}, {cmdSave, cmdDelete, cmdAbandon}));

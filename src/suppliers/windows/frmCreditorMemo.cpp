@@ -47,10 +47,9 @@ frmCreditorMemo::frmCreditorMemo()
     std::tie(txtTransDate, cmdTransDate, txtTransRef, txtTransDetails) = Make_Entry_Details(Frame1);
     cmdQuickDes =
         widgets::button(Frame1, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
-    cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
-                                       QStringLiteral("Update supplier ledger with memo"));
-    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledger and exit"));
+    widgets::buttons(
+        this, {{cmdUpdateLedgers, "cmdUpdateLedgers", "Update &Ledger", "Update supplier ledger with memo"},
+               {cmdAbandon, "cmdAbandon", "&Abandon", "Dont update ledger and exit"}});
     setWindowTitle(QStringLiteral("Supplier Memo"));
     auto *grid = new QGridLayout(Frame1);
     grid->addWidget(new QLabel(QStringLiteral("Supplier"), Frame1), 0, 0);

@@ -34,16 +34,13 @@ frmTimeRec::frmTimeRec() : Form(nullptr)
     TimeEntryFields &f = *fields;
     labTime = widgets::panelLabel(Frame1, "labTime");
     labUnits = widgets::panelLabel(Frame1, "labUnits");
-    cmdStart = widgets::button(Frame1, "cmdStart", QStringLiteral("Start"),
-                               QStringLiteral("Start recording time on ledger"));
-    cmdPause =
-        widgets::button(Frame1, "cmdPause", QStringLiteral("Pause"), QStringLiteral("Pause time recording"));
-    cmdFinish = widgets::button(Frame1, "cmdFinish", QStringLiteral("Finish"),
-                                QStringLiteral("Finish recording time and add transaction"));
-    cmdUpdateLedgers = widgets::button(Frame2, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
-                                       QStringLiteral("Update ledger with transaction"));
-    cmdAbandon = widgets::button(Frame2, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledger and exit"));
+    widgets::buttons(Frame1,
+                     {{cmdStart, "cmdStart", "Start", "Start recording time on ledger"},
+                      {cmdPause, "cmdPause", "Pause", "Pause time recording"},
+                      {cmdFinish, "cmdFinish", "Finish", "Finish recording time and add transaction"}});
+    widgets::buttons(
+        Frame2, {{cmdUpdateLedgers, "cmdUpdateLedgers", "Update &Ledger", "Update ledger with transaction"},
+                 {cmdAbandon, "cmdAbandon", "&Abandon", "Dont update ledger and exit"}});
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
