@@ -76,4 +76,19 @@ void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &f
 // The column and table additions of steps 1 to 9, for an earlier-year file (Upgrade_Earlier_Year_Files).
 void earlierYearAdditions1to9(FileGroup &g);
 
+// The changes of steps 23, 24, 26 and 27 to one file, which every start looks for on the main file and
+// Upgrade_Earlier_Year_Files on the three earlier years these steps have always reached.
+void invoiceDocumentKeys(FileGroup &g);
+void billReportIndexes(FileGroup &g);
+void paidItemRemainders(FileGroup &g);
+void emptyTexts(FileGroup &g);
+
+// The mark (UpgradeDone) an earlier-year file is given once Upgrade_Earlier_Year_Files has made every
+// step's change to it; a start after it opens that file for nothing. A new step that changes earlier years
+// takes a new mark, so that each is brought up to it once.
+constexpr int kEarlierYearUpToDate = 1028;
+// Whether the earlier-year file (its schema on a server) has the mark, asked without opening it on a
+// server; false when it is not there, and when the question fails (the file is then tried as before).
+bool earlierYearUpToDate(const QString &path);
+
 } // namespace datafiles::detail

@@ -6,11 +6,9 @@ namespace datafiles {
 
 using detail::FileGroup;
 
-namespace {
-
 // Only the item's outstanding columns: the books were kept with the remainder, so no nominal line follows.
 // Made once a file.
-void paidItemRemainders(FileGroup &g)
+void detail::paidItemRemainders(FileGroup &g)
 {
     constexpr int kStep = 26;
     if (g.repairMade(kStep))
@@ -22,11 +20,10 @@ void paidItemRemainders(FileGroup &g)
         g.markRepairMade(kStep);
 }
 
-} // namespace
-
-void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder)
+// The earlier years get it through Upgrade_Earlier_Year_Files.
+void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, paidItemRemainders);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, detail::paidItemRemainders);
 }
 
 } // namespace datafiles

@@ -166,11 +166,18 @@ int frmNR_TrialBalance::Build_Report()
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
         criteriaText = QStringLiteral("To date: ") + txtDate->text();
-        sql = QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
-                             "LEFT JOIN NominalTrans t ON t.NomCode = n.Code AND t.TransDate <= ? "
-                             "GROUP BY n.Code, n.Description ORDER BY n.Code")
-                  .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("t.TransNet"),
-                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        // The lines summed by their code's and side's own text first, a plain compare where a case-blind key
+        // is folded at every line, and the few sums then joined to the accounts case-blind: a code or side
+        // stored in another case adds to its account as before.
+        sql =
+            QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
+                           "LEFT JOIN (SELECT CAST(NomCode AS TEXT) AS Code, CAST(DebitCredit AS TEXT) AS "
+                           "Side, SUM(COALESCE(TransNet, 0)) AS Net, SUM(COALESCE(TransVat, 0)) AS Vat FROM "
+                           "NominalTrans WHERE TransDate <= ? GROUP BY CAST(NomCode AS TEXT), "
+                           "CAST(DebitCredit AS TEXT)) s ON UPPER(s.Code) = UPPER(n.Code) "
+                           "GROUP BY n.Code, n.Description ORDER BY n.Code")
+                .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("s.Net"),
+                                   QStringLiteral("s.Vat"), QStringLiteral("UPPER(s.Side)")));
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
