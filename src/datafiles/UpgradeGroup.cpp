@@ -95,6 +95,7 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
         if (ownUnit)
             unit.emplace(conn);
         FileGroup group(conn, rule);
+        group.setUnit(unit ? &*unit : nullptr);
         bool completed = true;
         try {
             body(group);

@@ -4,26 +4,40 @@
 
 namespace datafiles {
 
-using detail::FileGroup;
+namespace {
 
-// Only the item's outstanding columns: the books were kept with the remainder, so no nominal line follows.
-// Made once a file.
-void detail::paidItemRemainders(FileGroup &g)
+PaidItemRepair &repairThroughLedger()
 {
-    constexpr int kStep = 26;
-    if (g.repairMade(kStep))
-        return;
-    if (g.run(QStringLiteral("MatterTrans"),
-              QStringLiteral("UPDATE MatterTrans SET OutNet = 0, OutVat = 0 WHERE BillStatus IN (?, ?) AND "
-                             "OutNet <> 0 AND OutNet + OutVat = 0"),
-              {1, 5}, QStringLiteral("OutVat")))
-        g.markRepairMade(kStep);
+    static PaidItemRepair repair;
+    return repair;
 }
 
-// The earlier years get it through Upgrade_Earlier_Year_Files.
+// Made once a file, in the file's own unit, by the posting engine's repair; where that cannot be run (no
+// repair given, or inside a caller's transaction) nothing is cleared, so no remainder goes without its VAT.
+void paidItemRemainders(detail::FileGroup &g)
+{
+    constexpr int kStep = 26;
+    const PaidItemRepair &repair = repairThroughLedger();
+    if (!repair || !g.unit() || g.repairMade(kStep))
+        return;
+    if (!g.connection().tableExists(QStringLiteral("MatterTrans")) ||
+        !g.connection().columnExists(QStringLiteral("MatterTrans"), QStringLiteral("OutVat")))
+        return;
+    repair(*g.unit());
+    g.markRepairMade(kStep);
+}
+
+} // namespace
+
+void setPaidItemRepair(PaidItemRepair repair)
+{
+    repairThroughLedger() = std::move(repair);
+}
+
+// The main file only: the earlier years' books are closed and carried forward.
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &)
 {
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, detail::paidItemRemainders);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, paidItemRemainders);
 }
 
 } // namespace datafiles

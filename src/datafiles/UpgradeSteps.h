@@ -10,10 +10,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform::db {
 class Connection;
-}
+class TransactionGuard;
+} // namespace platform::db
 
 namespace datafiles {
 
@@ -98,7 +100,7 @@ void Upgrade_Restored_File(platform::db::Connection &main);
 // themselves reach only some of them. This runs every step's column and table additions (with the
 // values a step gives rows of a column it has just added) on every earlier-year file that exists, so
 // any year opens with the columns the program reads; it changes no value already stored. On the three
-// latest it also makes steps 23, 24, 26 and 27, and on each it hashes clear-text passwords. Runs at every
+// latest it also makes steps 23, 24 and 27, and on each it hashes clear-text passwords. Runs at every
 // start after the probes, each file on one connection of its own; a file whose changes were all made is
 // marked (UpgradeDone) and not opened again by any step. Throws nothing: a file that fails is tried again
 // next time.
@@ -115,9 +117,12 @@ void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFol
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 // 26: a bill item that owes nothing gross owes 0 and 0: the net and VAT remainders older versions left on
-// such items set to 0 (only the item's outstanding columns). Looked for at every start on the main file (on
-// the three earlier years by Upgrade_Earlier_Year_Files); made once a file and marked in it (UpgradeDone),
-// and not read again once marked.
+// such items set to 0, and the VAT so taken off them moved through the ledger as the payment that settled
+// them would have moved it (the repair the posting engine gives, setPaidItemRepair). Looked for at every
+// start on the main file only; made once and marked in it (UpgradeDone), and not read again once marked.
+// Without a repair given nothing is cleared or marked.
+using PaidItemRepair = std::function<void(platform::db::TransactionGuard &unit)>;
+void setPaidItemRepair(PaidItemRepair repair);
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
 // 28: the marks of the writing units (UnitMarks, by which a unit whose COMMIT went unanswered is settled),
 // with their index, on a main file made before them; the earlier-year files get them through

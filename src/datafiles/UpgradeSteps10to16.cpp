@@ -376,12 +376,12 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
             transactionEdits(g);
             unitMarks(g);
         });
-        // Steps 23 to 27 have reached the three latest earlier years only.
+        // Steps 23, 24 and 27 have reached the three latest earlier years only. Step 26 moves VAT through
+        // the ledger, which a closed year's books, carried forward already, do not take.
         if (year < 3)
             for (const detail::GroupBody &step :
                  {detail::GroupBody(detail::invoiceDocumentKeys),
-                  detail::GroupBody(detail::billReportIndexes), detail::GroupBody(detail::paidItemRemainders),
-                  detail::GroupBody(detail::emptyTexts)})
+                  detail::GroupBody(detail::billReportIndexes), detail::GroupBody(detail::emptyTexts)})
                 whole = runGroup(conn, FailureRule::EachStatement, step) && whole;
         try {
             hashClearPasswords(conn);
