@@ -1,6 +1,7 @@
 // Upgrade step 26: the remainders older versions left on bill items that owe nothing gross.
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/db/DbError.h"
 
 namespace datafiles {
 
@@ -23,7 +24,16 @@ void paidItemRemainders(detail::FileGroup &g)
     if (!g.connection().tableExists(QStringLiteral("MatterTrans")) ||
         !g.connection().columnExists(QStringLiteral("MatterTrans"), QStringLiteral("OutVat")))
         return;
-    repair(*g.unit());
+    // A posting refused (an account the books lack) rolls the file's group back as a database error does:
+    // nothing is cleared, and the next start tries again.
+    try {
+        repair(*g.unit());
+    } catch (const platform::db::DbError &) {
+        throw;
+    } catch (const platform::runtime::Error &refused) {
+        throw platform::db::DbError(platform::db::ErrorCategory::Other, refused.number(),
+                                    refused.description());
+    }
     g.markRepairMade(kStep);
 }
 
