@@ -27,6 +27,7 @@
 #include "common/Globals.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/PaidItemRemainders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     bench::NoBoxes noBoxes;
     platform::ui::setMessageAnswerer(&noBoxes);
+    posting::Give_Upgrade_Repairs();
 
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

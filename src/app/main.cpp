@@ -6,6 +6,7 @@
 #include "platform/printer/Fonts.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/PaidItemRemainders.h"
 #include "setup/windows/frmFindDataPath.h"
 #include "shell/windows/Splash.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The start-up's repairs that post through the ledger, which lies above the upgrade steps.
+    posting::Give_Upgrade_Repairs();
     platform::os::SingleInstance singleCopy;
     const common::StartUpWindows windows{setup::frmFindDataPath::choose, [] {
                                              if (!shell::startSplash())

@@ -13,9 +13,7 @@ namespace datafiles {
 using detail::FailureRule;
 using detail::FileGroup;
 
-namespace {
-
-void billReportIndexes(FileGroup &g)
+void detail::billReportIndexes(FileGroup &g)
 {
     const std::pair<const char *, const char *> indexes[] = {{"Transactions", "Transactions_Type"},
                                                              {"MatterTrans", "MatterTrans_Unbilled"},
@@ -27,11 +25,10 @@ void billReportIndexes(FileGroup &g)
     g.run(QStringLiteral("NominalTrans"), QStringLiteral("DROP INDEX IF EXISTS NominalTrans_Link"));
 }
 
-} // namespace
-
-void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder)
+// The earlier years get them through Upgrade_Earlier_Year_Files.
+void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, billReportIndexes);
+    detail::runGroup(main, FailureRule::StopAtFirstFailure, detail::billReportIndexes);
 }
 
 } // namespace datafiles

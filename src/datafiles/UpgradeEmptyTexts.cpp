@@ -6,13 +6,11 @@ namespace datafiles {
 
 using detail::FileGroup;
 
-namespace {
-
 // A matter line that pays no supplier and a line written with no VAT code hold NULL, as a file has always
 // stored them; the server stored '' until it bound a text with nothing in it as a file does, and a practice
 // moved from a folder to a server holds both. The opening-balance journal of a year end is written with ''
 // on purpose and keeps it. Made once a file.
-void emptyTexts(FileGroup &g)
+void detail::emptyTexts(FileGroup &g)
 {
     constexpr int kStep = 27;
     if (g.repairMade(kStep))
@@ -29,11 +27,10 @@ void emptyTexts(FileGroup &g)
         g.markRepairMade(kStep);
 }
 
-} // namespace
-
-void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder)
+// The earlier years get it through Upgrade_Earlier_Year_Files.
+void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, emptyTexts);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, detail::emptyTexts);
 }
 
 } // namespace datafiles

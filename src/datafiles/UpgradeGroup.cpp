@@ -3,6 +3,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -94,6 +95,7 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
         if (ownUnit)
             unit.emplace(conn);
         FileGroup group(conn, rule);
+        group.setUnit(unit ? &*unit : nullptr);
         bool completed = true;
         try {
             body(group);
@@ -136,12 +138,26 @@ bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule,
     }
 }
 
+bool earlierYearUpToDate(const QString &path)
+{
+    try {
+        return platform::db::rowInFile(path, QStringLiteral("UpgradeDone"), QStringLiteral("Step"),
+                                       kEarlierYearUpToDate);
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+// An earlier year with the mark has every step's change already.
 void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder,
                            std::initializer_list<QString> earlier, const GroupBody &body)
 {
     runGroup(main, FailureRule::StopAtFirstFailure, body);
-    for (const QString &file : earlier)
-        runGroupOnFile(fileAt(folder, file), true, FailureRule::StopAtFirstFailure, body);
+    for (const QString &file : earlier) {
+        const QString path = fileAt(folder, file);
+        if (!earlierYearUpToDate(path))
+            runGroupOnFile(path, true, FailureRule::StopAtFirstFailure, body);
+    }
 }
 
 void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body)

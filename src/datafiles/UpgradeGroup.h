@@ -27,6 +27,9 @@ public:
     FileGroup(platform::db::Connection &conn, FailureRule rule) : conn_(conn), rule_(rule) {}
 
     platform::db::Connection &connection() { return conn_; }
+    // The group's own unit; none when it runs inside a transaction of its caller's.
+    platform::db::TransactionGuard *unit() { return unit_; }
+    void setUnit(platform::db::TransactionGuard *unit) { unit_ = unit; }
 
     // Adds the column (the definition starts with its name) unless it is there. True when added now.
     bool addColumn(const QString &table, const QString &definition);
@@ -48,6 +51,7 @@ private:
 
     platform::db::Connection &conn_;
     FailureRule rule_;
+    platform::db::TransactionGuard *unit_ = nullptr;
 };
 
 using GroupBody = std::function<void(FileGroup &)>;
@@ -72,5 +76,19 @@ void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &f
 
 // The column and table additions of steps 1 to 9, for an earlier-year file (Upgrade_Earlier_Year_Files).
 void earlierYearAdditions1to9(FileGroup &g);
+
+// The changes of steps 23, 24 and 27 to one file, which every start looks for on the main file and
+// Upgrade_Earlier_Year_Files on the three earlier years these steps have always reached.
+void invoiceDocumentKeys(FileGroup &g);
+void billReportIndexes(FileGroup &g);
+void emptyTexts(FileGroup &g);
+
+// The mark (UpgradeDone) an earlier-year file is given once Upgrade_Earlier_Year_Files has made every
+// step's change to it; a start after it opens that file for nothing. A new step that changes earlier years
+// takes a new mark, so that each is brought up to it once.
+constexpr int kEarlierYearUpToDate = 1028;
+// Whether the earlier-year file (its schema on a server) has the mark, asked without opening it on a
+// server; false when it is not there, and when the question fails (the file is then tried as before).
+bool earlierYearUpToDate(const QString &path);
 
 } // namespace datafiles::detail

@@ -14,11 +14,9 @@ namespace datafiles {
 using detail::FailureRule;
 using detail::FileGroup;
 
-namespace {
-
 // Documents stored twice for one bill (two workstations making it at once) keep the first one made, the
 // lowest EntryLink, which is the one every window opened; the later copies go with their items.
-void invoiceDocumentKeys(FileGroup &g)
+void detail::invoiceDocumentKeys(FileGroup &g)
 {
     const QString header = QStringLiteral("InvoiceHeader");
     const QString index = QStringLiteral("InvoiceHeader_Document");
@@ -39,11 +37,10 @@ void invoiceDocumentKeys(FileGroup &g)
                   indexDdl(lines, QStringLiteral("MatterTrans_Bill")));
 }
 
-} // namespace
-
-void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder)
+// The earlier years get them through Upgrade_Earlier_Year_Files.
+void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, invoiceDocumentKeys);
+    detail::runGroup(main, FailureRule::StopAtFirstFailure, detail::invoiceDocumentKeys);
 }
 
 } // namespace datafiles

@@ -2,17 +2,20 @@
 // routine calls each step when the column its generation brought in is missing from the main file,
 // and Add_Missing_Vat_Rates and Hash_Clear_Passwords at every start. Every step takes the open main
 // connection and the data folder, opens the archive and earlier-year files it changes on connections
-// of its own (an earlier-year file only when it exists), and closes them again. Steps 1 to 15 report
+// of its own (an earlier-year file only when it exists and is not marked up to date), and closes them
+// again. Steps 1 to 15 report
 // nothing and throw nothing for a database failure: a file whose changes fail is left as it was and
 // the step goes on with the next file; run again, a step completes what is missing and changes
 // nothing that is there.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform::db {
 class Connection;
-}
+class TransactionGuard;
+} // namespace platform::db
 
 namespace datafiles {
 
@@ -63,11 +66,12 @@ void Upgrade_Matter_Line_Dates(platform::db::Connection &main, const QString &da
 // PeriodSaved), on a main file made before them. Cheap when they are there; runs at every start. The
 // earlier-year files get them through Upgrade_Earlier_Year_Files. A database error is thrown (DbError).
 void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dataFolder);
-// 20: the index of the matter lines by the supplier they pay. Runs at every start; creates only what is
+// 20: the index of the matter lines by the supplier they pay. Runs at every start on the main file (the
+// earlier years get it through Upgrade_Earlier_Year_Files, as every step below); creates only what is
 // missing.
 void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &dataFolder);
 // 20a: the time lines' index by fee earner and transaction, in place of the one by fee earner alone; at every
-// start, on the main file and the earlier-year files.
+// start.
 void Upgrade_Time_Fee_Earner_Index(platform::db::Connection &main, const QString &dataFolder);
 // 21: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
 // missing. Runs at every start; a database error is thrown (DbError).
@@ -95,8 +99,11 @@ void Upgrade_Restored_File(platform::db::Connection &main);
 // Earlier-year files made before an upgrade stay short of what later steps added, and the steps
 // themselves reach only some of them. This runs every step's column and table additions (with the
 // values a step gives rows of a column it has just added) on every earlier-year file that exists, so
-// any year opens with the columns the program reads; it changes no value already stored. Runs at
-// every start after the probes; throws nothing: a file that fails is tried again next time.
+// any year opens with the columns the program reads; it changes no value already stored. On the three
+// latest it also makes steps 23, 24 and 27, and on each it hashes clear-text passwords. Runs at every
+// start after the probes, each file on one connection of its own; a file whose changes were all made is
+// marked (UpgradeDone) and not opened again by any step. Throws nothing: a file that fails is tried again
+// next time.
 void Upgrade_Earlier_Year_Files(const QString &dataFolder);
 
 // Hashes in place every clear-text password left in Users by earlier versions (see Passwords.h), in
@@ -110,8 +117,12 @@ void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFol
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 // 26: a bill item that owes nothing gross owes 0 and 0: the net and VAT remainders older versions left on
-// such items set to 0 (only the item's outstanding columns). Looked for at every start on the main file and
-// the three earlier years; made once a file and marked in it (UpgradeDone), and not read again once marked.
+// such items set to 0, and the VAT so taken off them moved through the ledger as the payment that settled
+// them would have moved it (the repair the posting engine gives, setPaidItemRepair). Looked for at every
+// start on the main file only; made once and marked in it (UpgradeDone), and not read again once marked.
+// Without a repair given nothing is cleared or marked.
+using PaidItemRepair = std::function<void(platform::db::TransactionGuard &unit)>;
+void setPaidItemRepair(PaidItemRepair repair);
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
 // 28: the marks of the writing units (UnitMarks, by which a unit whose COMMIT went unanswered is settled),
 // with their index, on a main file made before them; the earlier-year files get them through

@@ -268,14 +268,16 @@ void Upgrade_Bank_Rec_Indexes(Connection &main, const QString &)
     runGroup(main, FailureRule::EachStatement, bankRecIndexes);
 }
 
-void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
+// Steps 20, 20a and 22 at every start on the main file; the earlier years get them through
+// Upgrade_Earlier_Year_Files.
+void Upgrade_Supplier_Code_Index(Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, supplierCodeIndex);
+    runGroup(main, FailureRule::StopAtFirstFailure, supplierCodeIndex);
 }
 
-void Upgrade_Time_Fee_Earner_Index(Connection &main, const QString &dataFolder)
+void Upgrade_Time_Fee_Earner_Index(Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, timeFeeEarnerIndex);
+    runGroup(main, FailureRule::StopAtFirstFailure, timeFeeEarnerIndex);
 }
 
 void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
@@ -288,9 +290,9 @@ void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
     });
 }
 
-void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
+void Upgrade_Transaction_Edits(Connection &main, const QString &)
 {
-    detail::onMainAndThreeEarlierYears(main, dataFolder, transactionEdits);
+    runGroup(main, FailureRule::StopAtFirstFailure, transactionEdits);
 }
 
 void Upgrade_Unit_Marks(Connection &main, const QString &)
@@ -334,18 +336,18 @@ void Add_Setup_Marker(Connection &main)
 
 namespace {
 
-// Each earlier-year file present, opened; one that will not open (a placeholder, a file in use) is tried
-// again at the next start.
-void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(Connection &)> &run)
+// Each earlier-year file present and not yet marked up to date, opened; one that will not open (a
+// placeholder, a file in use) is tried again at the next start. `run` is given the file's place among them.
+void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(Connection &, int)> &run)
 {
-    for (const QString &file : kEarlierYearFiles) {
-        const QString path = fileAt(dataFolder, file);
+    for (int year = 0; year < int(kEarlierYearFiles.size()); ++year) {
+        const QString path = fileAt(dataFolder, kEarlierYearFiles[year]);
         try {
-            if (!platform::db::dataFileExists(path))
+            if (!platform::db::dataFileExists(path) || detail::earlierYearUpToDate(path))
                 continue;
             Connection conn;
             conn.open(path);
-            run(conn);
+            run(conn, year);
         } catch (const platform::db::DbError &) {
         }
     }
@@ -353,10 +355,12 @@ void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(C
 
 } // namespace
 
+// Every change an earlier year gets, on one connection a file, and the file marked once all of it is made,
+// so that a start after it neither opens the file nor reads its ledger.
 void Upgrade_Earlier_Year_Files(const QString &dataFolder)
 {
-    onEachEarlierYearFile(dataFolder, [](Connection &conn) {
-        runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
+    onEachEarlierYearFile(dataFolder, [](Connection &conn, int year) {
+        bool whole = runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
             detail::earlierYearAdditions1to9(g);
             nominalBankDetails(g, false);
             bankSettingsColumns(g);
@@ -373,13 +377,30 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
             transactionEdits(g);
             unitMarks(g);
         });
+        // Steps 23, 24 and 27 have reached the three latest earlier years only. Step 26 moves VAT through
+        // the ledger, which a closed year's books, carried forward already, do not take.
+        if (year < 3)
+            for (const detail::GroupBody &step :
+                 {detail::GroupBody(detail::invoiceDocumentKeys),
+                  detail::GroupBody(detail::billReportIndexes), detail::GroupBody(detail::emptyTexts)})
+                whole = runGroup(conn, FailureRule::EachStatement, step) && whole;
+        try {
+            hashClearPasswords(conn);
+        } catch (const platform::db::DbError &) {
+            whole = false;
+        }
+        if (whole)
+            runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
+                if (!g.repairMade(detail::kEarlierYearUpToDate))
+                    g.markRepairMade(detail::kEarlierYearUpToDate);
+            });
     });
 }
 
 void Hash_Clear_Passwords(Connection &main, const QString &dataFolder)
 {
     hashClearPasswords(main);
-    onEachEarlierYearFile(dataFolder, [](Connection &conn) { hashClearPasswords(conn); });
+    onEachEarlierYearFile(dataFolder, [](Connection &conn, int) { hashClearPasswords(conn); });
 }
 
 } // namespace datafiles

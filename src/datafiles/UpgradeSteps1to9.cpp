@@ -190,13 +190,14 @@ void Upgrade_Settings1(Connection &main, const QString &dataFolder)
         runGroupOnFile(inFolder(dataFolder, file), true, FailureRule::StopAtFirstFailure, settings1);
 }
 
-// The VAT defaults go to the main file only.
+// The VAT defaults go to the main file only. Run at every start: an earlier year marked up to date has it.
 void Upgrade_Supplier_Allocation(Connection &main, const QString &dataFolder)
 {
     runGroup(main, FailureRule::StopAtFirstFailure, supplierVatDefaults);
     runGroup(main, FailureRule::StopAtFirstFailure, supplierAllocation);
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
-        runGroupOnFile(inFolder(dataFolder, file), true, FailureRule::StopAtFirstFailure, supplierAllocation);
+        if (const QString path = inFolder(dataFolder, file); !detail::earlierYearUpToDate(path))
+            runGroupOnFile(path, true, FailureRule::StopAtFirstFailure, supplierAllocation);
 }
 
 void Upgrade_Archive_Undertakings(Connection &main, const QString &dataFolder)

@@ -236,6 +236,27 @@ TEST_F(ServerStartUpTest, AStartOnThePracticeOfTheDataPlaceOpensItsMainFileAndMa
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
+// After a year end: the first start brings the earlier year up to date once and marks it there; every start
+// after it opens no connection of its own for it, on a server as before any year end.
+TEST_F(ServerStartUpTest, AnEarlierYearBroughtUpToDateOnceIsNotOpenedAgain)
+{
+    datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
+    datafiles::createEmptyDataFile(dataFile(datafiles::kLastYearFile), datafiles::FileKind::Main);
+    writeDataPath(dataPlace());
+    EXPECT_TRUE(start());
+    DataConnection.close();
+    {
+        Connection lastYear;
+        lastYear.open(dataFile(datafiles::kLastYearFile));
+        EXPECT_TRUE(
+            lastYear.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = ?"), {1028}).isValid());
+    }
+    const qint64 connections = platform::db::serverConnectionsMade();
+    EXPECT_TRUE(start());
+    EXPECT_LE(platform::db::serverConnectionsMade() - connections, 2);
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
 // The upgrade steps reach the practice's files where they are: an archive and a last year lacking what
 // later generations brought gain it, on a server as in a folder.
 TEST_F(ServerStartUpTest, TheUpgradeStepsReachTheArchiveAndTheEarlierYearsOfTheDataPlace)

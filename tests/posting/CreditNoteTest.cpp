@@ -13,6 +13,7 @@
 #include "posting/CostPayment.h"
 #include "posting/CreditNote.h"
 #include "posting/PaidBillCancel.h"
+#include "posting/PaidItemRemainders.h"
 
 using namespace postingtest;
 using namespace posting;
@@ -466,45 +467,61 @@ TEST_F(CreditNoteTest, TheLastPaymentClearsTheItemExactlyAndTheCancellationRever
 }
 
 // Items older versions left owing nothing gross with a remainder: the check names them, and the upgrade sets
-// them to 0 and 0 without a nominal line; an item still owing, or one that owes a remainder of its own,
-// stays.
+// them to 0 and 0 once; on the cash basis the VAT taken off them moves from suspense to control through the
+// ledger, as the payment that settled them would have moved it, on the invoice basis no nominal line is
+// written. An item still owing, or one that owes a remainder of its own, stays.
 TEST_F(CreditNoteTest, TheUpgradeClearsTheRemaindersOfItemsThatOweNothing)
 {
-    const BillResult bill = issue(10000, 2000);
-    const LineLink outlay = billtest::addOutlay(conn(), kNoteMatter, QDate(2026, 6, 2), cents(1000),
-                                                cents(200), QStringLiteral("Search"));
-    const BillResult second = issue(5000, 1000, {outlay}, 1000, 200);
-    const LineLink paid{bill.transNumber, 1};
-    const LineLink owing{second.transNumber, 1};
-    const auto plant = [&](LineLink item, qint64 outNet, qint64 outVat) {
-        platform::db::TransactionGuard unit(conn());
-        Set_Outstanding_Amounts(unit, Currency::fromRaw(outNet), Currency::fromRaw(outVat), item.transLink,
-                                item.subLink);
-        unit.commit();
-    };
-    plant(paid, 1, -1);
-    plant(outlay, -2, 2);
-    plant(owing, 1, 0);
-    const qint64 nominalLines = count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans"));
-    const Currency suspense = nominalBalance(QStringLiteral("8200"));
+    posting::Give_Upgrade_Repairs();
+    const struct
+    {
+        const char *basis;
+        qint64 suspenseMoves; // raw, debit +; control moves the other way
+        int linesAdded;
+    } cases[] = {{"I", 0, 0}, {"C", 1, 2}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.basis);
+        common::SystemVatType = QString::fromLatin1(k.basis);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET VatType = ?"), {common::SystemVatType});
+        const BillResult bill = issue(10000, 2000);
+        const LineLink outlay = billtest::addOutlay(conn(), kNoteMatter, QDate(2026, 6, 2), cents(1000),
+                                                    cents(200), QStringLiteral("Search"));
+        const BillResult second = issue(5000, 1000, {outlay}, 1000, 200);
+        const LineLink paid{bill.transNumber, 1};
+        const LineLink owing{second.transNumber, 1};
+        const auto plant = [&](LineLink item, qint64 outNet, qint64 outVat) {
+            platform::db::TransactionGuard unit(conn());
+            Set_Outstanding_Amounts(unit, Currency::fromRaw(outNet), Currency::fromRaw(outVat),
+                                    item.transLink, item.subLink);
+            unit.commit();
+        };
+        plant(paid, 1, -1);
+        plant(outlay, -2, 2);
+        plant(owing, 1, 0);
+        const qint64 nominalLines = count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans"));
+        const Currency control = nominalBalance(QStringLiteral("8200"));
+        const Currency suspense = nominalBalance(QStringLiteral("7501"));
 
-    const QVector<BillItemFinding> found = Bill_Item_Faults();
-    ASSERT_EQ(found.size(), 2);
-    EXPECT_EQ(found[0].transLink, paid.transLink);
-    EXPECT_EQ(found[1].transLink, outlay.transLink);
-    EXPECT_EQ(Bill_Item_Fault_Text(found[0]),
-              QStringLiteral("Matter: CRN001001\r\n     Bill item %1/1 owes nothing but keeps Net 0.0001 and "
-                             "VAT -0.0001")
-                  .arg(paid.transLink));
+        const QVector<BillItemFinding> found = Bill_Item_Faults();
+        ASSERT_EQ(found.size(), 2);
+        EXPECT_EQ(found[0].transLink, paid.transLink);
+        EXPECT_EQ(found[1].transLink, outlay.transLink);
+        EXPECT_EQ(Bill_Item_Fault_Text(found[0]),
+                  QStringLiteral("Matter: CRN001001\r\n     Bill item %1/1 owes nothing but keeps Net 0.0001 "
+                                 "and VAT -0.0001")
+                      .arg(paid.transLink));
 
-    conn().execute(QStringLiteral("DELETE FROM UpgradeDone"));
-    datafiles::Upgrade_Paid_Item_Remainders(conn(), common::DataPath);
-    EXPECT_EQ(outstandingOf(paid), QStringLiteral("0 0"));
-    EXPECT_EQ(outstandingOf(outlay), QStringLiteral("0 0"));
-    EXPECT_EQ(outstandingOf(owing), QStringLiteral("0.0001 0"));
-    EXPECT_TRUE(Bill_Item_Faults().isEmpty());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), nominalLines);
-    EXPECT_EQ(nominalBalance(QStringLiteral("8200")), suspense);
+        conn().execute(QStringLiteral("DELETE FROM UpgradeDone"));
+        for (int run = 0; run < 2; ++run)
+            datafiles::Upgrade_Paid_Item_Remainders(conn(), common::DataPath);
+        EXPECT_EQ(outstandingOf(paid), QStringLiteral("0 0"));
+        EXPECT_EQ(outstandingOf(outlay), QStringLiteral("0 0"));
+        EXPECT_EQ(outstandingOf(owing), QStringLiteral("0.0001 0"));
+        EXPECT_TRUE(Bill_Item_Faults().isEmpty());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), nominalLines + k.linesAdded);
+        EXPECT_EQ(nominalBalance(QStringLiteral("7501")), suspense + Currency::fromRaw(k.suspenseMoves));
+        EXPECT_EQ(nominalBalance(QStringLiteral("8200")), control - Currency::fromRaw(k.suspenseMoves));
+    }
 }
 
 } // namespace

@@ -39,4 +39,9 @@ bool indexInFile(const QString &location, const QString &index)
     return storeFor(location).indexInFile(location, index);
 }
 
+bool rowInFile(const QString &location, const QString &table, const QString &column, const QVariant &value)
+{
+    return storeFor(location).rowInFile(location, table, column, value);
+}
+
 } // namespace platform::db

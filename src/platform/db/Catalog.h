@@ -61,4 +61,9 @@ QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table);
 // where one is free. Throws DbError.
 bool indexInFile(const QString &location, const QString &index);
 
+// Whether the data file at `location` has the table and in it a row whose `column` holds `value`; false when
+// the file or the table is not there. On a server asked as indexInFile is, so no connection is made for it
+// while one is open and free. Throws DbError.
+bool rowInFile(const QString &location, const QString &table, const QString &column, const QVariant &value);
+
 } // namespace platform::db

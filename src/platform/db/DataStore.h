@@ -85,6 +85,8 @@ public:
     virtual QStringList foreignKeysOf(Connection &conn, const QString &table) const = 0;
     virtual QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const = 0;
     virtual bool indexInFile(const QString &location, const QString &index) const = 0;
+    virtual bool rowInFile(const QString &location, const QString &table, const QString &column,
+                           const QVariant &value) const = 0;
 
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,

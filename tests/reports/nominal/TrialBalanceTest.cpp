@@ -175,6 +175,35 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
     EXPECT_EQ(rowsWith(QStringLiteral("To date: 30/06/2026")), 1);
 }
 
+// To date, lines whose code, side or account kind are stored in another case than the account's count as
+// the account's: each account's figure is what the lines in the account's own case alone would give.
+TEST_F(TrialBalanceTest, ToDateAddsALineWhateverTheCaseOfItsCodeOrSide)
+{
+    setPeriod(4, true);
+    addAccount(QStringLiteral("10AB"), QStringLiteral("Fees"), 0, QStringLiteral("n"));
+    addAccount(QStringLiteral("76cd"), QStringLiteral("Bank"), 0, QStringLiteral("g"));
+    addAccount(QStringLiteral("82VT"), QStringLiteral("VAT"), 0, QStringLiteral("V"));
+    addAccount(QStringLiteral("4999"), QStringLiteral("Last Year"), 0);
+    post(1, QStringLiteral("2026-05-10"), QStringLiteral("OR"), 20000, 4000,
+         {{"76CD", "D"}, {"10ab", "C"}, {"82vt", "c"}});
+    post(2, QStringLiteral("2026-05-11"), QStringLiteral("OR"), 10000, 2000,
+         {{"76cd", "d"}, {"10Ab", "c"}, {"82VT", "C"}});
+    post(3, QStringLiteral("2026-05-12"), QStringLiteral("OP"), 1000, 0, {{"76Cd", "c"}, {"10AB", "d"}});
+    // Beyond the date, whatever its case.
+    post(4, QStringLiteral("2026-07-01"), QStringLiteral("OR"), 5000, 0, {{"76cd", "D"}, {"10ab", "C"}});
+    frmNR_TrialBalance &tb = open();
+    testsupport::click(tb.optDate);
+    tb.txtDate->setText(QStringLiteral("30/06/2026"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Only data from the current financial year will be included."));
+    build(tb);
+    messages().verifyAllUsed();
+    EXPECT_EQ(accountRows(), (QVector<QStringList>{{"10AB", "Fees", "", "290.00"},
+                                                   {"76cd", "Bank", "", "", "350.00"},
+                                                   {"82VT", "VAT", "", "", "", "60.00"}}));
+    EXPECT_EQ(totals(), (QStringList{"290.00", "290.00", "350.00", "350.00"}));
+}
+
 TEST_F(TrialBalanceBasesTest, OkRefusesAPeriodNotClosedAndADateNotGiven)
 {
     struct Case

@@ -193,6 +193,26 @@ public:
         });
         return there;
     }
+    // The table looked for first: a statement on a table that is not there would end in an error.
+    bool rowInFile(const QString &location, const QString &table, const QString &column,
+                   const QVariant &value) const override
+    {
+        const QString schema = serverPlaceOf(location).schema;
+        bool there = false;
+        askServer(location, [&](Engine &server) {
+            if (server
+                    .query(QStringLiteral(
+                               "SELECT 1 FROM pg_tables WHERE schemaname = ? AND tablename = lower(?)"),
+                           {schema, table})
+                    .eof())
+                return;
+            there = !server
+                         .query(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 = ?").arg(schema, table, column),
+                                {value})
+                         .eof();
+        });
+        return there;
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &makeEmpty) const override

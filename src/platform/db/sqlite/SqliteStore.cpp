@@ -158,6 +158,17 @@ public:
         file.open(location);
         return file.indexExists(index);
     }
+    bool rowInFile(const QString &location, const QString &table, const QString &column,
+                   const QVariant &value) const override
+    {
+        if (!QFileInfo(location).isFile())
+            return false;
+        Connection file;
+        file.open(location);
+        return file.tableExists(table) &&
+               file.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {value})
+                   .isValid();
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &) const override

@@ -166,11 +166,21 @@ int frmNR_TrialBalance::Build_Report()
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
         criteriaText = QStringLiteral("To date: ") + txtDate->text();
-        sql = QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
-                             "LEFT JOIN NominalTrans t ON t.NomCode = n.Code AND t.TransDate <= ? "
-                             "GROUP BY n.Code, n.Description ORDER BY n.Code")
-                  .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("t.TransNet"),
-                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        // Each account's lines to the date summed once, net and VAT apart and signed, and only then the
+        // account's kind choosing between them: a line joined to its account and its kind's CASE taken for
+        // it cost three times as much on a server. The grouping and the join are case-blind on both engines.
+        const auto signedSum = [](const char *column) {
+            return QStringLiteral("SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(%1, 0) WHEN 'C' THEN "
+                                  "-COALESCE(%1, 0) ELSE 0 END)")
+                .arg(QLatin1String(column));
+        };
+        sql =
+            QStringLiteral("SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
+                           "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? "
+                           "GROUP BY NomCode) s ON s.NomCode = n.Code ORDER BY n.Code")
+                .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("s.Net"),
+                                   QStringLiteral("s.Vat")),
+                     signedSum("TransNet"), signedSum("TransVat"));
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
