@@ -53,7 +53,7 @@ QString textB()
 
 bool dataOnServer()
 {
-    return !platform::db::dataKeptInFolder(DataPath);
+    return platform::db::storeTraits(DataPath).canLoseConnection;
 }
 
 QString lostServerShown()

@@ -2,6 +2,7 @@
 // `postgresql://` URI. Several may be open at once under different names (main, archive, an earlier year).
 #pragma once
 
+#include "platform/db/DataLocation.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
@@ -152,29 +153,6 @@ public:
     CatalogAnswersKept(const CatalogAnswersKept &) = delete;
     CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
 };
-
-// Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder: for
-// the data setting's own reading only (the data-folder window, the file of a setting). Everything else asks
-// what the data keeps, as below, or the layer's verbs, which know.
-bool namesServer(const QString &location);
-// Whether the data of a setting keeps files in a folder (placeholders, folder checks, an export folder, a
-// file made with the office's rights).
-bool dataKeptInFolder(const QString &location);
-// Where one data file of a practice on a server lies: the server's URI and the file's schema, as
-// Connection::open takes it.
-QString serverFileLocation(const QString &server, const QString &schema);
-// Whether a data file is there: the file, or on a server a schema of that name. Throws DbError when the
-// server cannot be reached.
-bool dataFileExists(const QString &location);
-// The schemas of a server's database that hold tables (another program's among them), in name order;
-// none for a folder. Throws DbError when the server cannot be reached.
-QStringList serverSchemasWithTables(const QString &server);
-// Refuses a data file that holds what the program does not make (on a server: triggers, rules, functions
-// and the like in its schema or on its search path) by a DbError whose nativeCode() is kPlantedObjectsCode
-// (ServerAddress.h); a folder's files are checked by their own readers. Throws DbError.
-void refusePlantedObjects(const QString &location);
-// Removes a data file whole: the file, or on a server its schema with everything in it. Throws DbError.
-void removeDataFile(const QString &location);
 
 class Connection
 {

@@ -8,6 +8,7 @@
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
+#include "platform/db/DataLocation.h"
 #include "platform/db/Office.h"
 
 #include <QString>
@@ -29,9 +30,8 @@ public:
     virtual bool recognises(const QString &location) const = 0;
     // The engine of one connection, not yet open.
     virtual std::unique_ptr<Engine> makeEngine() const = 0;
-    // Whether the data keeps files in a folder (placeholders, folder checks, an export folder, a file
-    // made with the office's rights), rather than places on a server.
-    virtual bool keepsFilesInFolder() const = 0;
+    // What the kind answers to the questions asked above the layer (DataLocation.h).
+    virtual StoreTraits traits() const = 0;
 
     virtual bool dataFileExists(const QString &location) const = 0;
     virtual void removeDataFile(const QString &location) const = 0;
@@ -39,6 +39,7 @@ public:
     // The places at `location` that hold tables (another program's among them), in name order; none for
     // a kind that keeps one file a place.
     virtual QStringList placesWithTables(const QString &location) const = 0;
+    virtual void placeEarlierYear(const QString &location, const QString &placeholder) const = 0;
 
     // Office.h
     virtual std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
@@ -89,7 +90,7 @@ public:
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,
                                 const std::function<void(const SnapshotFile &file)> &makeEmpty) const = 0;
-    virtual QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+    virtual QStringList replaceContents(const QVector<ReplacementFile> &files,
                                         const ReplacementSteps &steps) const = 0;
     virtual std::unique_ptr<ContentWatch> watchContents(const QStringList &targets) const = 0;
     virtual bool completeInterruptedReplacement(const QStringList &targets) const = 0;

@@ -49,7 +49,14 @@ public:
                location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
     }
     std::unique_ptr<Engine> makeEngine() const override { return makePgEngine(); }
-    bool keepsFilesInFolder() const override { return false; }
+    StoreTraits traits() const override
+    {
+        return {.keepsFilesInFolder = false,
+                .wholesaleTaskIsOneUnit = true,
+                .filesShareOneSession = true,
+                .listsProgramsAtLoginWindow = true,
+                .canLoseConnection = true};
+    }
 
     bool dataFileExists(const QString &location) const override
     {
@@ -90,6 +97,8 @@ public:
         });
         return schemas;
     }
+    // A schema that is not there is the year not there: nothing stands for it.
+    void placeEarlierYear(const QString &, const QString &) const override {}
 
     std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
                                        int waitMs) const override
@@ -199,14 +208,24 @@ public:
     {
         pgcontent::exportSchemas(files, makeEmpty);
     }
-    // One unit of the server's: nothing to watch beforehand, to rename or to finish at a next start.
-    QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+    // One unit of the server's: nothing to watch beforehand, to rename or to finish at a next start. The
+    // schemas are then what the sources hold: one whose source is none, or no database, goes, which is
+    // how a placeholder is given.
+    QStringList replaceContents(const QVector<ReplacementFile> &files,
                                 const ReplacementSteps &) const override
     {
-        pgcontent::replaceSchemas(files, remove);
+        QVector<ReplacementFile> filled;
+        QStringList gone;
         QStringList placed;
-        for (const ReplacementFile &file : files)
-            placed << file.target;
+        for (const ReplacementFile &file : files) {
+            if (!file.source.isEmpty())
+                placed << file.target;
+            if (!file.source.isEmpty() && sqlitecontent::isDatabaseFile(file.source))
+                filled.push_back(file);
+            else
+                gone << file.target;
+        }
+        pgcontent::replaceSchemas(filled, gone);
         return placed;
     }
     std::unique_ptr<ContentWatch> watchContents(const QStringList &) const override
