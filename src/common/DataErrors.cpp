@@ -8,6 +8,7 @@
 #include "platform/ask/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/ServerWait.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/ServerWait.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "posting/Codes.h"

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataStore.h"
+#include "platform/db/sqlite/FolderJournal.h"
 #include "platform/db/sqlite/SqliteAttached.h"
 #include "platform/os/Machine.h"
 

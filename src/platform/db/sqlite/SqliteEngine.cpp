@@ -38,12 +38,6 @@ namespace platform::db {
 
 namespace {
 
-OpenSettings &settingsRef()
-{
-    static OpenSettings settings;
-    return settings;
-}
-
 QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -267,16 +261,6 @@ std::mutex &openMutex()
 }
 
 } // namespace
-
-OpenSettings openSettings()
-{
-    return settingsRef();
-}
-
-void setOpenSettings(const OpenSettings &settings)
-{
-    settingsRef() = settings;
-}
 
 // ---- one open file ----
 
@@ -584,7 +568,7 @@ struct SqliteFile
         // Made here so that SQLite finds it with the mode of its place, which its journals then take.
         if (create && !info.exists())
             platform::files::makeEmptyFile(info.absoluteFilePath());
-        const OpenSettings settings = settingsRef();
+        const OpenSettings settings = openSettings();
         path = info.absoluteFilePath();
         lockDelay = QRandomGenerator::global()->bounded(90, 140);
         busyWait = settings.busyWaitMs;
