@@ -5,6 +5,7 @@
 // folder of its own and one line in Stores.cpp.
 #pragma once
 
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
@@ -72,18 +73,19 @@ public:
         bool ours = false;
     };
     virtual QList<Attachment> attachments(const QString &dataFile) const = 0;
-    // Whether another program of conn's practice is logged in as `user`, where the store's own sessions
-    // tell; none where the folder's marks must be asked.
-    virtual std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const = 0;
+    // Whether a program other than conn's own registration is logged in as `user` on conn's practice.
+    virtual UserHolder userHolder(Connection &conn, const QString &user) const = 0;
+    // A task of this program holding MANAGER's code on the file, where the store keeps a mark of its own
+    // for it, and whether any program holds one.
+    virtual void holdManagerTask(const QString &dataFile, bool held) const = 0;
+    virtual UserHolder taskHolder(const QString &dataFile) const = 0;
     // Whether someone the attachments do not name may be at work on the data (asked when they name none).
     virtual bool unlistedUserAtWork(const QString &dataFile) const = 0;
 
     // Catalog.h
     virtual QStringList tablesOf(Connection &conn) const = 0;
     virtual QStringList columnsOf(Connection &conn, const QString &table) const = 0;
-    virtual QVector<CatalogObject> catalogOf(Connection &conn) const = 0;
     virtual QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const = 0;
-    virtual QStringList foreignKeysOf(Connection &conn, const QString &table) const = 0;
     virtual QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const = 0;
     virtual bool indexInFile(const QString &location, const QString &index) const = 0;
 

@@ -15,13 +15,6 @@ namespace platform::db {
 
 namespace {
 
-DbError onlyInFiles(const char *what)
-{
-    return DbError(
-        ErrorCategory::Other, -1,
-        QStringLiteral("The %1 of a data file are read from SQLite files only.").arg(QLatin1String(what)));
-}
-
 // The server's own database of a location, with no schema chosen.
 QString serverOf(const QString &location)
 {
@@ -164,10 +157,13 @@ public:
             all.append({a.computer, a.user, a.ours});
         return all;
     }
-    std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const override
+    UserHolder userHolder(Connection &conn, const QString &user) const override
     {
-        return serverUserSessionElsewhere(conn, user);
+        return serverUserSessionElsewhere(conn, user) ? UserHolder::Live : UserHolder::Gone;
     }
+    // The practice's holder carries the task's mark: nothing to hold here, nobody to find.
+    void holdManagerTask(const QString &, bool) const override {}
+    UserHolder taskHolder(const QString &) const override { return UserHolder::Gone; }
     // Every program is a session of its own, registered or not: the attachments are the whole list.
     bool unlistedUserAtWork(const QString &) const override { return false; }
 
@@ -176,14 +172,9 @@ public:
     {
         return pgcatalog::columnsOf(conn, table);
     }
-    QVector<CatalogObject> catalogOf(Connection &) const override { throw onlyInFiles("objects"); }
     QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
     {
         return pgcatalog::columnDefinitionsOf(conn, table);
-    }
-    QStringList foreignKeysOf(Connection &, const QString &) const override
-    {
-        throw onlyInFiles("foreign keys");
     }
     QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
     {

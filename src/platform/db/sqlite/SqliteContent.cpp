@@ -3,6 +3,7 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/ContentEngines.h"
 #include "platform/db/sqlite/LiveFile.h"
+#include "platform/db/sqlite/SqliteAttached.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 

@@ -4,6 +4,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Office.h"
 #include "platform/db/sqlite/FolderHold.h"
+#include "platform/db/sqlite/SideFile.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"

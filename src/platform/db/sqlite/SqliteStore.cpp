@@ -135,8 +135,16 @@ public:
     {
         return sqliteAttachments(dataFile);
     }
-    // A folder's logins are marks on TolOpen.dat, which AttachedComputers reads.
-    std::optional<bool> userSessionElsewhere(Connection &, const QString &) const override { return {}; }
+    // A folder's logins and tasks are marks on TolOpen.dat.
+    UserHolder userHolder(Connection &conn, const QString &user) const override
+    {
+        return sqliteUserHolder(conn, user);
+    }
+    void holdManagerTask(const QString &dataFile, bool held) const override
+    {
+        holdSqliteManagerTask(dataFile, held);
+    }
+    UserHolder taskHolder(const QString &dataFile) const override { return sqliteTaskHolder(dataFile); }
     bool unlistedUserAtWork(const QString &dataFile) const override
     {
         return sqliteUnlistedUserAtWork(dataFile);
@@ -147,17 +155,9 @@ public:
     {
         return sqlitecatalog::columnsOf(conn, table);
     }
-    QVector<CatalogObject> catalogOf(Connection &conn) const override
-    {
-        return sqlitecatalog::catalogOf(conn);
-    }
     QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
     {
         return sqlitecatalog::columnDefinitionsOf(conn, table);
-    }
-    QStringList foreignKeysOf(Connection &conn, const QString &table) const override
-    {
-        return sqlitecatalog::foreignKeysOf(conn, table);
     }
     QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
     {
