@@ -29,7 +29,8 @@ QString schemaOfFile(const QString &fileName)
 QString fileAt(const QString &dataPlace, const QString &fileName)
 {
     if (!platform::db::namesServer(dataPlace))
-        return dataPlace + fileName;
+        return dataPlace.isEmpty() || dataPlace.endsWith(u'/') ? dataPlace + fileName
+                                                               : dataPlace + u'/' + fileName;
     // Every opening of a practice's schema compares it with these; they go to the layer before the first.
     static std::once_flag handed;
     std::call_once(handed, [] {

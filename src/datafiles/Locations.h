@@ -13,8 +13,8 @@ namespace datafiles {
 // a name that is kept only in a folder.
 QString schemaOfFile(const QString &fileName);
 
-// The location Connection::open takes for a data file of the data setting `dataPlace` (a folder ending
-// in "/", or a server's URI). Throws DbError for a file a server does not keep.
+// The location Connection::open takes for a data file of the data setting `dataPlace` (a folder, ending
+// in "/" or not, or a server's URI). Throws DbError for a file a server does not keep.
 QString fileAt(const QString &dataPlace, const QString &fileName);
 
 // What the program makes in a file of that kind, as platform::db's keys (OwnNames.h):

@@ -19,7 +19,7 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString 
     const QString index = QStringLiteral("ArchiveTrans_Date");
     // Where the practice's files share one session (a server's schemas) the index is looked for on it
     // first, and the archive opened only to make it.
-    const QString archive = detail::fileIn(dataFolder, kArchiveFile);
+    const QString archive = fileAt(dataFolder, kArchiveFile);
     if (platform::db::storeTraits(dataFolder).filesShareOneSession &&
         platform::db::indexInFile(archive, index))
         return;

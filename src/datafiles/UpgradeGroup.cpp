@@ -121,12 +121,6 @@ void inWritingUnit(Connection &conn, const std::function<void()> &write)
     unit.commit();
 }
 
-QString fileIn(const QString &dataPlace, const QString &fileName)
-{
-    return platform::db::dataKeptInFolder(dataPlace) ? QDir(dataPlace).filePath(fileName)
-                                                     : fileAt(dataPlace, fileName);
-}
-
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body)
 {
     try {
@@ -147,7 +141,7 @@ void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder
 {
     runGroup(main, FailureRule::StopAtFirstFailure, body);
     for (const QString &file : earlier)
-        runGroupOnFile(fileIn(folder, file), true, FailureRule::StopAtFirstFailure, body);
+        runGroupOnFile(fileAt(folder, file), true, FailureRule::StopAtFirstFailure, body);
 }
 
 void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body)

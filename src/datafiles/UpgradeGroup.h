@@ -59,9 +59,6 @@ bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody 
 // Runs `write` inside the caller's writing unit, or as a unit of its own when none is open; errors go on.
 void inWritingUnit(platform::db::Connection &conn, const std::function<void()> &write);
 
-// A data file of the data place (a folder, ending in "/" or not, or a server), as runGroupOnFile takes it.
-QString fileIn(const QString &dataPlace, const QString &fileName);
-
 // Opens the file, runs the group, closes the file. `onlyWhenPresent`: an earlier-year file is opened
 // only when a file of that name exists (on a server, its schema). A file that will not open (a placeholder, a
 // missing archive) ends the group at once. True when it ran to its end.

@@ -1,6 +1,7 @@
 // Upgrade steps 10 to 22, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Passwords.h"
 #include "datafiles/Schema.h"
 #include "datafiles/SchemaAreas.h"
@@ -221,7 +222,7 @@ void Upgrade_Bank_Details(Connection &main, const QString &dataFolder)
         bankSettingsColumns(g);
     });
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
-        runGroupOnFile(detail::fileIn(dataFolder, file), true, FailureRule::StopAtFirstFailure,
+        runGroupOnFile(fileAt(dataFolder, file), true, FailureRule::StopAtFirstFailure,
                        [](FileGroup &g) { nominalBankDetails(g, false); });
 }
 
@@ -237,7 +238,7 @@ void Upgrade_Saved_Bank_Rec(Connection &main, const QString &dataFolder)
 
 void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
 {
-    runGroupOnFile(detail::fileIn(dataFolder, kArchiveFile), false, FailureRule::StopAtFirstFailure,
+    runGroupOnFile(fileAt(dataFolder, kArchiveFile), false, FailureRule::StopAtFirstFailure,
                    [](FileGroup &g) { undertakingMarks(g, QStringLiteral("ArchiveUndertakings")); });
     detail::onMainAndThreeEarlierYears(main, dataFolder, clientTypes);
 }
@@ -338,7 +339,7 @@ namespace {
 void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(Connection &)> &run)
 {
     for (const QString &file : kEarlierYearFiles) {
-        const QString path = detail::fileIn(dataFolder, file);
+        const QString path = fileAt(dataFolder, file);
         try {
             if (!platform::db::dataFileExists(path))
                 continue;

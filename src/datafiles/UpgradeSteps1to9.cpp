@@ -1,6 +1,7 @@
 // Upgrade steps 1 to 9.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString inFolder(const QString &folder, const QString &file)
 {
-    return detail::fileIn(folder, file);
+    return fileAt(folder, file);
 }
 
 // The window codes that had quick descriptions when the table came in; each gets ten free slots.

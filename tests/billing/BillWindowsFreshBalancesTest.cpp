@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         BillingWindowFixture::SetUp();
-        posting::BillEntry e = billtest::feesBillEntry(kMatter, QDate(2026, 6, 12), QStringLiteral("INV1"),
-                                                       cents(10000), cents(1750));
-        ASSERT_TRUE(posting::Post_Bill(e).committed());
+        postFeesBill();
         ASSERT_TRUE(showMain());
         other.open(mainDataFile());
     }

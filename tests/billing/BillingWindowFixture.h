@@ -8,6 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiMainForm.h"
+#include "posting/BillFixture.h"
+#include "posting/BillPosting.h"
 #include "support/TestFolders.h"
 #include "support/WidgetDriver.h"
 
@@ -33,6 +35,14 @@ protected:
     static QString billLock()
     {
         return conn().scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills")).toString();
+    }
+    // The matter's fees bill INV1 of 12 June 2026: 100.00 and 17.50 VAT, posted.
+    static void postFeesBill()
+    {
+        const posting::BillEntry e =
+            billtest::feesBillEntry(kMatter, QDate(2026, 6, 12), QStringLiteral("INV1"),
+                                    billtest::cents(10000), billtest::cents(1750));
+        ASSERT_TRUE(posting::Post_Bill(e).committed());
     }
     // The box's text replaced by typing, as a user selects it and types over it.
     static void setBox(QLineEdit *box, const QString &text)

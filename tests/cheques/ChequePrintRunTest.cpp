@@ -114,21 +114,16 @@ TEST_F(ChequePrintRunTest, AnAmountWithMoreDigitsThanBoxesIsNotDrawn)
 // args: data file. Loads the queue, waits for "go", prints what it loaded to its own file.
 const bool printPeerRegistered =
     testsupport::registerPeer(QStringLiteral("cheques-print-queue"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            const QVector<QueuedCheque> list = Load_Cheque_Queue(c, QStringLiteral("7650"), true);
-            testsupport::peerSay(QStringLiteral("loaded %1").arg(list.size()));
-            testsupport::peerListen();
-            auto pdf = platform::printer::Printer::pdf(args.value(1));
-            const PrintRunResult r = Print_Cheques(c, *pdf, ChequeFormat::Laser2, {}, false, list);
-            testsupport::peerSay(
-                QStringLiteral("printed %1 passed %2").arg(r.printed).arg(r.takenByOther.size()));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        const QVector<QueuedCheque> list = Load_Cheque_Queue(c, QStringLiteral("7650"), true);
+        testsupport::peerSay(QStringLiteral("loaded %1").arg(list.size()));
+        testsupport::peerListen();
+        auto pdf = platform::printer::Printer::pdf(args.value(1));
+        const PrintRunResult r = Print_Cheques(c, *pdf, ChequeFormat::Laser2, {}, false, list);
+        testsupport::peerSay(
+            QStringLiteral("printed %1 passed %2").arg(r.printed).arg(r.takenByOther.size()));
+        return 0;
     });
 
 TEST_F(ChequePrintRunTest, TwoWorkstationsPrintingOneQueuePrintEachChequeOnce)

@@ -210,28 +210,23 @@ TEST_F(ChequeRequestPostingTest, ADuplicateKeyRollsBackAndSaysSo)
 // args: data file, request. Waits for "go", then posts the request as another user.
 const bool requestPeerRegistered =
     testsupport::registerPeer(QStringLiteral("cheques-process-request"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            RequestPosting q;
-            q.requestIdent = args.value(1).toLongLong();
-            q.chequeType = kOfficeCheque;
-            q.matter = kM1;
-            q.bank = QStringLiteral("7650");
-            q.date = QDate(2026, 6, 30);
-            q.reference = QStringLiteral("PEER");
-            q.payee = QStringLiteral("Peer payee");
-            q.gross = Currency::fromUnits(50);
-            q.processedBy = QStringLiteral("PEER");
-            const RequestPostResult r = Post_Cheque_Request(q, c);
-            testsupport::peerSay(r.posted() ? QStringLiteral("posted") : QStringLiteral("taken"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        RequestPosting q;
+        q.requestIdent = args.value(1).toLongLong();
+        q.chequeType = kOfficeCheque;
+        q.matter = kM1;
+        q.bank = QStringLiteral("7650");
+        q.date = QDate(2026, 6, 30);
+        q.reference = QStringLiteral("PEER");
+        q.payee = QStringLiteral("Peer payee");
+        q.gross = Currency::fromUnits(50);
+        q.processedBy = QStringLiteral("PEER");
+        const RequestPostResult r = Post_Cheque_Request(q, c);
+        testsupport::peerSay(r.posted() ? QStringLiteral("posted") : QStringLiteral("taken"));
+        return 0;
     });
 
 TEST_F(ChequeRequestPostingTest, TwoWorkstationsProcessingOneRequestPostItOnce)

@@ -16,6 +16,7 @@
 #include "posting/PostingFixture.h"
 #include "posting/TimePosting.h"
 #include "posting/windows/frmDrillDown.h"
+#include "support/QueryPlan.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
@@ -922,12 +923,7 @@ TEST_F(MatterViewsInAFolder, OneMattersLedgerIsReadThroughTheMatterIndex)
                   "MatterTrans_Date \\(MatterRef=\\? AND TransDate>\\? AND TransDate<\\?\\)"},
                  {clients::MatterTimeSql, {kMatter}, "TimeTrans_Matter \\(MatterRef=\\?"}};
     for (const auto &read : reads) {
-        const platform::db::Recordset plan =
-            conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
-        QStringList steps;
-        for (platform::db::Recordset rs = plan; !rs.eof(); rs.moveNext())
-            steps << rs.text(QStringLiteral("detail"));
-        const QString text = steps.join(" | ");
+        const QString text = testsupport::queryPlan(conn(), read.sql, read.params);
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SEARCH (TABLE )?m USING INDEX ") +
                                                      QLatin1String(read.index))));

@@ -28,46 +28,36 @@ namespace {
 // args: data file. Another workstation attached to the data file until told to go.
 const bool attachedRegistered =
     testsupport::registerPeer(QStringLiteral("compacting-attached"), [](const QStringList &args) {
-        try {
-            testsupport::PeerWorkstation peer(args.value(0), QStringLiteral("PEERPC"), QStringLiteral("ANN"));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            peer.leave();
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        testsupport::PeerWorkstation peer(args.value(0), QStringLiteral("PEERPC"), QStringLiteral("ANN"));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        peer.leave();
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 // args: data file, "register" or not. A program of this machine (the same computer name) that only
 // reads: registered as every process of ours is at its start, or a reader of another make that is not.
 const bool readerRegistered =
     testsupport::registerPeer(QStringLiteral("compacting-reader"), [](const QStringList &args) {
-        try {
-            std::optional<testsupport::PeerWorkstation> reader;
-            if (args.value(1) == QStringLiteral("register"))
-                reader.emplace(args.value(0), QString());
-            else
-                reader.emplace(args.value(0));
-            Connection &c = reader->conn();
-            const QString count = QStringLiteral("SELECT COUNT(*) FROM Users");
-            const int before = c.scalar(count).toInt();
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            if (c.scalar(count).toInt() != before ||
-                c.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok")) {
-                std::fprintf(stderr, "peer: the file changed under its reader\n");
-                return 2;
-            }
-            reader->leave();
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
+        std::optional<testsupport::PeerWorkstation> reader;
+        if (args.value(1) == QStringLiteral("register"))
+            reader.emplace(args.value(0), QString());
+        else
+            reader.emplace(args.value(0));
+        Connection &c = reader->conn();
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Users");
+        const int before = c.scalar(count).toInt();
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        if (c.scalar(count).toInt() != before ||
+            c.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok")) {
+            std::fprintf(stderr, "peer: the file changed under its reader\n");
+            return 2;
         }
+        reader->leave();
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 const QString kBackupQuestion = QStringLiteral("current backup");

@@ -42,20 +42,15 @@ const QString kTableLocked = QStringLiteral("Another user has locked the table y
 // args: data file. Holds the write lock until told to let it go, then commits what it wrote.
 const bool holdLockRegistered =
     testsupport::registerPeer(QStringLiteral("common-hold-lock"), [](const QStringList &args) {
-        try {
-            Connection c;
-            c.open(args.value(0));
-            c.beginImmediate();
-            c.execute(QStringLiteral("UPDATE Settings1 SET Version = 99"));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            c.commit();
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        Connection c;
+        c.open(args.value(0));
+        c.beginImmediate();
+        c.execute(QStringLiteral("UPDATE Settings1 SET Version = 99"));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        c.commit();
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 // The process-wide journal choice for one test.

@@ -1,5 +1,6 @@
 // Loading the default chart and matter types: what is added, what is passed over, and the files we ship.
 #include "DataConnectionFixture.h"
+#include "DefaultCodesRows.h"
 
 #include "common/DefaultCodes.h"
 #include "datafiles/FileNames.h"
@@ -8,6 +9,8 @@
 #include "platform/files/FileOps.h"
 
 using namespace common;
+using defaultcodestest::matterType;
+using defaultcodestest::nominal;
 
 namespace {
 
@@ -24,21 +27,6 @@ protected:
         const QString path = programFolder() + QStringLiteral("/Codes.Txt");
         platform::files::writeLines(path, lines);
         return path;
-    }
-    QVariantList nominal(const QString &code)
-    {
-        auto rs = DataConnection.query(
-            QStringLiteral("SELECT Description, TransType, BankAccount FROM Nominal WHERE Code = ?"), {code});
-        if (rs.eof())
-            return {};
-        return {rs.text(QStringLiteral("Description")), rs.text(QStringLiteral("TransType")),
-                rs.yesNo(QStringLiteral("BankAccount"))};
-    }
-    QString matterType(const QString &code)
-    {
-        return DataConnection
-            .scalar(QStringLiteral("SELECT Description FROM MatterTypes WHERE Code = ?"), {code})
-            .toString();
     }
 };
 

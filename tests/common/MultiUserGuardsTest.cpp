@@ -24,20 +24,15 @@ namespace {
 // stamp, attached) and stays until told to go.
 const bool loginRegistered =
     testsupport::registerPeer(QStringLiteral("common-login"), [](const QStringList &args) {
-        try {
-            testsupport::PeerWorkstation login(args.value(0), args.value(2), args.value(1),
-                                               testsupport::PeerWorkstation::LoggedIn);
-            login.conn().execute(QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = ?"),
-                                 {QDateTime(QDate(2026, 6, 15), QTime(10, 5, 0)), args.value(1)});
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            login.leave();
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        testsupport::PeerWorkstation login(args.value(0), args.value(2), args.value(1),
+                                           testsupport::PeerWorkstation::LoggedIn);
+        login.conn().execute(QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = ?"),
+                             {QDateTime(QDate(2026, 6, 15), QTime(10, 5, 0)), args.value(1)});
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        login.leave();
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 class frmGuardMain : public platform::ui::Form

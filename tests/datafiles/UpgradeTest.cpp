@@ -25,6 +25,19 @@ QByteArray fileBytes(const QString &path)
     return f.readAll();
 }
 
+// The rows a query gives, each its cells spaced, "null" for a null.
+QStringList spacedRows(Connection &conn, const QString &sql)
+{
+    QStringList lines;
+    conn.forEachRow(sql, {}, [&](const QVector<QVariant> &row) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
+        lines << cells.join(QLatin1Char(' '));
+    });
+    return lines;
+}
+
 class DataFilesUpgradeTest : public ::testing::Test
 {
 protected:
@@ -322,19 +335,13 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                        "('7650', 7, 0, 'D'), ('8200', 7, 0, 'C'), ('7650', 7, 1, 'C'), ('7650', 8, 0, 'D')"));
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 22);
-    QStringList lines;
-    main.forEachRow(QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
-                                   "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode"),
-                    {}, [&](const QVector<QVariant> &row) {
-                        QStringList cells;
-                        for (const QVariant &v : row)
-                            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
-                        lines << cells.join(QLatin1Char(' '));
-                    });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("7650 7 0 2019-03-31 10000 1750"),
-                                  QStringLiteral("8200 7 0 2019-03-31 10000 1750"),
-                                  QStringLiteral("7650 7 1 2019-04-01 5000 null"),
-                                  QStringLiteral("7650 8 0 null null null")}));
+    EXPECT_EQ(
+        spacedRows(main, QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
+                                        "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode")),
+        (QStringList{QStringLiteral("7650 7 0 2019-03-31 10000 1750"),
+                     QStringLiteral("8200 7 0 2019-03-31 10000 1750"),
+                     QStringLiteral("7650 7 1 2019-04-01 5000 null"),
+                     QStringLiteral("7650 8 0 null null null")}));
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
 }
 
@@ -350,18 +357,11 @@ TEST_F(DataFilesUpgradeTest, MatterLinesTakeTheirTransactionLinesDate)
         QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) VALUES "
                        "('SMI001001', 7, 0, 'OD'), ('SMI001001', 7, 1, 'CC'), ('SMI001002', 8, 0, 'OD')"));
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 22);
-    QStringList lines;
-    main.forEachRow(QStringLiteral("SELECT MatterRef, TransLink, SubLink, TransDate FROM MatterTrans "
-                                   "ORDER BY TransLink, SubLink"),
-                    {}, [&](const QVector<QVariant> &row) {
-                        QStringList cells;
-                        for (const QVariant &v : row)
-                            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
-                        lines << cells.join(QLatin1Char(' '));
-                    });
-    EXPECT_EQ(lines,
-              (QStringList{QStringLiteral("SMI001001 7 0 2019-03-31"), QStringLiteral("SMI001001 7 1 null"),
-                           QStringLiteral("SMI001002 8 0 null")}));
+    EXPECT_EQ(
+        spacedRows(main, QStringLiteral("SELECT MatterRef, TransLink, SubLink, TransDate FROM MatterTrans "
+                                        "ORDER BY TransLink, SubLink")),
+        (QStringList{QStringLiteral("SMI001001 7 0 2019-03-31"), QStringLiteral("SMI001001 7 1 null"),
+                     QStringLiteral("SMI001002 8 0 null")}));
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
 }
 

@@ -612,10 +612,14 @@ TEST_P(YearEndServerKilledTest,
     YearEndSeams seams;
     seams.askOptions = [] { return std::optional<YearEndOptions>(periodendtest::yearEndOptions()); };
     seams.onNetwork = [](const QString &) { return true; };
-    seams.afterStep = [&](int step) { indexing = step == 18; };
+    // The crash counts' runner (scripts/crash-counts) kills it instead at the first statement sent after
+    // another step of the unit (5 to 18).
+    const int killAfter = qEnvironmentVariableIntValue("TOLVANE_YEAR_END_KILL_AFTER_STEP");
+    seams.afterStep = [&](int step) { indexing = killAfter ? indexing || step == killAfter : step == 18; };
     // Its first key or index of the new year, just before it goes to the server.
     platform::db::watchServerStatements([&](const platform::db::ServerStatement &sent) {
-        if (!indexing || killed || !(sent.text.contains("INDEX") || sent.text.contains("CONSTRAINT")))
+        if (!indexing || killed ||
+            (!killAfter && !(sent.text.contains("INDEX") || sent.text.contains("CONSTRAINT"))))
             return;
         killed = officetest::OwnServer::stop(officetest::OwnServer::Stop::KillPostmaster);
         started = officetest::OwnServer::start();

@@ -38,39 +38,34 @@ const QString kCompact = QStringLiteral("Do you want to compact your data files(
 // first round.
 const bool posterRegistered =
     testsupport::registerPeer(QStringLiteral("periodend-poster"), [](const QStringList &args) {
+        platform::db::Connection c;
         try {
-            platform::db::Connection c;
-            try {
-                c.open(args.value(0));
-                c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
-            } catch (const platform::db::DbError &) {
-                testsupport::peerSay(QStringLiteral("refused"));
-                return 0;
-            }
-            const int rows = args.value(1).toInt();
-            const bool stay = args.value(2) == QLatin1String("stay");
-            testsupport::peerSay(QStringLiteral("ready"));
-            for (QString line = testsupport::peerListen(); line == QLatin1String("post");
-                 line = testsupport::peerListen()) {
-                QStringList numbers;
-                for (int i = 0; i < rows; ++i) {
-                    posting::EntryBatch batch = postingtest::batchOf({{i % 2 ? kM2 : kM1, 100 + i, 10}});
-                    const posting::BatchResult result = posting::Post_Client_Batch(
-                        batch, posting::TransType::BankPayment, posting::FixedNominal::OfficeControl,
-                        QStringLiteral("7650"), posting::ChequeOptions{}, c);
-                    for (const posting::RowResult &row : result.rows)
-                        if (row.posted())
-                            numbers << QString::number(row.transNumber);
-                }
-                testsupport::peerSay(QStringLiteral("posted ") + numbers.join(QLatin1Char(' ')));
-                if (!stay)
-                    return 0;
-            }
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+        } catch (const platform::db::DbError &) {
+            testsupport::peerSay(QStringLiteral("refused"));
             return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
         }
+        const int rows = args.value(1).toInt();
+        const bool stay = args.value(2) == QLatin1String("stay");
+        testsupport::peerSay(QStringLiteral("ready"));
+        for (QString line = testsupport::peerListen(); line == QLatin1String("post");
+             line = testsupport::peerListen()) {
+            QStringList numbers;
+            for (int i = 0; i < rows; ++i) {
+                posting::EntryBatch batch = postingtest::batchOf({{i % 2 ? kM2 : kM1, 100 + i, 10}});
+                const posting::BatchResult result = posting::Post_Client_Batch(
+                    batch, posting::TransType::BankPayment, posting::FixedNominal::OfficeControl,
+                    QStringLiteral("7650"), posting::ChequeOptions{}, c);
+                for (const posting::RowResult &row : result.rows)
+                    if (row.posted())
+                        numbers << QString::number(row.transNumber);
+            }
+            testsupport::peerSay(QStringLiteral("posted ") + numbers.join(QLatin1Char(' ')));
+            if (!stay)
+                return 0;
+        }
+        return 0;
     });
 
 // Another program posting on the main data file: started when asked, it posts a round at each post().
@@ -121,7 +116,14 @@ public:
         ASSERT_TRUE(peer_.finish());
         EXPECT_EQ(peer_.exitCode(), 0) << peer_.errorOutput().toStdString();
     }
-    bool stays() const { return stay_; }
+    // One that stays posts another round, then ends.
+    void lastRound()
+    {
+        if (!stay_)
+            return;
+        post();
+        finish();
+    }
     const QStringList &posted() const { return posted_; }
 
 private:
@@ -153,6 +155,18 @@ protected:
         seams.onNetwork = [](const QString &) { return false; };
         seams.freeSpaceKB = [](const QString &) { return qint64(1) << 40; };
         return seams;
+    }
+
+    // A program that comes in after the task: it posts, and every row it was told was posted is there.
+    void expectAProgramAfterwardsPostsWhole(bool stay)
+    {
+        Poster poster(mainDataFile(), stay);
+        poster.start();
+        poster.post();
+        poster.lastRound();
+        expectEveryPostedRowThere(poster);
+        EXPECT_EQ(managerProcess(), 0);
+        messages().clearRecord();
     }
 
     // Every row the poster was told was posted, with its matter and nominal lines; the file whole.
@@ -196,16 +210,7 @@ TEST_F(BesideOtherProgramsInAFolder, CompactDataFilesKeepsOutAProgramThatCameInA
         messages().answer(MsgResult::vbYes, kBackupQuestion);
         EXPECT_EQ(common::Compact_Data_Files(seams), common::CompactOutcome::Compacted);
         EXPECT_TRUE(refused) << "refused at its opening";
-        Poster poster(mainDataFile(), stay);
-        poster.start();
-        poster.post();
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
-        expectEveryPostedRowThere(poster);
-        EXPECT_EQ(managerProcess(), 0);
-        messages().clearRecord();
+        expectAProgramAfterwardsPostsWhole(stay);
     }
 }
 
@@ -221,10 +226,7 @@ TEST_F(BesideOtherProgramsTest, TheCopyPutBackLosesNoRowPostedAfterTheCopyWasMad
         EXPECT_EQ(common::Copy_Back_Database(datafiles::kTempCopyFile, datafiles::kMainFile),
                   common::CopyBackOutcome::Replaced);
         EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kTempCopyFile));
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
+        poster.lastRound();
         expectEveryPostedRowThere(poster);
     }
 }
@@ -243,16 +245,7 @@ TEST_F(BesideOtherProgramsInAFolder, TheMonthEndsCompactionKeepsOutAProgramThatC
         EXPECT_TRUE(refused) << "refused at its opening";
         EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), period + 1);
         EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kMonthEndCopyFile));
-        Poster poster(mainDataFile(), stay);
-        poster.start();
-        poster.post();
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
-        expectEveryPostedRowThere(poster);
-        EXPECT_EQ(managerProcess(), 0);
-        messages().clearRecord();
+        expectAProgramAfterwardsPostsWhole(stay);
     }
 }
 
@@ -301,10 +294,7 @@ TEST_F(BesideOtherProgramsTest, ARestoreIsRefusedBesideAProgramOnTheFilesAndLose
         }
         EXPECT_EQ(result.outcome, common::RestoreOutcome::Locked) << result.message.toStdString();
         EXPECT_TRUE(result.restored.isEmpty());
-        if (poster.stays()) {
-            poster.post();
-            poster.finish();
-        }
+        poster.lastRound();
         expectEveryPostedRowThere(poster);
     }
 }

@@ -3,7 +3,6 @@
 // with every link moved, and one opening-balance journal restates the balance sheet. A step that fails
 // leaves the main and archive files as they were; a run again never archives a matter twice.
 #include "PeriodEndFixture.h"
-#include "YearEndBooks.h"
 
 #include "common/BackupArchive.h"
 #include "common/DataErrors.h"
@@ -39,6 +38,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 using namespace periodend;
 using namespace testsupport;
@@ -56,6 +56,31 @@ const QString kKept = QStringLiteral("KEP001001");
 const QString kSystem = QStringLiteral("ZZZ999001");
 const QString kDone = QStringLiteral("Year End Completed Successfully.");
 const QString kNothingChanged = QStringLiteral("nothing has been changed");
+
+// The books the year end leaves, kept as text beside this test (books/), a line a row, column or index
+// under its case's name and file: the rows once, as both engines leave them the same, and each engine's
+// columns and indexes. They are the books as the year end left them when the closed year was still copied
+// row by row into last year's place. With TOLVANE_WRITE_YEAR_END_BOOKS set a run writes them from what it
+// saw, for review in the change.
+const QString kBooks = QStringLiteral(TOLVANE_YEAR_END_BOOKS "/");
+
+QStringList readBooks(const QString &name)
+{
+    QFile file(kBooks + name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void writeBooks(const QString &name, QStringList lines)
+{
+    lines.sort();
+    QFile file(kBooks + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
 
 class YearEndTest : public PeriodEndTest
 {
@@ -391,9 +416,12 @@ TEST_F(YearEndTest, LeavesEveryTableOfEveryFileAsItAlwaysHas)
         out.sort();
         return out;
     };
-    const auto books = [&](platform::db::Connection &c, datafiles::FileKind kind) {
-        return wholeFile(c, kind) + definitions(c, kind);
-    };
+    const QString catalogue = platform::db::namesServer(conn().filePath())
+                                  ? QStringLiteral("catalogue-server.txt")
+                                  : QStringLiteral("catalogue-folder.txt");
+    const QStringList books = readBooks(QStringLiteral("rows.txt")) + readBooks(catalogue);
+    QStringList rowsSeen;
+    QStringList catalogueSeen;
     const QString kept = keepMainData(QStringLiteral("before.db"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,21 +434,24 @@ TEST_F(YearEndTest, LeavesEveryTableOfEveryFileAsItAlwaysHas)
         last.open(dataFileAt(datafiles::kLastYearFile));
         platform::db::Connection archive;
         archive.open(archivePath());
-        const QStringList after = books(conn(), datafiles::FileKind::Main);
-        const QStringList lastYear = books(last, datafiles::FileKind::Main);
-        const QStringList archived = books(archive, datafiles::FileKind::Archive);
+        QStringList rowLines;
+        QStringList catalogueLines;
+        for (const auto &[file, db, kind] : {std::tuple{"main", &conn(), datafiles::FileKind::Main},
+                                             {"last", &last, datafiles::FileKind::Main},
+                                             {"archive", &archive, datafiles::FileKind::Archive}}) {
+            const QString lead = QStringLiteral("%1 %2: ").arg(QLatin1String(c.name), QLatin1String(file));
+            for (const QString &line : wholeFile(*db, kind))
+                rowLines << lead + line;
+            for (const QString &line : definitions(*db, kind))
+                catalogueLines << lead + line;
+        }
         last.close();
         archive.close();
-        QStringList seen;
-        for (const auto &[file, lines] :
-             {std::pair{"main", &after}, {"last", &lastYear}, {"archive", &archived}})
-            for (const QString &line : *lines)
-                seen << QStringLiteral("%1 %2: %3").arg(QLatin1String(c.name), QLatin1String(file), line);
+        rowsSeen << rowLines;
+        catalogueSeen << catalogueLines;
+        QStringList seen = rowLines + catalogueLines;
         QStringList expected;
-        for (const QString &line :
-             QString::fromUtf8(platform::db::namesServer(conn().filePath()) ? yearendbooks::kOnAServer
-                                                                            : yearendbooks::kInAFolder)
-                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : books)
             if (line.startsWith(QLatin1String(c.name) + QLatin1Char(' ')))
                 expected << line;
         seen.sort();
@@ -437,6 +468,10 @@ TEST_F(YearEndTest, LeavesEveryTableOfEveryFileAsItAlwaysHas)
         EXPECT_EQ(seen.size(), expected.size());
         putBackMainData(kept);
         platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
+    }
+    if (qEnvironmentVariableIsSet("TOLVANE_WRITE_YEAR_END_BOOKS")) {
+        writeBooks(QStringLiteral("rows.txt"), rowsSeen);
+        writeBooks(catalogue, catalogueSeen);
     }
 }
 
@@ -706,22 +741,17 @@ TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
 // args: data file, then "hold" (until told) or the milliseconds after which it lets go of the file.
 const bool yearEndHolderRegistered =
     testsupport::registerPeer(QStringLiteral("yearend-hold-file"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
-            testsupport::peerSay(QStringLiteral("open"));
-            if (args.value(1) == QStringLiteral("hold"))
-                testsupport::peerListen();
-            else
-                platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
-            c.close();
-            testsupport::peerSay(QStringLiteral("closed"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
+        testsupport::peerSay(QStringLiteral("open"));
+        if (args.value(1) == QStringLiteral("hold"))
+            testsupport::peerListen();
+        else
+            platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
+        c.close();
+        testsupport::peerSay(QStringLiteral("closed"));
+        return 0;
     });
 
 // Once its own connection is closed the year end looks for other programs at once: one that lets go of

@@ -332,23 +332,18 @@ TEST_F(ClientBatchPosterTest, AFullBatchStoppedPartWayPostsTheRestTheSecondTime)
 // args: data file, write to die after. Posts three office payments and dies in the middle of the second.
 const bool crashingPosterRegistered =
     testsupport::registerPeer(QStringLiteral("posting-crash-mid-row"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            const int dieAfter = args.value(1).toInt();
-            int writes = 0;
-            const WriteHookScope dying([&](const QString &) {
-                if (++writes == dieAfter)
-                    ::_exit(42);
-            });
-            EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 20, 4}, {kM1, 30, 6}});
-            Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                              QStringLiteral("7650"), ChequeOptions{}, c);
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        const int dieAfter = args.value(1).toInt();
+        int writes = 0;
+        const WriteHookScope dying([&](const QString &) {
+            if (++writes == dieAfter)
+                ::_exit(42);
+        });
+        EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 20, 4}, {kM1, 30, 6}});
+        Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl, QStringLiteral("7650"),
+                          ChequeOptions{}, c);
+        return 0;
     });
 
 TEST_F(ClientBatchPosterTest, ACrashInTheMiddleOfARowLeavesNothingOfThatRow)
@@ -376,19 +371,14 @@ TEST_F(ClientBatchPosterTest, ACrashInTheMiddleOfARowLeavesNothingOfThatRow)
 // args: data file. Holds the write lock until told to let it go.
 const bool lockHolderRegistered =
     testsupport::registerPeer(QStringLiteral("posting-hold-lock"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.beginImmediate();
-            c.execute(QStringLiteral("UPDATE SystemSettings SET Dummy = 1"));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            c.commit();
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        c.beginImmediate();
+        c.execute(QStringLiteral("UPDATE SystemSettings SET Dummy = 1"));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        c.commit();
+        return 0;
     });
 
 TEST_F(ClientBatchPosterTest, AnotherWorkstationHoldingTheLockIsAskedAboutAfterTwoSilentRetries)

@@ -33,41 +33,31 @@ QVector<qint32> takeNumbers(platform::db::Connection &conn, int howMany)
 // args: data file, count. Says "ready", waits for "go", takes the numbers and says them on one line.
 const bool takerRegistered =
     testsupport::registerPeer(QStringLiteral("posting-take-numbers"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            QStringList out;
-            for (qint32 n : takeNumbers(c, args.value(1).toInt()))
-                out << QString::number(n);
-            testsupport::peerSay(out.join(QLatin1Char(',')));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        QStringList out;
+        for (qint32 n : takeNumbers(c, args.value(1).toInt()))
+            out << QString::number(n);
+        testsupport::peerSay(out.join(QLatin1Char(',')));
+        return 0;
     });
 
 // args: data file. Takes a number in a writing unit and says it, holds the unit open until told, then
 // commits and says so.
 const bool holderRegistered =
     testsupport::registerPeer(QStringLiteral("posting-hold-number"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            TransactionGuard unit(c);
-            const qint32 n = posting::Take_Trans_Number(unit);
-            testsupport::peerSay(QString::number(n));
-            testsupport::peerListen();
-            unit.commit();
-            testsupport::peerSay(QStringLiteral("committed"));
-            testsupport::peerListen();
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        TransactionGuard unit(c);
+        const qint32 n = posting::Take_Trans_Number(unit);
+        testsupport::peerSay(QString::number(n));
+        testsupport::peerListen();
+        unit.commit();
+        testsupport::peerSay(QStringLiteral("committed"));
+        testsupport::peerListen();
+        return 0;
     });
 
 class TransNumberTest : public PostingTest

@@ -10,16 +10,9 @@
 #include <QPushButton>
 
 using namespace common;
+using namespace testsupport;
 using platform::runtime::CCur;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 using settings::frmFeeEarner;
-using testsupport::clearText;
-using testsupport::click;
-using testsupport::focused;
-using testsupport::focusTo;
-using testsupport::showActive;
-using testsupport::typeText;
 
 namespace {
 

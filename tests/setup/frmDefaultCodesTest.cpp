@@ -1,5 +1,6 @@
 // The default codes window of the first run: which loads run, and what they add from the shipped files.
 #include "../common/DataConnectionFixture.h"
+#include "../common/DefaultCodesRows.h"
 
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
@@ -14,6 +15,8 @@
 
 using namespace common;
 using namespace testsupport;
+using defaultcodestest::matterType;
+using defaultcodestest::nominal;
 using setup::frmDefaultCodes;
 
 namespace {
@@ -63,21 +66,6 @@ protected:
     int count(const QString &table)
     {
         return DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
-    QVariantList nominal(const QString &code)
-    {
-        auto rs = DataConnection.query(
-            QStringLiteral("SELECT Description, TransType, BankAccount FROM Nominal WHERE Code = ?"), {code});
-        if (rs.eof())
-            return {};
-        return {rs.text(QStringLiteral("Description")), rs.text(QStringLiteral("TransType")),
-                rs.yesNo(QStringLiteral("BankAccount"))};
-    }
-    QString matterType(const QString &code)
-    {
-        return DataConnection
-            .scalar(QStringLiteral("SELECT Description FROM MatterTypes WHERE Code = ?"), {code})
-            .toString();
     }
 };
 

@@ -18,14 +18,8 @@
 #include <QTabWidget>
 
 using namespace common;
-using platform::ui::Form;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using setup::frmInitCompany;
-using testsupport::clearText;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 

@@ -173,17 +173,12 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
 // args: data file. Another program with the main data file open until told to go.
 const bool holderRegistered =
     testsupport::registerPeer(QStringLiteral("setup-restore-holder"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        return 0;
     });
 
 // As the compaction: with another program on the files nothing is restored, the user is told why and

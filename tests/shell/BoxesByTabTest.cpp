@@ -20,13 +20,8 @@
 #include <QTabWidget>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
+using namespace testsupport;
 using platform::ui::ValidationModel;
-using testsupport::focused;
-using testsupport::focusTo;
-using testsupport::tab;
-using testsupport::typeText;
 
 namespace {
 

@@ -31,18 +31,13 @@ namespace {
 // args: data file. A program of this machine that reads the data file, registered as every one is.
 const bool readerRegistered =
     registerPeer(QStringLiteral("info-attached-reader"), [](const QStringList &args) {
-        try {
-            PeerWorkstation reader(args.value(0), QString());
-            reader.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
-            peerSay(QStringLiteral("ready"));
-            peerListen();
-            reader.leave();
-            peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        PeerWorkstation reader(args.value(0), QString());
+        reader.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+        peerSay(QStringLiteral("ready"));
+        peerListen();
+        reader.leave();
+        peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 class InfoWindowsTest : public SessionFixture

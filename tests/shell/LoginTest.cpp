@@ -27,20 +27,15 @@ namespace {
 // args: data file. Holds the write lock of the data file until told to let it go.
 const bool loginLockRegistered =
     testsupport::registerPeer(QStringLiteral("shell-login-lock"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.beginImmediate();
-            c.scalar(QStringLiteral("SELECT 1")); // the unit takes the write lock when it first speaks
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            c.rollback();
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        c.beginImmediate();
+        c.scalar(QStringLiteral("SELECT 1")); // the unit takes the write lock when it first speaks
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        c.rollback();
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 // args: data file, user name, computer, "task" for MANAGER to run the year end there, and "alone" for the
@@ -49,35 +44,30 @@ const bool loginLockRegistered =
 // stays until told to go; then clears the mark.
 const bool elsewhereRegistered =
     testsupport::registerPeer(QStringLiteral("shell-login-elsewhere"), [](const QStringList &args) {
-        try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            const QString user = args.value(1);
-            const bool task = args.value(3) == QLatin1String("task");
-            const QVariant number =
-                c.scalar(QStringLiteral("SELECT Number FROM Users WHERE UserName = ?"), {user});
-            if (args.value(4) != QLatin1String("alone") &&
-                shell::logUserIn(c, number, user, platform::os::now().addSecs(60), args.value(2), QString(),
-                                 user == common::kManagerUser, false)
-                        .outcome != platform::db::UnitOutcome::Committed)
-                return 2;
-            const auto mark = [&](common::ManagerProcess code) {
-                return common::runRecordUnit(c, [&](platform::db::TransactionGuard &unit) {
-                    common::Set_Manager_Process(unit.connection(), code);
-                });
-            };
-            if (task && mark(common::ManagerProcess::YearEnd) != platform::db::UnitOutcome::Committed)
-                return 3;
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            if (task && mark(common::ManagerProcess::None) != platform::db::UnitOutcome::Committed)
-                return 4;
-            testsupport::peerSay(QStringLiteral("done"));
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
-        }
+        platform::db::Connection c;
+        c.open(args.value(0));
+        const QString user = args.value(1);
+        const bool task = args.value(3) == QLatin1String("task");
+        const QVariant number =
+            c.scalar(QStringLiteral("SELECT Number FROM Users WHERE UserName = ?"), {user});
+        if (args.value(4) != QLatin1String("alone") &&
+            shell::logUserIn(c, number, user, platform::os::now().addSecs(60), args.value(2), QString(),
+                             user == common::kManagerUser, false)
+                    .outcome != platform::db::UnitOutcome::Committed)
+            return 2;
+        const auto mark = [&](common::ManagerProcess code) {
+            return common::runRecordUnit(c, [&](platform::db::TransactionGuard &unit) {
+                common::Set_Manager_Process(unit.connection(), code);
+            });
+        };
+        if (task && mark(common::ManagerProcess::YearEnd) != platform::db::UnitOutcome::Committed)
+            return 3;
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        if (task && mark(common::ManagerProcess::None) != platform::db::UnitOutcome::Committed)
+            return 4;
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
     });
 
 frmLogin &login(Form &f)

@@ -110,6 +110,22 @@ inline bool closeWhateverAsked(platform::ui::Form &form, QVector<MsgResult> &pre
 class ShellTest : public TolvaneTest
 {
 protected:
+    // Opens it as the program does; what a window lets go while it opens fails the test, not the run.
+    void opening(const QString &name, shell::OpenKind kind)
+    {
+        try {
+            // The code-table editor is told its table by its opener.
+            const shell::FormSetUp setUp = [](platform::ui::Form &form) {
+                if (auto *table = form.findChild<QLabel *>(QStringLiteral("labFileName")))
+                    table->setText(QStringLiteral("MatterTypes"));
+            };
+            shell::openWindow(name, kind, nullptr,
+                              name == QStringLiteral("frmCodes") ? setUp : shell::FormSetUp());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << name.toStdString() << " opening: " << e.what();
+        }
+    }
+
     void SetUp() override
     {
         TolvaneTest::SetUp();

@@ -36,14 +36,9 @@
 #include <functional>
 
 using namespace shelltest;
-using platform::runtime::Currency;
-using platform::ui::Form;
-using platform::ui::Forms;
+using namespace testsupport;
 using suppliers::frmCreditorDetails;
 using suppliers::frmCreditors;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Every window of the catalogue as it opens in a main window that fills the smallest screen, at the usual
-// font and at the large one, and every dialog it shows: no child that shows lies outside its parent, so no
-// row is cut at its foot or its side, and no caption is lower than its font.
+// font and at the large one, then made as small as it goes, and every dialog it shows: no child that shows
+// lies outside its parent, so no row is cut at its foot or its side, and no caption is lower than its font.
 #include "AnyBox.h"
 #include "ShellFixture.h"
 
@@ -101,20 +101,6 @@ protected:
         }
     }
 
-    void opening(const QString &name, shell::OpenKind kind)
-    {
-        try {
-            const shell::FormSetUp setUp = [](Form &form) {
-                if (auto *table = form.findChild<QLabel *>(QStringLiteral("labFileName")))
-                    table->setText(QStringLiteral("MatterTypes"));
-            };
-            shell::openWindow(name, kind, nullptr,
-                              name == QStringLiteral("frmCodes") ? setUp : shell::FormSetUp());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << name.toStdString() << " opening: " << e.what();
-        }
-    }
-
     AnyBox answers;
     Form::ModalHook previousHook;
 };
@@ -138,6 +124,9 @@ TEST_F(WindowFitTest, EveryWindowAtItsSmallestShowsEachChildWhole)
                 auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
                 ASSERT_NE(sub, nullptr);
                 expectFits(form, name);
+                // Dragged as small as its frame lets it go, it still cuts nothing.
+                sub->resize(sub->minimumSizeHint().expandedTo(sub->minimumSize()));
+                expectFits(form, name + QStringLiteral(" made small"));
                 ++checked;
             }
             closeEveryWindow([this](Form &f) { closeWhateverAsked(f, answers.preferred); });

@@ -265,22 +265,6 @@ protected:
             sub->grab().save(QDir(*shotFolder).filePath(name + QStringLiteral("-filled.png")));
     }
 
-    // Opens it as the program does; what a window lets go while it opens fails the test, not the run.
-    void opening(const QString &name, shell::OpenKind kind)
-    {
-        try {
-            // The code-table editor is told its table by its opener.
-            const shell::FormSetUp setUp = [](Form &form) {
-                if (auto *table = form.findChild<QLabel *>(QStringLiteral("labFileName")))
-                    table->setText(QStringLiteral("MatterTypes"));
-            };
-            shell::openWindow(name, kind, nullptr,
-                              name == QStringLiteral("frmCodes") ? setUp : shell::FormSetUp());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << name.toStdString() << " opening: " << e.what();
-        }
-    }
-
     // Closes the window whatever it asks: leaving unsaved, else agreeing.
     void close(Form &form)
     {

@@ -10,6 +10,7 @@
 #include "suppliers/windows/frmSR_AgedSupplier.h"
 #include "suppliers/windows/frmSR_S239Returns.h"
 #include "suppliers/windows/frmSR_SupplierDetails.h"
+#include "support/QueryPlan.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -232,12 +233,7 @@ TEST_F(SupplierFiguresInAFolder, ReturnAndAgeingReadThroughTheLineIndexes)
          "SEARCH (TABLE )?ct USING INDEX CreditorTrans_Creditor \\(CreditorRef>\\? AND CreditorRef<\\?\\)"},
     };
     for (const auto &read : reads) {
-        QStringList steps;
-        for (platform::db::Recordset rs =
-                 db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
-             !rs.eof(); rs.moveNext())
-            steps << rs.text(QStringLiteral("detail"));
-        const QString text = steps.join(QStringLiteral(" | "));
+        const QString text = testsupport::queryPlan(db(), read.sql, read.params);
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(read.index))));
         EXPECT_TRUE(text.contains(QRegularExpression(

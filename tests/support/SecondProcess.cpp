@@ -109,7 +109,12 @@ std::optional<int> runPeerIfAsked(int argc, char **argv)
     platform::ui::Form::setModalHook(failUnscriptedModal);
     takeOverFixture(qgetenv(kFixtureVariable));
     faultvfs::armFromEnvironment();
-    return (*it)(args);
+    try {
+        return (*it)(args);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "peer: %s\n", e.what());
+        return 1;
+    }
 }
 
 void peerSay(const QString &line)

@@ -16,7 +16,8 @@
 
 namespace testsupport {
 
-// A peer's body: its arguments in, its exit code out.
+// A peer's body: its arguments in, its exit code out. What it throws ends it with code 1, the error on its
+// stderr.
 using PeerFunction = std::function<int(const QStringList &args)>;
 
 // Call from a static initialiser: `static const bool reg = registerPeer("name", fn);`

@@ -3,6 +3,7 @@
 #include "cheques/ChequeRecords.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
@@ -14,18 +15,9 @@ namespace cheques {
 
 namespace ui = platform::ui;
 
-bool Refuse_Without_Right(bool held)
-{
-    if (held)
-        return false;
-    ui::MsgBox(QStringLiteral("You do not have the rights to run this task."), ui::MsgButtons::vbOKOnly,
-               ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-    return true;
-}
-
 bool Refuse_Cheque_Printing()
 {
-    if (Refuse_Without_Right(common::UserRights.ToolsMenu))
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
         return true;
     if (common::ChequePrintingOn)
         return false;

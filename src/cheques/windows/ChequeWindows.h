@@ -1,5 +1,4 @@
-// What the cheque windows share: the right each checks when it opens and before it acts, and the bank code
-// check of the request windows.
+// What the cheque windows share: the cheque printing check, and the bank code check of the request windows.
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
@@ -8,8 +7,6 @@
 
 namespace cheques {
 
-// True, after saying so, when the user lacks the right (the windows check it whatever opened them).
-bool Refuse_Without_Right(bool held);
 // Cheque printing: the Tools menu right and the practice's cheque printing setting.
 bool Refuse_Cheque_Printing();
 

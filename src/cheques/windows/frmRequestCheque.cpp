@@ -5,6 +5,7 @@
 #include "cheques/windows/RequestFieldsBox.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
@@ -159,7 +160,7 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
 
 bool frmRequestCheque::Form_Load()
 {
-    if (Refuse_Without_Right(common::UserRights.RequestCheque))
+    if (common::Refuse_Without_Right(common::UserRights.RequestCheque))
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -321,7 +322,7 @@ void frmRequestCheque::cmdInsert_Click()
 {
     showNet(labTransNet, txtTransGross, txtTransVat);
     if (Check_Request()) {
-        if (!Refuse_Without_Right(common::UserRights.RequestCheque) && Check_Client_Balance())
+        if (!common::Refuse_Without_Right(common::UserRights.RequestCheque) && Check_Client_Balance())
             Add_Request(common::DataConnection, fields(), common::CurrentUser);
         Clear_Entry();
         Load_List();

@@ -4,6 +4,7 @@
 #include "cheques/windows/ChequeWindows.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -64,7 +65,7 @@ frmRequestDelete::frmRequestDelete() : Form(nullptr)
 
 bool frmRequestDelete::Form_Load()
 {
-    if (Refuse_Without_Right(common::UserRights.ProcessChequeReq))
+    if (common::Refuse_Without_Right(common::UserRights.ProcessChequeReq))
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -96,7 +97,7 @@ void frmRequestDelete::cmdOk_Click()
     question += QStringLiteral("     Requested before the ") + before.toString(QStringLiteral("dd/MM/yyyy"));
     if (ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbQuestion, QStringLiteral("Confirm?")) ==
             ui::MsgResult::vbYes &&
-        !Refuse_Without_Right(common::UserRights.ProcessChequeReq)) {
+        !common::Refuse_Without_Right(common::UserRights.ProcessChequeReq)) {
         const ui::Hourglass busy;
         hide();
         Delete_Requests(common::DataConnection, before, processed, unprocessed);

@@ -8,6 +8,7 @@
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "common/RecordLookups.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
@@ -187,7 +188,7 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
 
 bool frmRequestProcess::Form_Load()
 {
-    if (Refuse_Without_Right(common::UserRights.ProcessChequeReq))
+    if (common::Refuse_Without_Right(common::UserRights.ProcessChequeReq))
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -442,7 +443,7 @@ void frmRequestProcess::cmdUpdate_Click()
             BankCheck::Accepted ||
         txtBankAccount->text().isEmpty() || !Warn_Client_Debit())
         return;
-    if (Refuse_Without_Right(common::UserRights.ProcessChequeReq))
+    if (common::Refuse_Without_Right(common::UserRights.ProcessChequeReq))
         return;
     RequestPosting q;
     q.requestIdent = shown_;
@@ -480,7 +481,7 @@ void frmRequestProcess::cmdDelete_Click()
         cmdDelete->setFocus();
         return;
     }
-    if (!Refuse_Without_Right(common::UserRights.ProcessChequeReq))
+    if (!common::Refuse_Without_Right(common::UserRights.ProcessChequeReq))
         Delete_Request(common::DataConnection, shown_);
     Clear_Request();
 }

@@ -4,6 +4,7 @@
 #include "cheques/windows/frmRR_ProcRequests.h"
 #include "cheques/windows/frmRR_UnProcRequests.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 
 namespace cheques {
 
@@ -14,7 +15,7 @@ frmRequestReports::frmRequestReports()
 
 bool frmRequestReports::Form_Load()
 {
-    if (Refuse_Without_Right(common::UserRights.ProcessChequeReq))
+    if (common::Refuse_Without_Right(common::UserRights.ProcessChequeReq))
         return false;
     return ReportChooser::Form_Load();
 }

@@ -14,4 +14,8 @@ bool serverWriteLock();
 // or deadlock), each one a rerun of its unit.
 int serverRerunsSeen();
 
+// The next `trips` writing units on a server each meet, in their lock's own trip, a statement that fails
+// just after the office's write lock is taken (0: none).
+void failAfterServerWriteLock(int trips);
+
 } // namespace platform::db

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenArea.h"
 
+#include <QAbstractScrollArea>
+#include <QGroupBox>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -40,6 +42,24 @@ private:
     QPointer<MdiMainForm> m_main;
     QPointer<QMdiSubWindow> m_sub;
 };
+
+// A frame whose children are placed where they stand, not by a layout, takes what they cover as its least
+// size, so a window made smaller cannot cut a row in half; Qt's own controls place their parts themselves.
+void holdWhatIsPlaced(QWidget *w)
+{
+    for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow())
+            holdWhatIsPlaced(c);
+    const QMetaObject *kind = w->metaObject();
+    const bool plain = qobject_cast<Form *>(w) || kind == &QWidget::staticMetaObject ||
+                       kind == &QFrame::staticMetaObject || kind == &QGroupBox::staticMetaObject;
+    if (!plain || w->layout() || qobject_cast<QAbstractScrollArea *>(w->parentWidget()))
+        return;
+    const QRect covered = w->childrenRect();
+    if (covered.isEmpty())
+        return;
+    w->setMinimumSize(w->minimumSize().expandedTo(QSize(covered.right() + 1, covered.bottom() + 1)));
+}
 } // namespace
 
 MdiMainForm::MdiMainForm(QWidget *parent)
@@ -95,6 +115,8 @@ bool MdiMainForm::showChild(Form *child)
     }
     sub->show();
     keepInside(child);
+    // Held once it fits the area: what a window lays out for itself on a small screen is its least size.
+    holdWhatIsPlaced(child);
     m_area->setActiveSubWindow(sub);
     return true;
 }

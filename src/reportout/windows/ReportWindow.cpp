@@ -7,6 +7,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reportout/RepPrint.h"
+#include "reportout/ReportColumns.h"
 #include "reportout/windows/ReportChooser.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/frmPrintPreview.h"
@@ -14,6 +15,7 @@
 #include "widgets/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace reportout {
@@ -144,6 +146,29 @@ void Open_Preview(int maxPage, const QString &reportName, bool allowCsv)
     preview->ReportName = reportName;
     preview->AllowCSV = allowCsv;
     preview->showModeless();
+}
+
+bool Print_Codes_Two_Across(RepPrint &rep, platform::db::Recordset &rs, const QString &widestCode)
+{
+    ReportColumns c{0, 6, 43, 6, 43};
+    c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
+                QStringLiteral("Description")});
+    c.whole({0, 2}, widestCode);
+    c.setUp(rep);
+    rep.DoColumnHeader();
+    QStringList cells;
+    for (; !rs.eof(); rs.moveNext())
+        cells << rs.text(QStringLiteral("Code")) << rs.text(QStringLiteral("Description"));
+    const int n = static_cast<int>(cells.size() / 2);
+    if (n == 0)
+        return false;
+    // A step a line: half the codes, halves to the even number.
+    Show_Progress(QStringLiteral("Creating Report"), n == 1 ? 1 : static_cast<int>(std::nearbyint(n / 2.0)));
+    for (int i = 0; i < cells.size(); i += 4) {
+        Step_Progress();
+        c.print(rep, cells.mid(i, 4));
+    }
+    return true;
 }
 
 } // namespace reportout

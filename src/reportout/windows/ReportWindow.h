@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Recordset.h"
 #include "platform/printer/Surface.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportChooser.h"
@@ -86,5 +87,10 @@ void Send_Report(int printType, int copies, const QString &title, int maxPage, b
 
 // Closes a preview still open and opens a new one on the print-command file.
 void Open_Preview(int maxPage, const QString &reportName, bool allowCsv);
+
+// The codes and descriptions `rs` reads (Code, Description), two to a line under their column header,
+// across then down: an odd last code stands alone on the left. The progress is shown, a step a line, when
+// there is a line; true when there was.
+bool Print_Codes_Two_Across(RepPrint &rep, platform::db::Recordset &rs, const QString &widestCode);
 
 } // namespace reportout

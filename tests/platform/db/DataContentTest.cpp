@@ -156,7 +156,6 @@ TEST_P(DataContentTest, EveryTargetTakesItsSourceOrNoneDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DataContentTest, ::testing::ValuesIn(dbtest::everyStore()),
-                         dbtest::storeName);
+DBTEST_ON_EVERY_STORE(DataContentTest);
 
 } // namespace

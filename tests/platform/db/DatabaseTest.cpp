@@ -824,7 +824,6 @@ TEST_P(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DbConnectionTest, ::testing::ValuesIn(dbtest::everyStore()),
-                         dbtest::storeName);
+DBTEST_ON_EVERY_STORE(DbConnectionTest);
 
 } // namespace

@@ -161,6 +161,10 @@ inline std::string storeName(const ::testing::TestParamInfo<Store> &info)
     return info.param == Store::SQLite ? "SQLite" : "Server";
 }
 
+// The suite line of a fixture of the layer's contract: it runs on every engine of everyStore().
+#define DBTEST_ON_EVERY_STORE(Fixture)                                                                       \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::ValuesIn(dbtest::everyStore()), dbtest::storeName)
+
 // DataFolder's data file on the engine a case runs on: a file in a temporary folder, or a schema of this
 // process's test database.
 class EngineData : public ::testing::Test

@@ -533,7 +533,7 @@ TEST_P(DbEngineTest, AReadUnitSeesOneStateWhileAnotherCommitsAndNoWriterWaitsFor
     EXPECT_EQ(seen(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DbEngineTest, ::testing::ValuesIn(everyStore()), storeName);
+DBTEST_ON_EVERY_STORE(DbEngineTest);
 
 // ---- what only the server does ----
 
@@ -935,7 +935,7 @@ TEST_P(DbDataFileTest, AnAutoNumberedKeyTakesTheNextNumberAndReportsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DbDataFileTest, ::testing::ValuesIn(everyStore()), storeName);
+DBTEST_ON_EVERY_STORE(DbDataFileTest);
 
 // ---- the server's text and codes ----
 

@@ -25,62 +25,52 @@ Journal journalOf(const QString &word)
 // for "post" adds one line; "end" closes.
 const bool liveUserRegistered =
     testsupport::registerPeer(QStringLiteral("db-live-user"), [](const QStringList &args) {
-        try {
-            dbtest::ScopedOpenSettings settings(dbtest::journal(journalOf(args.value(1))));
-            Connection c;
-            c.open(args.value(0));
-            testsupport::peerSay(QStringLiteral("ready"));
-            for (QString line = testsupport::peerListen(); line != QLatin1String("end");
-                 line = testsupport::peerListen()) {
-                if (line == QLatin1String("count")) {
-                    testsupport::peerSay(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString());
-                } else if (line == QLatin1String("post")) {
-                    // A lock held elsewhere is waited out, as a poster's protocol does.
-                    for (;;) {
-                        try {
-                            TransactionGuard unit(c);
-                            c.execute(QStringLiteral("INSERT INTO Lines (Text) VALUES ('peer')"));
-                            unit.commit();
-                            break;
-                        } catch (const DbError &e) {
-                            if (e.category() != ErrorCategory::RecordLocked)
-                                throw;
-                        }
+        dbtest::ScopedOpenSettings settings(dbtest::journal(journalOf(args.value(1))));
+        Connection c;
+        c.open(args.value(0));
+        testsupport::peerSay(QStringLiteral("ready"));
+        for (QString line = testsupport::peerListen(); line != QLatin1String("end");
+             line = testsupport::peerListen()) {
+            if (line == QLatin1String("count")) {
+                testsupport::peerSay(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString());
+            } else if (line == QLatin1String("post")) {
+                // A lock held elsewhere is waited out, as a poster's protocol does.
+                for (;;) {
+                    try {
+                        TransactionGuard unit(c);
+                        c.execute(QStringLiteral("INSERT INTO Lines (Text) VALUES ('peer')"));
+                        unit.commit();
+                        break;
+                    } catch (const DbError &e) {
+                        if (e.category() != ErrorCategory::RecordLocked)
+                            throw;
                     }
-                    testsupport::peerSay(QStringLiteral("posted"));
-                } else {
-                    return 3;
                 }
+                testsupport::peerSay(QStringLiteral("posted"));
+            } else {
+                return 3;
             }
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
         }
+        return 0;
     });
 
 // args: data file. Holds a read of the file open until told to end it, then says what it had read.
 const bool liveReaderRegistered =
     testsupport::registerPeer(QStringLiteral("db-live-reader"), [](const QStringList &args) {
-        try {
-            dbtest::ScopedOpenSettings settings(dbtest::journal(Journal::Wal));
-            Connection c;
-            c.open(args.value(0));
-            QString before;
-            QString again;
-            {
-                TransactionGuard read(c, TransactionGuard::Mode::Deferred);
-                before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString();
-                testsupport::peerSay(QStringLiteral("reading"));
-                testsupport::peerListen();
-                again = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString();
-            }
-            testsupport::peerSay(before + QLatin1Char(' ') + again);
-            return 0;
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "peer: %s\n", e.what());
-            return 1;
+        dbtest::ScopedOpenSettings settings(dbtest::journal(Journal::Wal));
+        Connection c;
+        c.open(args.value(0));
+        QString before;
+        QString again;
+        {
+            TransactionGuard read(c, TransactionGuard::Mode::Deferred);
+            before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString();
+            testsupport::peerSay(QStringLiteral("reading"));
+            testsupport::peerListen();
+            again = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")).toString();
         }
+        testsupport::peerSay(before + QLatin1Char(' ') + again);
+        return 0;
     });
 
 class LiveFileTest : public ::testing::Test

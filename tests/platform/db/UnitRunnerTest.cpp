@@ -321,7 +321,6 @@ TEST_F(DbUnitRunnerInAFolder, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
     EXPECT_EQ(runner.conflictCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DbUnitRunnerTest, ::testing::ValuesIn(dbtest::everyStore()),
-                         dbtest::storeName);
+DBTEST_ON_EVERY_STORE(DbUnitRunnerTest);
 
 } // namespace

@@ -21,15 +21,9 @@
 #include <QScrollBar>
 
 using namespace reportouttest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using reportout::frmPrintPages;
 using reportout::frmPrintPreview;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::pressKey;
-using testsupport::typeText;
 
 namespace {
 

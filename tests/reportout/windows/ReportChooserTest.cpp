@@ -26,13 +26,8 @@
 #include <QToolButton>
 
 using namespace reportouttest;
-using platform::ui::Form;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using reportout::ReportChooser;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace reportouttest {
 

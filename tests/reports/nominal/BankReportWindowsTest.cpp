@@ -33,14 +33,6 @@ protected:
                            "VALUES ('7650', 'Office Bank', 0, 1, 'G'), ('7700', 'Client Bank', 0, 1, 'G'), "
                            "('7800', 'Petty Cash', 0, 0, 'G')"));
     }
-    void saved(const QString &bank, int period, const QString &type, const QString &date, const QString &ref,
-               qint64 cents)
-    {
-        db().execute(
-            QStringLiteral("INSERT INTO SavedBankRec (BankCode, Ref, TDate, Amount, Type, PeriodSaved) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {bank, ref, date, cents * 100, type, period});
-    }
     // Leaves `box` holding `text` for the next control; true when the box let the focus go.
     static bool leaves(QLineEdit *box, const QString &text, QWidget *next)
     {

@@ -93,14 +93,6 @@ protected:
         db().execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (?, ?)"),
                      {period, transNumber});
     }
-    void saved(const QString &bank, int period, const QString &type, const QString &date, const QString &ref,
-               qint64 cents)
-    {
-        db().execute(
-            QStringLiteral("INSERT INTO SavedBankRec (BankCode, Ref, TDate, Amount, Type, PeriodSaved) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {bank, ref, date, cents * 100, type, period});
-    }
     void print(const std::function<void(reportout::RepPrint &)> &body)
     {
         platform::printer::MeasuringSurface surface;

@@ -74,6 +74,14 @@ void NominalReportsTest::closePeriod(int period, int nextNumber)
                  {period, nextNumber});
 }
 
+void NominalReportsTest::saved(const QString &bank, int period, const QString &type, const QString &date,
+                               const QString &ref, qint64 cents)
+{
+    db().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode, Ref, TDate, Amount, Type, PeriodSaved) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {bank, ref, date, cents * 100, type, period});
+}
+
 void NominalReportsTest::settleBalances()
 {
     db().execute(QStringLiteral(

@@ -42,6 +42,9 @@ protected:
               const QString &vatCode = QStringLiteral("0"));
     void setPeriod(int current, bool yearEnd = false);
     void closePeriod(int period, int nextNumber);
+    // A line of a saved bank reconciliation: its bank, period saved, type, date, reference and amount.
+    void saved(const QString &bank, int period, const QString &type, const QString &date, const QString &ref,
+               qint64 cents);
     // Writes each account's Balance as the sum of its lines, so the stored balances agree with them.
     void settleBalances();
 

@@ -6,6 +6,7 @@
 #include "reports/time/TimeReads.h"
 #include "reports/time/windows/frmTR_FeeEarnerTime.h"
 #include "reports/time/windows/frmTR_LastTimeInput.h"
+#include "support/QueryPlan.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -175,12 +176,7 @@ TEST_F(FeeEarnerReportsInAFolder, TheReadsGoThroughTheLineIndexes)
     };
     for (const auto &read : reads) {
         SCOPED_TRACE(read.name);
-        QStringList steps;
-        for (platform::db::Recordset rs =
-                 db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
-             !rs.eof(); rs.moveNext())
-            steps << rs.text(QStringLiteral("detail"));
-        const QString text = steps.join(QStringLiteral(" | "));
+        const QString text = testsupport::queryPlan(db(), read.sql, read.params);
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QRegularExpression(read.index)));
         EXPECT_TRUE(text.contains(QRegularExpression(read.transaction)));

@@ -1,6 +1,12 @@
 // The catalogue of a schema on the server: pg_catalog, for the schema the connection opened (the first
 // of its search path).
+#include "platform/db/postgres/PgCatalog.h"
+
+#include "platform/db/postgres/PgEngineClass.h"
+
 #include "platform/db/CatalogEngines.h"
+#include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 
 namespace platform::db::pgcatalog {
 
@@ -80,3 +86,137 @@ QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
 }
 
 } // namespace platform::db::pgcatalog
+
+namespace platform::db {
+
+CatalogAnswers &catalogAnswers()
+{
+    static auto *answers = new CatalogAnswers;
+    return *answers;
+}
+
+CatalogAnswersKept::CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    ++answers.kept;
+}
+
+CatalogAnswersKept::~CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    if (--answers.kept == 0)
+        answers.lists.clear();
+}
+
+std::optional<bool> pgKnownSchema(const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    const auto found = answers.lists.constFind(QStringLiteral("schemas|") + server);
+    if (answers.kept == 0 || found == answers.lists.constEnd())
+        return std::nullopt;
+    return found->contains(schema.toLower());
+}
+
+bool pgSchemaThere(Engine &session, const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    bool keep = false;
+    {
+        const std::lock_guard guard(answers.lock);
+        keep = answers.kept > 0;
+    }
+    if (!keep)
+        return session.query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema})
+                   .recordCount() > 0;
+    QSet<QString> names;
+    session.step(QStringLiteral("SELECT nspname FROM pg_namespace"), {},
+                 [&names](const RowView &row) { names.insert(row.text(0)); });
+    const bool there = names.contains(schema);
+    const std::lock_guard guard(answers.lock);
+    if (answers.kept > 0)
+        answers.lists.insert(QStringLiteral("schemas|") + server, std::move(names));
+    return there;
+}
+
+// The file's names as the catalogue lists them, kept while its answers are.
+
+bool PgEngine::tableExists(const QString &table)
+{
+    if (const std::optional<bool> known =
+            listed("tables",
+                   QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE "
+                                  "table_schema = current_schema()"),
+                   table))
+        return *known;
+    return query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                "current_schema() AND lower(table_name) = lower(?)"),
+                 {table})
+               .recordCount() > 0;
+}
+
+bool PgEngine::indexExists(const QString &index)
+{
+    if (const std::optional<bool> known = listed(
+            "indexes",
+            QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()"),
+            index))
+        return *known;
+    return query(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                "lower(indexname) = lower(?)"),
+                 {index})
+               .recordCount() > 0;
+}
+
+bool PgEngine::columnExists(const QString &table, const QString &column)
+{
+    if (const std::optional<bool> known =
+            listed("columns",
+                   QStringLiteral("SELECT lower(table_name) || '|' || lower(column_name) FROM "
+                                  "information_schema.columns WHERE table_schema = current_schema()"),
+                   table + u'|' + column))
+        return *known;
+    return query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                                "current_schema() AND lower(table_name) = lower(?) AND "
+                                "lower(column_name) = lower(?)"),
+                 {table, column})
+               .recordCount() > 0;
+}
+
+// Whether `name` is among the file's names of that kind, while the catalog's answers are kept (the
+// list read once, by `read`); none otherwise.
+std::optional<bool> PgEngine::listed(const char *kind, const QString &read, const QString &name)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const QString key = QLatin1String(kind) + u'|' + session_.server + u'#' + session_.schema;
+    {
+        const std::lock_guard guard(answers.lock);
+        if (answers.kept == 0 || session_.schema.isEmpty())
+            return std::nullopt;
+        const auto found = answers.lists.constFind(key);
+        if (found != answers.lists.constEnd())
+            return found->contains(name.toLower());
+    }
+    QSet<QString> names;
+    step(read, {}, [&names](const RowView &row) { names.insert(row.text(0)); });
+    const bool there = names.contains(name.toLower());
+    const std::lock_guard guard(answers.lock);
+    if (answers.kept > 0)
+        answers.lists.insert(key, std::move(names));
+    return there;
+}
+
+// The server keeps no count of a schema's commits: the rows themselves say. Every row a unit writes
+// carries that unit's new transaction number (xmin), so an insert, update or delete moves the count or
+// the sum of the numbers.
+QString PgEngine::changeMark(const QString &table)
+{
+    const Recordset mark = query(
+        QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(xmin::text::bigint), 0) AS s FROM %1").arg(table),
+        {});
+    return mark.text(QStringLiteral("n")) + u' ' + mark.text(QStringLiteral("s"));
+}
+
+} // namespace platform::db

@@ -1,11 +1,13 @@
 #include "platform/db/postgres/PgErrors.h"
 
 #include "platform/db/ServerAddress.h"
+#include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgEngine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <libpq-fe.h>
 
 namespace platform::db {
@@ -223,6 +225,60 @@ QString pgHbaLineFor(const QString &address, const DbError &error)
     return QStringLiteral("%1  %2  %3  %4  scram-sha-256")
         .arg(serverAddressAsksLessThanTls(address) ? QStringLiteral("host") : QStringLiteral("hostssl"),
              database, user, network);
+}
+
+namespace {
+
+std::atomic<int> &rerunsSeen()
+{
+    static std::atomic<int> seen{0};
+    return seen;
+}
+
+} // namespace
+
+DbError serverError(const QString &sqlState, const QString &text)
+{
+    DbError error(categoryOfState(sqlState), -1, text.trimmed());
+    if (error.category() == ErrorCategory::RerunUnit)
+        ++rerunsSeen();
+    error.setNativeCode(sqlState);
+    return error;
+}
+
+int serverRerunsSeen()
+{
+    return rerunsSeen();
+}
+
+DbError serverNotOpen()
+{
+    return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
+}
+
+DbError lostOrNotOpen(const pg_conn *conn)
+{
+    if (!conn)
+        return serverNotOpen();
+    return serverError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(conn)));
+}
+
+DbError errorOf(pg_conn *conn, const pg_result *r)
+{
+    const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
+    if (text.trimmed().isEmpty())
+        text = QString::fromUtf8(PQerrorMessage(conn));
+    // No code of the server's: libpq itself gave up on the connection. One whose send failed may not
+    // know yet that the server has gone: what is left to read tells it.
+    if (!state || !*state) {
+        if (PQstatus(conn) != CONNECTION_BAD && PQsocket(conn) >= 0)
+            PQconsumeInput(conn);
+        const bool gone = PQstatus(conn) == CONNECTION_BAD || PQsocket(conn) < 0;
+        return serverError(gone ? QStringLiteral("08006") : QString(), text);
+    }
+    return serverError(QString::fromLatin1(state), text);
 }
 
 } // namespace platform::db

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+struct pg_conn;
+struct pg_result;
+
 namespace platform::db {
 
 ErrorCategory categoryOfState(const QString &sqlState);
@@ -23,5 +26,14 @@ ServerRefusal serverRefusalOf(const QString &sqlState, const QString &words, boo
 
 // The native code an opening's error carries for each refusal, and back.
 QString refusalCode(ServerRefusal refusal);
+
+// An error the server sent with its code (none: libpq's own), counted where it undoes a unit to keep
+// writers apart (WriteLockSeam.h).
+DbError serverError(const QString &sqlState, const QString &text);
+DbError serverNotOpen();
+// The failure a result carries, or the connection's loss where the server sent no code.
+DbError errorOf(pg_conn *conn, const pg_result *r);
+// The connection's loss as it stands (or that none is open).
+DbError lostOrNotOpen(const pg_conn *conn);
 
 } // namespace platform::db

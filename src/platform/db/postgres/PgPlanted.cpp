@@ -1,6 +1,9 @@
 #include "platform/db/postgres/PgPlanted.h"
 
 #include "platform/db/OwnNames.h"
+#include "platform/db/ServerAddress.h"
+#include "platform/db/postgres/PgEngine.h"
+#include "platform/db/postgres/PgEngineClass.h"
 
 #include <QHash>
 #include <QStringList>
@@ -322,6 +325,236 @@ QString pgPlantedObjectsText(const QString &shownServer, const QStringList &foun
     return QStringLiteral("The database %1 holds what the program does not make, and nothing is opened: %2. "
                           "Ask whoever looks after the server to remove it.")
         .arg(shownServer, found.join(QStringLiteral("; ")));
+}
+
+namespace {
+
+// The program's own definitions of each schema's columns, indexes and keys, as the server writes them: made
+// once per process for each database and DDL, in temporary tables that are never committed.
+struct OwnDefinitions
+{
+    struct Made
+    {
+        QVector<QStringList> ddl;
+        std::shared_ptr<const QHash<QString, QStringList>> definitions;
+    };
+    std::mutex lock;
+    QHash<QString, QVector<Made>> made; // by database: the schemas of one kind share theirs
+};
+
+// Never destroyed, as the shares.
+OwnDefinitions &ownDefinitions()
+{
+    static auto *definitions = new OwnDefinitions;
+    return *definitions;
+}
+
+} // namespace
+
+// The case-blind text is taken from public alone, the one schema beside the practice's on the path.
+void PgEngine::refuseCaseBlindTextElsewhere(const char *extensionSchema, const QString &shown)
+{
+    if (qstrcmp(extensionSchema, "public") == 0)
+        return;
+    DbError error(ErrorCategory::Other, -1,
+                  QStringLiteral("The database %1 has the case-blind text (the citext extension) in the "
+                                 "schema %2, and nothing is opened: the program takes it only from "
+                                 "public. Ask whoever looks after the server to move it there (ALTER "
+                                 "EXTENSION citext SET SCHEMA public).")
+                      .arg(shown, QString::fromUtf8(extensionSchema)));
+    error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+    throw error;
+}
+
+// The case-blind text type of the database (citext), or plain text where it has none. It is kept in
+// public, the one schema beside the practice's on the search path, which the opening checks holds
+// nothing else; in any other schema it is refused, not looked for.
+Oid PgEngine::caseBlindTextType(const QString &shown)
+{
+    const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid, (SELECT "
+                                          "extnamespace::regnamespace::text FROM pg_extension WHERE "
+                                          "extname = 'citext')"),
+                           {});
+    if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 1))
+        refuseCaseBlindTextElsewhere(PQgetvalue(r.get(), 0, 1), shown);
+    if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+        return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
+    return kPgText;
+}
+
+// Nothing but what the program makes is in `schema` or on the program's search path, each of its
+// columns, indexes and keys defined as the program defines it, and each of its counters with room.
+void PgEngine::refusePlantedObjectsIn(const QString &schema, const QString &shown)
+{
+    const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema});
+    QStringList found;
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        const auto at = [&r, row](int column) { return QString::fromUtf8(PQgetvalue(r.get(), row, column)); };
+        QString item = QStringLiteral("in the schema %1 the %2").arg(at(0), at(1));
+        if (!PQgetisnull(r.get(), row, 2))
+            item += QLatin1Char(' ') + at(2);
+        if (!PQgetisnull(r.get(), row, 3))
+            item += QStringLiteral(" on ") + at(3);
+        if (!PQgetisnull(r.get(), row, 4))
+            item += QStringLiteral(", ") + at(4);
+        found << item;
+    }
+    bool ownTable = true;
+    std::optional<PgResult> names;
+    if (const std::optional<QSet<QString>> own = ownSchemaNames(schema)) {
+        names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema});
+        // Another program's schema is not compared with the program's definitions, nor one already
+        // refused where they cannot be made (a database without the case-blind text).
+        const bool planted = !found.isEmpty();
+        std::shared_ptr<const QHash<QString, QStringList>> definitions;
+        if (pgHoldsOwnTable(names->get(), *own)) {
+            try {
+                definitions = ownDefinitionsOf(schema, shown);
+            } catch (const DbError &) {
+                if (!planted || !session_.conn || PQstatus(session_.conn) != CONNECTION_OK)
+                    throw;
+            }
+        }
+        found << pgNamesNotOwn(names->get(), schema, *own, definitions.get(), ownTable);
+        ownTable = ownTable || planted;
+    }
+    if (found.isEmpty()) {
+        if (names)
+            refuseCountersWithoutRoom(names->get(), schema, shown);
+        return;
+    }
+    if (!ownTable) {
+        DbError error(ErrorCategory::Other, -1,
+                      QStringLiteral("The database %1 holds in the schema %2 the data of another program.")
+                          .arg(shown, schema));
+        error.setNativeCode(QLatin1String(kOtherProgramSchemaCode));
+        throw error;
+    }
+    DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shown, found));
+    error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+    throw error;
+}
+
+// The definitions the program's own DDL for `schema` makes on this database, null where the schema has
+// none handed over. Made once per process and database: each pass of the DDL in temporary tables, read
+// by the same query as the schema's own and rolled back, all in one trip.
+std::shared_ptr<const QHash<QString, QStringList>> PgEngine::ownDefinitionsOf(const QString &schema,
+                                                                              const QString &shown)
+{
+    const std::optional<QVector<QStringList>> ddl = ownSchemaDdl(schema);
+    if (!ddl)
+        return nullptr;
+    const QString key = QString::fromUtf8(PQhost(session_.conn)) + QLatin1Char(':') +
+                        QString::fromUtf8(PQport(session_.conn)) + QLatin1Char('/') +
+                        QString::fromUtf8(PQdb(session_.conn));
+    {
+        const std::lock_guard guard(ownDefinitions().lock);
+        for (const OwnDefinitions::Made &made : ownDefinitions().made.value(key))
+            if (made.ddl == *ddl)
+                return made.definitions;
+    }
+    const QByteArray read =
+        QString::fromLatin1(kPgSchemaNamesQuery)
+            .replace(QStringLiteral("WHERE nspname = ?)"), QStringLiteral("WHERE oid = pg_my_temp_schema())"))
+            .toUtf8();
+    QByteArray sql;
+    for (const QStringList &pass : *ddl) {
+        if (pass.isEmpty())
+            continue;
+        sql += "BEGIN; SET LOCAL search_path = pg_temp, public;\n";
+        for (const QString &statement : pass)
+            sql += serverDdl(statement).toUtf8() + ";\n";
+        sql += read + ";\nROLLBACK;\n";
+    }
+    std::vector<PgResult> made;
+    try {
+        made = commands(sql);
+    } catch (const DbError &failed) {
+        rollbackQuietly();
+        DbError error(failed.category(), -1,
+                      QStringLiteral("The database %1 could not be compared with the program's own "
+                                     "definitions of %2: %3")
+                          .arg(shown, schema, failed.description()));
+        error.setNativeCode(failed.nativeCode());
+        throw error;
+    }
+    forgetPrepared();
+    auto definitions = std::make_shared<QHash<QString, QStringList>>();
+    for (const PgResult &r : made)
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            pgAddDefinitions(r.get(), *definitions);
+    const std::lock_guard guard(ownDefinitions().lock);
+    ownDefinitions().made[key].append({*ddl, definitions});
+    return definitions;
+}
+
+// Each identity counter of `schema` (in the rows of kPgSchemaNamesQuery) no further above its table's
+// highest key than the room a counter keeps, and at least that far below its largest value. The highest
+// keys are read from the tables' keys, after the checks that nothing planted runs in the read.
+void PgEngine::refuseCountersWithoutRoom(const PGresult *names, const QString &schema, const QString &shown)
+{
+    QStringList reads;
+    QVector<int> counted;
+    for (int row = 0; row < PQntuples(names); ++row) {
+        if (PQgetisnull(names, row, 6))
+            continue;
+        reads << QString::fromUtf8(PQgetvalue(names, row, 6))
+              << QStringLiteral("pg_sequence_last_value(CAST(%1 AS regclass))")
+                     .arg(QByteArray(PQgetvalue(names, row, 7)).toUInt());
+        counted << row;
+    }
+    if (reads.isEmpty())
+        return;
+    // Never waited for (reading a counter locks it): tables a task holds (a year end's, this process's
+    // own among them) are left for the next opening, as the practice's lock refuses this one meanwhile.
+    std::vector<PgResult> results = trip("BEGIN READ ONLY; SET LOCAL lock_timeout = 1; SELECT " +
+                                         reads.join(QStringLiteral(", ")).toUtf8() + "; COMMIT");
+    if (results.size() < 3 || PQresultStatus(results.at(2).get()) != PGRES_TUPLES_OK) {
+        const char *state =
+            results.empty() ? nullptr : PQresultErrorField(results.back().get(), PG_DIAG_SQLSTATE);
+        std::optional<DbError> failed;
+        if (qstrcmp(state, "55P03") != 0)
+            failed = results.empty() ? lostOrNotOpen() : errorOf(results.back().get());
+        rollbackQuietly();
+        if (failed)
+            throw *failed;
+        return;
+    }
+    const PgResult &highest = results.at(2);
+    QStringList found;
+    for (int at = 0; at < counted.size(); ++at) {
+        const int row = counted.at(at);
+        const QString table = QString::fromUtf8(PQgetvalue(names, row, 2));
+        const qint64 high = PQgetisnull(highest.get(), 0, 2 * at)
+                                ? 0
+                                : QByteArray(PQgetvalue(highest.get(), 0, 2 * at)).toLongLong();
+        const qint64 largest = QByteArray(PQgetvalue(names, row, 8)).toLongLong();
+        // A counter never used has given nothing yet.
+        const bool used = !PQgetisnull(highest.get(), 0, 2 * at + 1);
+        const qint64 last = used ? QByteArray(PQgetvalue(highest.get(), 0, 2 * at + 1)).toLongLong() : high;
+        if (std::max(last, high) > largest - kCounterRoom)
+            found << QStringLiteral("in the schema %1 the table %2, whose counter stands at %3, so near its "
+                                    "largest value (%4) that its next rows could not be numbered")
+                         .arg(schema, table, QString::number(std::max(last, high)), QString::number(largest));
+        else if (used && last > high && quint64(last) - quint64(high) > quint64(kCounterRoom))
+            found << QStringLiteral("in the schema %1 the table %2, whose counter stands at %3, far above "
+                                    "its highest key (%4)")
+                         .arg(schema, table, QString::number(last), QString::number(high));
+    }
+    if (found.isEmpty())
+        return;
+    DbError error(ErrorCategory::Other, -1,
+                  QStringLiteral("The database %1 holds a counter the program did not set, and nothing is "
+                                 "opened: %2. Ask whoever looks after the server to set it back past the "
+                                 "table's highest key.")
+                      .arg(shown, found.join(QStringLiteral("; "))));
+    error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+    throw error;
+}
+
+void pgRefusePlantedObjects(Engine &server, const QString &schema, const QString &shown)
+{
+    static_cast<PgEngine &>(server).refusePlantedObjectsIn(schema, shown);
 }
 
 } // namespace platform::db

@@ -1,6 +1,8 @@
 // The TLS a connection to a server asks libpq for, after what its address says.
 #pragma once
 
+#include "platform/db/postgres/PgAddress.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -10,17 +12,6 @@
 typedef struct pg_conn PGconn;
 
 namespace platform::db {
-
-// An address as libpq reads it: its own parse, a service (`service=`, or PGSERVICE) expanded from the
-// service file libpq would read, the host and its address from the environment where the address names
-// none. `refused` says why it cannot be used (a service not found, more than one host to know by its
-// certificate); empty when it can.
-struct PgAddressReading
-{
-    QHash<QByteArray, QByteArray> named;
-    QString refused;
-};
-PgAddressReading pgReadAddress(const QByteArray &uri);
 
 // Over TCP, where the address names none: `channel_binding=require`, and the server's certificate
 // checked — `verify-full` against the root certificate the address names, else `verify-ca` against the

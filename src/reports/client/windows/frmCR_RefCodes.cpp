@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace clientreports {
 
 namespace {
@@ -83,29 +81,10 @@ int frmCR_RefCodes::Build_Report()
     openReport(rep, {false, true, true});
     setWindowTitle(caption);
 
-    reportout::ReportColumns c{0, 6, 43, 6, 43};
-    c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
-                QStringLiteral("Description")});
-    c.whole({0, 2}, WidestCode);
-    c.setUp(rep);
-    rep.DoColumnHeader();
     platform::db::Recordset rs =
         common::DataConnection.query(QStringLiteral("SELECT Code, Description FROM ") +
                                      QString::fromLatin1(table.table) + QStringLiteral(" ORDER BY Code"));
-    QStringList codes;
-    for (; !rs.eof(); rs.moveNext())
-        codes << rs.text(QStringLiteral("Code")) << rs.text(QStringLiteral("Description"));
-    const int n = static_cast<int>(codes.size() / 2);
-    if (n > 0) {
-        // A step a line: half the codes, halves to the even number.
-        reportout::Show_Progress(QStringLiteral("Creating Report"),
-                                 n == 1 ? 1 : static_cast<int>(std::nearbyint(n / 2.0)));
-        // Across, then down: an odd last code stands alone on the left.
-        for (int i = 0; i < codes.size(); i += 4) {
-            reportout::Step_Progress();
-            c.print(rep, codes.mid(i, 4));
-        }
-    }
+    reportout::Print_Codes_Two_Across(rep, rs, WidestCode);
     rep.EndPrint();
     reportout::Close_Progress();
     return rep.MaxPage;

@@ -2,12 +2,9 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
-#include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
 
 #include <QLineEdit>
-
-#include <cmath>
 
 namespace nominalreports {
 
@@ -25,29 +22,11 @@ int frmNR_NomNames::Build_Report()
     openReport(rep);
     reportout::printBoldLine(rep, QStringLiteral("From Code: ") + txtNomAccount[0]->text() +
                                       QStringLiteral("     To Code: ") + txtNomAccount[1]->text());
-    reportout::ReportColumns c{0, 6, 43, 6, 43};
-    c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
-                QStringLiteral("Description")});
-    c.whole({0, 2}, WidestCode);
-    c.setUp(rep);
-    rep.DoColumnHeader();
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code >= ? AND Code <= ? ORDER BY Code"),
         {codeFrom(txtNomAccount[0]->text()), codeTo(txtNomAccount[1]->text())});
-    QStringList cells;
-    for (; !rs.eof(); rs.moveNext())
-        cells << rs.text(QStringLiteral("Code")) << rs.text(QStringLiteral("Description"));
-    const int n = static_cast<int>(cells.size() / 2);
-    if (n > 0) {
-        reportout::Show_Progress(QStringLiteral("Creating Report"),
-                                 n < 2 ? n : static_cast<int>(std::nearbyint(n / 2.0)));
-        // Across, then down: an odd last account stands alone on the left.
-        for (int i = 0; i < cells.size(); i += 4) {
-            reportout::Step_Progress();
-            c.print(rep, cells.mid(i, 4));
-        }
+    if (reportout::Print_Codes_Two_Across(rep, rs, WidestCode))
         reportout::Close_Progress();
-    }
     rep.EndPrint();
     return rep.MaxPage;
 }

@@ -1,0 +1,49 @@
+#include "platform/db/postgres/PgRecovery.h"
+
+namespace platform::db {
+
+PgNext pgNextAfter(PgStage stage, PgFault fault)
+{
+    switch (stage) {
+    case PgStage::Outside:
+        switch (fault) {
+        case PgFault::Dropped:
+            return PgNext::SendAgain;
+        case PgFault::PlanGone:
+            return PgNext::SendUnprepared;
+        case PgFault::Refused:
+        case PgFault::DroppedAfterRows: // its reader has rows already: sent again, it would see them twice
+            return PgNext::Told;
+        }
+        break;
+    case PgStage::Busy:
+        // A read stepped on a new session would end early, as if it had no more rows.
+        return fault == PgFault::PlanGone ? PgNext::SendUnprepared : PgNext::Told;
+    case PgStage::UnitOpening:
+        // The session's end took the unit's BEGIN (and the lock) with it: the trip is sent whole again.
+        if (fault == PgFault::Dropped || fault == PgFault::DroppedAfterRows)
+            return PgNext::SendAgain;
+        return PgNext::UnitLost;
+    case PgStage::InUnit:
+        // What the unit did is gone with its session, or the server has failed it: its caller decides.
+        return PgNext::Told;
+    case PgStage::AtCommit:
+        // Sent, and no answer: the server alone knows whether it committed.
+        if (fault == PgFault::Dropped || fault == PgFault::DroppedAfterRows)
+            return PgNext::InDoubt;
+        return PgNext::UnitLost;
+    }
+    return PgNext::Told;
+}
+
+PgFault pgFaultOf(const DbError &error, bool dropped, bool rowsHanded, bool prepared)
+{
+    if (dropped)
+        return rowsHanded ? PgFault::DroppedAfterRows : PgFault::Dropped;
+    const QString code = error.nativeCode();
+    if (prepared && (code == QLatin1String("0A000") || code == QLatin1String("26000")))
+        return PgFault::PlanGone;
+    return PgFault::Refused;
+}
+
+} // namespace platform::db
