@@ -26,19 +26,17 @@ int runLoad(const Args &args)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
+    // A file the folder lacks is a schema that goes.
     QVector<platform::db::ReplacementFile> files;
-    QStringList gone;
     for (const QString &name : datafiles::kBackupFiles) {
         const QString target = datafiles::fileAt(server, name);
-        if (!QFileInfo(folder + name).isFile()) {
-            gone << target;
-            continue;
-        }
-        files.push_back(
-            {target, folder + name, datafiles::schemaStatements(datafiles::backupFileKind(name))});
-        std::printf("load: %s onto %s\n", qPrintable(folder + name), qPrintable(target));
+        const bool there = QFileInfo(folder + name).isFile();
+        files.push_back({target, there ? folder + name : QString(),
+                         datafiles::schemaStatements(datafiles::backupFileKind(name))});
+        if (there)
+            std::printf("load: %s onto %s\n", qPrintable(folder + name), qPrintable(target));
     }
-    const double seconds = secondsOf([&] { platform::db::replaceContents(files, gone); });
+    const double seconds = secondsOf([&] { platform::db::replaceContents(files); });
     figure(QStringLiteral("practice loaded onto the server"), seconds, QStringLiteral("s"));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/ask/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/ServerWait.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ QString textB()
 
 bool dataOnServer()
 {
-    return !platform::db::dataKeptInFolder(DataPath);
+    return platform::db::storeTraits(DataPath).canLoseConnection;
 }
 
 QString lostServerShown()

@@ -89,8 +89,9 @@ QString Half_Made_Year_Text()
 
 void Refuse_Half_Made_Year(platform::db::Connection &conn)
 {
-    // A server's year end never leaves period 14 committed: no statement more for each of its units.
-    if (halfMadeLetIn > 0 || &conn != &DataConnection || !platform::db::dataKeptInFolder(conn.filePath()))
+    // A year end that is one unit never leaves period 14 committed: no statement more for each unit.
+    if (halfMadeLetIn > 0 || &conn != &DataConnection ||
+        platform::db::storeTraits(conn.filePath()).wholesaleTaskIsOneUnit)
         return;
     bool refused = false;
     try {

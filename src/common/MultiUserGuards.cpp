@@ -116,8 +116,8 @@ bool Check_Other_Users_Active(const QString &UserName)
             lines << programLine(m.user, m.computer);
     if (lines.isEmpty())
         return false;
-    // A server tells of every other program, one at its login window too.
-    if (!platform::db::dataKeptInFolder(DataConnection.filePath()))
+    // A store that lists programs at their login window tells of every other one.
+    if (platform::db::storeTraits(DataConnection.filePath()).listsProgramsAtLoginWindow)
         lines = otherProgramLines();
     refuseForOthers(lines);
     return true;

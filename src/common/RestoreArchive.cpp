@@ -312,29 +312,22 @@ Placement lockedOut()
                 kNotChanged};
 }
 
-// The backup's files given to the practice in one call of the store's. On a server every schema is
-// replaced in one unit of the server's, and the practice is then what the backup holds: an earlier year
-// the backup has no database of goes. In a folder an earlier year the backup lacks keeps its file, and a
-// file that is no database there or in the backup is renamed in after the unit (by the next start, when
-// the restore stops first).
+// The backup's files given to the practice in one call of the store's: each of the practice's files with
+// what the backup holds for it, if anything. What becomes of a file the backup lacks, or holds a
+// placeholder of, is the store's: on a server its schema goes in the same unit, so that the practice is
+// then what the backup holds; in a folder one the backup lacks keeps its file, and a placeholder is renamed
+// in after the unit (by the next start, when the restore stops first).
 Placement Replace_Data_Files(const QString &unpacked, const QStringList &names,
                              platform::db::ContentWatch &watch, QStringList &restored,
                              const RestoreSeams &seams)
 {
-    const bool inFolder = platform::db::dataKeptInFolder(DataPath);
     QVector<platform::db::ReplacementFile> files;
-    QStringList gone;
     QHash<QString, QString> nameOf;
     for (const QString &name : datafiles::kBackupFiles) {
         const QString target = datafiles::fileAt(DataPath, name);
         nameOf.insert(target, name);
-        if (!names.contains(name) || (!inFolder && !Is_Database_File(unpacked + name))) {
-            if (!inFolder)
-                gone << target;
-            continue;
-        }
-        files.push_back(
-            {target, unpacked + name, datafiles::schemaStatements(datafiles::backupFileKind(name))});
+        files.push_back({target, names.contains(name) ? unpacked + name : QString(),
+                         datafiles::schemaStatements(datafiles::backupFileKind(name))});
     }
     const auto namesOf = [&](const QStringList &targets) {
         QStringList bare;
@@ -349,10 +342,7 @@ Placement Replace_Data_Files(const QString &unpacked, const QStringList &names,
     steps.aloneWhileHeld = true;
     steps.atFileStep = seams.atFileStep;
     try {
-        restored = namesOf(platform::db::replaceContents(files, gone, steps));
-        // On a server a placeholder in the backup takes its schema away, which is how it is restored.
-        if (!inFolder)
-            restored = names;
+        restored = namesOf(platform::db::replaceContents(files, steps));
     } catch (const platform::db::ReplacementError &e) {
         switch (e.stage) {
         case platform::db::ReplacementError::Stage::MakingReady:

@@ -54,8 +54,8 @@ void probe(Connection &conn, const char *table, const char *column)
 
 void archiveProbe(Connection &main, const QString &folder)
 {
-    // On a server the archive is a schema of the same database, asked on the data's own session.
-    if (!platform::db::dataKeptInFolder(folder)) {
+    // Where the practice's files share one session (a server's schemas) the archive is asked on it.
+    if (platform::db::storeTraits(folder).filesShareOneSession) {
         main.query(QStringLiteral("SELECT Description_Code FROM %1.ArchiveMatters LIMIT 0")
                        .arg(datafiles::schemaOfFile(datafiles::kArchiveFile)));
         return;
@@ -183,13 +183,13 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
                        ? Read_Data_Path(windows.chooseDataFolder)
                        : QString();
     }
-    const bool inFolder = platform::db::dataKeptInFolder(DataPath);
-    if (inFolder)
+    const platform::db::StoreTraits store = platform::db::storeTraits(DataPath);
+    if (store.keepsFilesInFolder)
         platform::os::setDataFolder(DataPath);
 
-    // A restore stopped part-way leaves every file as it was or restored before any is opened. On a
-    // server a restore is one transaction: there is nothing to finish.
-    if (inFolder && !runStep([] { Complete_Interrupted_Restore(); }))
+    // A restore stopped part-way leaves every file as it was or restored before any is opened. Where a
+    // wholesale task is one unit of the store's (a server's) there is nothing to finish.
+    if (!store.wholesaleTaskIsOneUnit && !runStep([] { Complete_Interrupted_Restore(); }))
         return false;
     // The files' checks below ask the server's catalog once for each list.
     std::optional<platform::db::CatalogAnswersKept> checks;
@@ -198,7 +198,8 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         return false;
     // A year end stopped after its unit committed is finished before anything else is done with the data.
     bool yearWhole = true;
-    if (inFolder && (!runStep([&yearWhole] { yearWhole = Finish_Stopped_Year_End(); }) || !yearWhole))
+    if (!store.wholesaleTaskIsOneUnit &&
+        (!runStep([&yearWhole] { yearWhole = Finish_Stopped_Year_End(); }) || !yearWhole))
         return false;
     // From here on every other program sees this one attached, reader or not.
     if (!runStep([] { DataConnection.registerAttached(); }))
@@ -601,14 +602,9 @@ QString Data_Server_Problem(const QString &server)
 
 void Create_Earlier_Year_Files()
 {
-    // On a server an earlier year that is not there is a schema that is not there: nothing stands for it.
-    if (!platform::db::dataKeptInFolder(DataPath))
-        return;
-    for (const QString &file : datafiles::kEarlierYearFiles) {
-        const QString path = DataPath + file;
-        if (!platform::files::exists(path))
-            platform::files::copyFile(dataPathFile(), path);
-    }
+    // Each store decides what stands for an earlier year that is not there (a server: nothing).
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        platform::db::placeEarlierYear(datafiles::fileAt(DataPath, file), dataPathFile());
 }
 
 QString Program_Version_Text()

@@ -17,10 +17,11 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString 
 {
     const QString table = QStringLiteral("ArchiveTrans");
     const QString index = QStringLiteral("ArchiveTrans_Date");
-    // On a server the archive is a schema of the data's own database: the index is looked for there first,
-    // and the archive opened only to make it.
+    // Where the practice's files share one session (a server's schemas) the index is looked for on it
+    // first, and the archive opened only to make it.
     const QString archive = fileAt(dataFolder, kArchiveFile);
-    if (!platform::db::dataKeptInFolder(dataFolder) && platform::db::indexInFile(archive, index))
+    if (platform::db::storeTraits(dataFolder).filesShareOneSession &&
+        platform::db::indexInFile(archive, index))
         return;
     const QString create = indexDdl(table, index);
     detail::runGroupOnFile(archive, true, detail::FailureRule::StopAtFirstFailure,

@@ -12,6 +12,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/ServerWait.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "posting/Codes.h"
@@ -126,7 +127,7 @@ std::optional<MonthEndOutcome> tellMonthEndLeft(int period, bool inDoubt, const 
     QString said;
     if (now == period)
         said = QStringLiteral("The month end could not be completed and nothing has been changed.");
-    else if (!platform::db::dataKeptInFolder(common::DataPath))
+    else if (platform::db::storeTraits(common::DataPath).canLoseConnection)
         said = QStringLiteral("The connection to the server was lost as the month end was being stored, "
                               "and the server could not be asked whether it was.  On a server the month "
                               "end is stored whole or not at all.") +
@@ -146,7 +147,7 @@ std::optional<MonthEndOutcome> tellMonthEndLeft(int period, bool inDoubt, const 
 std::optional<int> Period_Read_Back(bool untilServerAnswers)
 {
     const QString main = datafiles::fileAt(common::DataPath, datafiles::kMainFile);
-    const bool onServer = !platform::db::dataKeptInFolder(common::DataPath);
+    const bool mayComeBack = platform::db::storeTraits(common::DataPath).canLoseConnection;
     for (;;) {
         try {
             platform::db::Connection fresh;
@@ -156,7 +157,7 @@ std::optional<int> Period_Read_Back(bool untilServerAnswers)
                 return std::nullopt;
             return period.toInt();
         } catch (const platform::db::DbError &e) {
-            if (!onServer || !untilServerAnswers ||
+            if (!mayComeBack || !untilServerAnswers ||
                 e.category() != platform::db::ErrorCategory::ConnectionLost ||
                 !platform::db::waitForServer(platform::db::shownServerAddress(common::DataPath)))
                 return std::nullopt;

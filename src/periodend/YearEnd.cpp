@@ -136,10 +136,11 @@ enum class LeftBehind { Nothing, Unfinished, Completed, Unknown };
 
 LeftBehind whatWasLeft(bool inDoubt)
 {
-    const bool inFolder = platform::db::dataKeptInFolder(common::DataPath);
+    const bool oneUnit = platform::db::storeTraits(common::DataPath).wholesaleTaskIsOneUnit;
     std::optional<int> period = Period_Read_Back(inDoubt);
-    if (!period && inFolder) {
-        // Left in the unit's journal by the failure, the file opens here only on the connection that has it.
+    if (!period && !oneUnit) {
+        // Left in the unit's journal by the failure, the files held for the task open here only on the
+        // connection that holds them.
         try {
             period = common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
                          .toInt();
@@ -155,7 +156,7 @@ LeftBehind whatWasLeft(bool inDoubt)
     case 14:
         return LeftBehind::Unfinished;
     case 1:
-        return inFolder ? LeftBehind::Unknown : LeftBehind::Completed;
+        return oneUnit ? LeftBehind::Completed : LeftBehind::Unknown;
     default:
         return LeftBehind::Unknown;
     }
@@ -189,9 +190,9 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
             detail);
         break;
     case LeftBehind::Unknown:
-        // On a server the year end is stored whole or not at all: a backup would only throw away the
-        // work of every workstation since it.
-        if (!platform::db::dataKeptInFolder(common::DataPath)) {
+        // A year end that is one unit (a server's) is stored whole or not at all: a backup would only
+        // throw away the work of every workstation since it.
+        if (platform::db::storeTraits(common::DataPath).wholesaleTaskIsOneUnit) {
             tellFailure(
                 QStringLiteral("The year end could not be completed, and the server could not be "
                                "reached to see what it left.  On a server the year end is kept whole "
@@ -926,10 +927,10 @@ Stop Check_Ready_To_Run(const common::LockQuestionText &lockedQuestion)
         return YearEndOutcome::NotFinished;
     }
     // A year end that stopped after its changes (in this session too): run again over the half-made new
-    // year it would close that year a second time and take it for last year's file. In a folder the next
-    // start finishes it.
+    // year it would close that year a second time and take it for last year's file. Where the year end is
+    // not one unit (a folder) the next start finishes it.
     if (period >= 14) {
-        MsgBox(platform::db::dataKeptInFolder(common::DataPath)
+        MsgBox(!platform::db::storeTraits(common::DataPath).wholesaleTaskIsOneUnit
                    ? common::Half_Made_Year_Text()
                    : QStringLiteral("It appears that your year end did not complete successfully.") +
                          QStringLiteral("\r") + kRestoreBackup,
@@ -1076,7 +1077,7 @@ public:
             QStringLiteral("The year end has been completed and its changes are stored, but one of its last "
                            "steps could not be done: ") +
                 step + QLatin1Char('.') + kYearEndCrLf +
-                (platform::db::dataKeptInFolder(common::DataPath)
+                (!platform::db::storeTraits(common::DataPath).wholesaleTaskIsOneUnit
                      ? kFinishedAtNextStart
                      : QStringLiteral("Run Compact Data Files (Tools menu) once the server is back: it "
                                       "finishes that step.")),

@@ -4,6 +4,8 @@
 
 #include "common/DataErrors.h"
 #include "datafiles/Schema.h"
+#include "platform/db/ServerWait.h"
+#include "platform/db/sqlite/FolderJournal.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"

@@ -7,6 +7,7 @@
 #include "OwnServer.h"
 #include "PostingFixture.h"
 
+#include "platform/db/ServerWait.h"
 #include "posting/ClientBatchPoster.h"
 #include "support/CutProxy.h"
 #include "support/DataThroughProxy.h"

@@ -4,6 +4,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
+#include "platform/db/sqlite/SideFile.h"
 #include "platform/os/Folders.h"
 #include "shell/windows/WindowCatalogue.h"
 #include "shell/windows/frmAbout.h"

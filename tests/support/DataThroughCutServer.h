@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/ServerWait.h"
 #include "support/CutProxy.h"
 #include "support/DataThroughProxy.h"
 #include "support/TestServer.h"

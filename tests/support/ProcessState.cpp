@@ -4,6 +4,7 @@
 #include "platform/crypto/Password.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/sqlite/SideFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"

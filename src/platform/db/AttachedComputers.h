@@ -1,34 +1,15 @@
-// Which workstations have the main data file open. Each registered connection keeps a row in a small
-// side file beside the data file (TolLaw.db -> TolLaw.ldb), refreshed by a heartbeat, so the main file's
-// write lock is never taken for it. A row whose heartbeat has gone stale, or whose process on this
-// machine has gone, is no longer attached and is cleaned away. A registration under a user (a program
-// logged in) also holds a shared lock on the user's byte of the folder's `TolOpen.dat`, which dies with
-// its process, so whether a user is logged in is asked of the living.
+// Which workstations have the main data file open, each store telling by its own marks: in a folder the side
+// file and the locks of `TolOpen.dat` (sqlite/SideFile.h), on a server its sessions. Whether a user is logged
+// in is asked of the living.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 
 namespace platform::db {
 
 class Connection;
-
-struct AttachedTiming
-{
-    int heartbeatMs = 15000;  // how often a registration is refreshed
-    int staleAfterMs = 60000; // a row older than this (from another machine) is dead
-};
-
-// Process-wide; tests shorten them.
-AttachedTiming attachedTiming();
-void setAttachedTiming(const AttachedTiming &timing);
-
-// The side file that records the attachments of a data file.
-QString attachedFileFor(const QString &dataFile);
 
 // The computers attached now, one entry per registered connection, oldest first (ours included).
 QStringList attachedComputers(const QString &dataFile);
@@ -65,47 +46,10 @@ UserHolder userHolder(Connection &conn, const QString &user);
 void holdManagerTask(const QString &dataFile, bool held);
 UserHolder taskHolder(const QString &dataFile);
 
-// True when another process on this machine holds a lock on the file or on its WAL index (`-shm`), as
-// every connection in WAL mode does from opening to closing, reader or writer. Read from the kernel's
-// lock table without opening the file, so none of this process's own locks on it is disturbed.
-bool fileHeldByAnotherProcess(const QString &file);
-
 // True when otherAttachedComputers() names anyone, when another process holds the data file open
-// (fileHeldByAnotherProcess), or when another connection holds the data file's write lock past the lock
-// delay. Locks on the side file or the data file never make it fail: they count as another workstation
-// at work.
+// (in a folder, a lock of another process on it), or when another connection holds the data file's write lock
+// past the lock delay. Locks on the side file or the data file never make it fail: they count as another
+// workstation at work.
 bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer = {});
-
-// One registration: a row in the side file from start() to stop() (or destruction).
-class AttachedSession : public QObject
-{
-    Q_OBJECT
-public:
-    // `holdOff` says when a beat must wait (its connection has a unit open); beatIfDue() catches up.
-    // `owner`, the registering connection's name (Connection::connectionName), lets userHolder leave that
-    // connection's own mark out.
-    AttachedSession(const QString &dataFile, const QString &computer, const QString &user,
-                    std::function<bool()> holdOff = {}, const QString &owner = {});
-    ~AttachedSession() override;
-
-    void start(); // throws DbError when the side file cannot be written
-    void stop();
-    void beatIfDue(); // a refresh between timer ticks, for long runs of database work
-    QString computer() const { return computer_; }
-
-private:
-    void beat();
-
-    QString sideFile_;
-    QString dataFile_;
-    QString computer_;
-    QString user_;
-    std::function<bool()> holdOff_;
-    QString owner_;
-    int userMark_ = -1; // the descriptor holding the user's byte of TolOpen.dat
-    qint64 rowId_ = -1;
-    QTimer timer_;
-    QElapsedTimer sinceBeat_;
-};
 
 } // namespace platform::db

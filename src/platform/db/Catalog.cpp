@@ -14,19 +14,9 @@ QStringList columnsOf(Connection &conn, const QString &table)
     return storeFor(conn.filePath()).columnsOf(conn, table);
 }
 
-QVector<CatalogObject> catalogOf(Connection &conn)
-{
-    return storeFor(conn.filePath()).catalogOf(conn);
-}
-
 QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table)
 {
     return storeFor(conn.filePath()).columnDefinitionsOf(conn, table);
-}
-
-QStringList foreignKeysOf(Connection &conn, const QString &table)
-{
-    return storeFor(conn.filePath()).foreignKeysOf(conn, table);
 }
 
 QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)

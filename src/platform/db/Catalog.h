@@ -18,7 +18,8 @@ QStringList columnsOf(Connection &conn, const QString &table);
 
 // One object of the file's catalogue: a table (a virtual one too), an index (SQLite's own for a UNIQUE
 // or PRIMARY KEY constraint as well, with no statement), a view or a trigger. SQLite files only (the
-// backup's own-schema check reads the files of a zip).
+// backup's own-schema check reads the files of a zip): read in sqlite/SqliteCatalog.cpp, a DbError on a
+// connection to any other store.
 struct CatalogObject
 {
     QString type; // "table", "index", "view", "trigger"
@@ -42,7 +43,7 @@ struct ColumnDefinition
 QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table);
 
 // The table's foreign keys, one line for each column of each (its columns, the table and columns it
-// refers to, its update and delete actions), sorted. SQLite files only.
+// refers to, its update and delete actions), sorted. SQLite files only, as catalogOf.
 QStringList foreignKeysOf(Connection &conn, const QString &table);
 
 // One index of a table.

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/StatementCount.h"
 
 #include <algorithm>

@@ -2,8 +2,11 @@
 // `postgresql://` URI. Several may be open at once under different names (main, archive, an earlier year).
 #pragma once
 
+#include "platform/db/DataLocation.h"
 #include "platform/db/DbError.h"
+#include "platform/db/OpenSettings.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/UnitInDoubt.h"
 #include "platform/db/Values.h"
 
 #include <QString>
@@ -49,34 +52,6 @@ public:
     virtual void beforeCommit() = 0;
 };
 
-// How files are opened; process-wide, tests change them.
-struct OpenSettings
-{
-    // How this computer reaches a data folder: ByFolder asks its file system (one not known to be local
-    // counts as a network one); tests make it Wal (local) or Rollback (network).
-    enum class Journal { ByFolder, Wal, Rollback };
-    // What opening, reading and COMMIT wait for another workstation's lock.
-    int busyWaitMs = 10000;
-    Journal journal = Journal::ByFolder;
-    // The write lock (BEGIN IMMEDIATE) is tried again every few milliseconds for this many lock delays
-    // before the unit meets a write conflict.
-    int lockRetries = 20;
-    // A writer that finds the WAL this many pages long after a commit empties it once the readers in it
-    // are done, waiting a moment for them; past walLimitPages it waits for them as long as for a lock
-    // (busyWaitMs), so readers that never stop cannot make it grow beyond that.
-    int walTruncatePages = 4096;
-    int walLimitPages = 16384;
-    // On a server: how long a session may stop answering in a writing unit (or between taking the write
-    // lock and BEGIN) before the server ends it and the lock goes with it; well above the longest pause
-    // between two statements of a unit. Its network gone, the keepalives end it within the same bound.
-    int stalledHolderMs = 120000;
-    // On a server, after a COMMIT whose answer was lost: how long the engine tries by itself to reach the
-    // server again before it asks whoever waits for it (setServerWait).
-    int serverBackMs = 5000;
-};
-OpenSettings openSettings();
-void setOpenSettings(const OpenSettings &settings);
-
 // A statement that writes (INSERT, UPDATE, DELETE, REPLACE, CREATE, ALTER, DROP) belongs in a writing unit:
 // on a server only a writing unit holds the office's write lock, and a read unit refuses writes. One that
 // comes outside a writing unit is a fault of its caller. Refused (where a test asks), it throws
@@ -86,59 +61,6 @@ void setRefuseWritesOutsideUnits(bool refuse);
 bool refusesWritesOutsideUnits();
 // Whether a statement's text writes, as above.
 bool statementWrites(const QString &sql);
-
-// The journal a data folder's files use, decided once for the folder by the first program to open a file
-// there and kept in `journalMarkerName()` beside them: WAL where the folder is on this computer's own
-// disk, the rollback journal where it may be reached over a network. A program that cannot use the
-// folder's journal (WAL reached over the network), or a file whose journal is not the folder's while
-// another program has it open, is refused: nothing is converted.
-enum class FolderJournal { Wal, Rollback };
-QString journalMarkerName(); // "TolJournal.dat"
-QString openMarkerName();    // "TolOpen.dat": the marks of the files open, never written
-
-// A unit whose COMMIT went unanswered because the connection to the server was lost is settled by asking
-// the server once it answers again: committed, the commit returns as any other; otherwise a ConnectionLost
-// DbError whose nativeCode() is one of these: the server says nothing of the unit was stored, or the
-// server could not be asked (whoever waited gave up) and nobody knows yet.
-inline constexpr const char *kUnitNotStoredCode = "TV001";
-inline constexpr const char *kUnitInDoubtCode = "TV002";
-// What a unit left in doubt is known by on the server: its mark (a random token the unit wrote into the
-// file's UnitMarks in the same unit, where the file has them: stored exactly when the mark is there), its
-// transaction number, the session that ran it and the server's life it ran in (its start and its last
-// recovery from a crash: a server that recovered from a crash may give a number again whose unit it lost,
-// so a number's fate is its own only in its life). Empty where no COMMIT is ever in doubt (a folder).
-struct UnitInDoubt
-{
-    QString transaction;
-    int session = 0;
-    QString serverLife;
-    // The server answered, in a later life than the unit's, and the unit has no mark: the number can no
-    // longer tell.
-    bool lifeEnded = false;
-    QString mark;
-    qint64 leftAtMs = 0; // when the COMMIT went unanswered, by this process's steady clock
-    bool isEmpty() const { return transaction.isEmpty(); }
-};
-// How long the server keeps a unit's mark (by its own clock), and how long a unit left in doubt may be
-// settled by its mark's absence: well inside it, so that a mark pruned is never taken for a unit lost.
-inline constexpr qint64 kUnitMarksKeptSeconds = 8 * 24 * 3600;
-inline constexpr qint64 kUnitMarkAnswersMs = 7LL * 24 * 3600 * 1000;
-// What the server says of a unit in doubt when asked again: stored, nothing of it stored, or still not known
-// (the server away, or it cannot tell: LifeEnded, a unit without a mark asked in a later life).
-enum class UnitFate { Committed, NotStored, Unknown, LifeEnded };
-// Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
-// engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
-using ServerWait = std::function<bool(const QString &server)>;
-// Installs `wait`; returns the one it replaces.
-ServerWait setServerWait(ServerWait wait);
-bool waitForServer(const QString &server);
-// Told, with the server's address (masked), the entries of the units this process was told were stored that a
-// server found in a later life (started again after a crash, a standby promoted) does not have: lost with the
-// old server. Called once for each such finding, as the connection is made again. None set: nobody is told.
-using LostUnitsTell = std::function<void(const QString &server, const QStringList &entries)>;
-// Installs `tell`; returns the one it replaces.
-LostUnitsTell setLostUnitsTell(LostUnitsTell tell);
-void tellLostUnits(const QString &server, const QStringList &entries);
 
 // While one lives, this process's questions whether a server's schema, or a table, column or index of
 // a file there, is there are answered from lists of each read once from the server's catalog and kept;
@@ -152,29 +74,6 @@ public:
     CatalogAnswersKept(const CatalogAnswersKept &) = delete;
     CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
 };
-
-// Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder: for
-// the data setting's own reading only (the data-folder window, the file of a setting). Everything else asks
-// what the data keeps, as below, or the layer's verbs, which know.
-bool namesServer(const QString &location);
-// Whether the data of a setting keeps files in a folder (placeholders, folder checks, an export folder, a
-// file made with the office's rights).
-bool dataKeptInFolder(const QString &location);
-// Where one data file of a practice on a server lies: the server's URI and the file's schema, as
-// Connection::open takes it.
-QString serverFileLocation(const QString &server, const QString &schema);
-// Whether a data file is there: the file, or on a server a schema of that name. Throws DbError when the
-// server cannot be reached.
-bool dataFileExists(const QString &location);
-// The schemas of a server's database that hold tables (another program's among them), in name order;
-// none for a folder. Throws DbError when the server cannot be reached.
-QStringList serverSchemasWithTables(const QString &server);
-// Refuses a data file that holds what the program does not make (on a server: triggers, rules, functions
-// and the like in its schema or on its search path) by a DbError whose nativeCode() is kPlantedObjectsCode
-// (ServerAddress.h); a folder's files are checked by their own readers. Throws DbError.
-void refusePlantedObjects(const QString &location);
-// Removes a data file whole: the file, or on a server its schema with everything in it. Throws DbError.
-void removeDataFile(const QString &location);
 
 class Connection
 {

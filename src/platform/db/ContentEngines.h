@@ -17,6 +17,8 @@ QStringList tablesInMadeOrder(Connection &file);
 QHash<QString, qint64> countersOf(Connection &file);
 // Raises the counter of a table's numbered key to `value` where the file keeps one for it.
 void raiseCounter(Connection &file, const QString &table, qint64 value);
+// Whether a file is an SQLite database, read from its bytes and never opened: one with a WAL beside it is.
+bool isDatabaseFile(const QString &path);
 } // namespace platform::db::sqlitecontent
 
 namespace platform::db::pgcontent {

@@ -28,13 +28,12 @@ void exportSnapshot(const QVector<SnapshotFile> &files,
     storeOfAll(sources).exportSnapshot(files, makeEmpty);
 }
 
-QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
-                            const ReplacementSteps &steps)
+QStringList replaceContents(const QVector<ReplacementFile> &files, const ReplacementSteps &steps)
 {
-    QStringList targets = remove;
+    QStringList targets;
     for (const ReplacementFile &file : files)
         targets << file.target;
-    return storeOfAll(targets).replaceContents(files, remove, steps);
+    return storeOfAll(targets).replaceContents(files, steps);
 }
 
 std::unique_ptr<ContentWatch> watchContents(const QStringList &targets)

@@ -28,8 +28,9 @@ struct SnapshotFile
 void exportSnapshot(const QVector<SnapshotFile> &files,
                     const std::function<void(const SnapshotFile &file)> &makeEmpty);
 
-// One data file to be given the content of an SQLite file: where it lies, the SQLite file, and the
-// statements that make the program's own tables for it (its DDL).
+// One data file to be given the content of an SQLite file: where it lies, the SQLite file (empty where
+// the content to be given has none for it), and the statements that make the program's own tables for it
+// (its DDL).
 struct ReplacementFile
 {
     QString target;
@@ -77,18 +78,19 @@ public:
     QStringList placed;
 };
 
-// Gives every target its source's content, and removes every file of `remove`, all in one unit: every
-// one of them or none. On a server each schema is made again from `ddl` and filled table by table, the
-// numbered keys' counters then set past the highest key (or the file's own counter, when higher); the
-// files must all be on one server, and every source must be a database. In a folder a target that was a
-// database at the first look takes a database source's whole content (tables, indexes, counters) in one
-// unit of SQLite's, over the files held exclusively in the rollback journal; any other (a file not there,
-// a placeholder on either side, a file too damaged to open) is copied beside its target first and renamed
-// over it once that unit has committed, a marker in the folder telling a next start whether to finish or
-// undo the renames (completeInterruptedReplacement); `remove` must be empty there. Returns the targets
-// in the order they were put in place. Throws DbError (ReplacementError for a folder's own stages).
-QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove = {},
-                            const ReplacementSteps &steps = {});
+// Gives every target its source's content, all in one unit: every one of them or none. What becomes of a
+// target without a source, or with one that is no database (a placeholder), is the store's: on a server
+// its schema goes in the same unit, so that the files are then what the sources hold; in a folder a target
+// without a source keeps its file. On a server each schema is made again from `ddl` and filled table by
+// table, the numbered keys' counters then set past the highest key (or the file's own counter, when
+// higher); the files must all be on one server. In a folder a target that was a database at the first look
+// takes a database source's whole content (tables, indexes, counters) in one unit of SQLite's, over the
+// files held exclusively in the rollback journal; any other (a file not there, a placeholder on either
+// side, a file too damaged to open) is copied beside its target first and renamed over it once that unit
+// has committed, a marker in the folder telling a next start whether to finish or undo the renames
+// (completeInterruptedReplacement). Returns the targets given their source, in the order they were put in
+// place. Throws DbError (ReplacementError for a folder's own stages).
+QStringList replaceContents(const QVector<ReplacementFile> &files, const ReplacementSteps &steps = {});
 
 // Finishes a replacement in a folder that stopped after its unit had committed (its copies renamed over
 // `targets`) or undoes one that stopped before (its copies removed); nothing to do when none stopped, or

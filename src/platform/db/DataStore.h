@@ -5,9 +5,11 @@
 // folder of its own and one line in Stores.cpp.
 #pragma once
 
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
+#include "platform/db/DataLocation.h"
 #include "platform/db/Office.h"
 
 #include <QString>
@@ -29,9 +31,8 @@ public:
     virtual bool recognises(const QString &location) const = 0;
     // The engine of one connection, not yet open.
     virtual std::unique_ptr<Engine> makeEngine() const = 0;
-    // Whether the data keeps files in a folder (placeholders, folder checks, an export folder, a file
-    // made with the office's rights), rather than places on a server.
-    virtual bool keepsFilesInFolder() const = 0;
+    // What the kind answers to the questions asked above the layer (DataLocation.h).
+    virtual StoreTraits traits() const = 0;
 
     virtual bool dataFileExists(const QString &location) const = 0;
     virtual void removeDataFile(const QString &location) const = 0;
@@ -39,6 +40,7 @@ public:
     // The places at `location` that hold tables (another program's among them), in name order; none for
     // a kind that keeps one file a place.
     virtual QStringList placesWithTables(const QString &location) const = 0;
+    virtual void placeEarlierYear(const QString &location, const QString &placeholder) const = 0;
 
     // Office.h
     virtual std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
@@ -71,18 +73,19 @@ public:
         bool ours = false;
     };
     virtual QList<Attachment> attachments(const QString &dataFile) const = 0;
-    // Whether another program of conn's practice is logged in as `user`, where the store's own sessions
-    // tell; none where the folder's marks must be asked.
-    virtual std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const = 0;
+    // Whether a program other than conn's own registration is logged in as `user` on conn's practice.
+    virtual UserHolder userHolder(Connection &conn, const QString &user) const = 0;
+    // A task of this program holding MANAGER's code on the file, where the store keeps a mark of its own
+    // for it, and whether any program holds one.
+    virtual void holdManagerTask(const QString &dataFile, bool held) const = 0;
+    virtual UserHolder taskHolder(const QString &dataFile) const = 0;
     // Whether someone the attachments do not name may be at work on the data (asked when they name none).
     virtual bool unlistedUserAtWork(const QString &dataFile) const = 0;
 
     // Catalog.h
     virtual QStringList tablesOf(Connection &conn) const = 0;
     virtual QStringList columnsOf(Connection &conn, const QString &table) const = 0;
-    virtual QVector<CatalogObject> catalogOf(Connection &conn) const = 0;
     virtual QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const = 0;
-    virtual QStringList foreignKeysOf(Connection &conn, const QString &table) const = 0;
     virtual QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const = 0;
     virtual bool indexInFile(const QString &location, const QString &index) const = 0;
     virtual bool rowInFile(const QString &location, const QString &table, const QString &column,
@@ -91,7 +94,7 @@ public:
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,
                                 const std::function<void(const SnapshotFile &file)> &makeEmpty) const = 0;
-    virtual QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+    virtual QStringList replaceContents(const QVector<ReplacementFile> &files,
                                         const ReplacementSteps &steps) const = 0;
     virtual std::unique_ptr<ContentWatch> watchContents(const QStringList &targets) const = 0;
     virtual bool completeInterruptedReplacement(const QStringList &targets) const = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/ServerWait.h"
 
 #include <QString>
 #include <functional>

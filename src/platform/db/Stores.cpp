@@ -18,14 +18,19 @@ const DataStore &storeFor(const QString &location)
     return sqliteStore();
 }
 
+StoreTraits storeTraits(const QString &location)
+{
+    return storeFor(location).traits();
+}
+
 bool namesServer(const QString &location)
 {
-    return !storeFor(location).keepsFilesInFolder();
+    return pgStore().recognises(location);
 }
 
 bool dataKeptInFolder(const QString &location)
 {
-    return storeFor(location).keepsFilesInFolder();
+    return storeFor(location).traits().keepsFilesInFolder;
 }
 
 std::unique_ptr<Engine> makeEngine(const QString &location)
@@ -51,6 +56,11 @@ void removeDataFile(const QString &location)
 void refusePlantedObjects(const QString &location)
 {
     storeFor(location).refusePlantedObjects(location);
+}
+
+void placeEarlierYear(const QString &location, const QString &placeholder)
+{
+    storeFor(location).placeEarlierYear(location, placeholder);
 }
 
 } // namespace platform::db

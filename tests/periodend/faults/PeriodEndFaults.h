@@ -12,6 +12,7 @@
 #include "periodend/PeriodRoutines.h"
 #include "periodend/YearEnd.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/sqlite/FolderJournal.h"
 #include "platform/files/FileOps.h"
 #include "support/FaultVfs.h"
 #include "support/SecondProcess.h"

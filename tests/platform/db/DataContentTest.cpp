@@ -136,13 +136,23 @@ TEST_P(DataContentTest, EveryTargetTakesItsSourceOrNoneDoes)
     EXPECT_EQ(contentOfEither(a), contentOfEither(file(QStringLiteral("new-a.db"))));
     EXPECT_EQ(contentOfEither(b), contentOfEither(file(QStringLiteral("new-b.db"))));
     EXPECT_NE(contentOfEither(a), oldA);
-    // Files of a folder are never removed by it; a server's schema is, in the same unit.
+    // A target without a source keeps its file in a folder; on a server its schema goes, in the same unit,
+    // and so does one whose source is a placeholder, which counts as given its source.
+    const QString kept = contentOfEither(a);
+    EXPECT_TRUE(platform::db::replaceContents({{a, QString(), statements}}).isEmpty());
     if (onServer()) {
-        platform::db::replaceContents({}, {a});
         EXPECT_FALSE(platform::db::dataFileExists(a));
         EXPECT_TRUE(platform::db::dataFileExists(b));
+        const QString placeholder = file(QStringLiteral("placeholder.db"));
+        {
+            QFile bytes(placeholder);
+            ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+            bytes.write("not a database");
+        }
+        EXPECT_EQ(platform::db::replaceContents({{b, placeholder, statements}}), QStringList{b});
+        EXPECT_FALSE(platform::db::dataFileExists(b));
     } else {
-        EXPECT_THROW(platform::db::replaceContents({}, {file(QStringLiteral("a.db"))}), DbError);
+        EXPECT_EQ(contentOfEither(a), kept);
     }
 }
 

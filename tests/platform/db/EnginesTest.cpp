@@ -3,6 +3,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgEngine.h"
@@ -758,6 +759,20 @@ TEST_P(DbServerTest, AnSQLiteFilesOwnVerbIsRefusedOnTheServer)
         EXPECT_THROW(verb(), std::logic_error) << name;
     EXPECT_FALSE(sqlite::holdsExclusively(conn));
     sqlite::releaseHold(conn);
+    EXPECT_TRUE(conn.isOpen());
+    EXPECT_EQ(counter(), 0);
+}
+
+// The readers of an SQLite file's own catalogue (the backup's check) refuse a server's connection as a
+// data error, and the connection goes on as it was.
+TEST_P(DbServerTest, AnSQLiteFilesCatalogueReaderIsRefusedOnTheServer)
+{
+    const std::pair<const char *, std::function<void()>> readers[] = {
+        {"catalogOf", [&] { platform::db::catalogOf(conn); }},
+        {"foreignKeysOf", [&] { platform::db::foreignKeysOf(conn, QStringLiteral("Counter")); }},
+    };
+    for (const auto &[name, reader] : readers)
+        EXPECT_THROW(reader(), DbError) << name;
     EXPECT_TRUE(conn.isOpen());
     EXPECT_EQ(counter(), 0);
 }

@@ -4,6 +4,7 @@
 // session that stops answering while it holds the office's write lock loses it within the bound, its holder
 // named while it holds it. On a server only.
 #include "DbTestSupport.h"
+#include "platform/db/ServerWait.h"
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"

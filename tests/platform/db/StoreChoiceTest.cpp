@@ -26,14 +26,39 @@ TEST(DbStoreChoice, EachSettingGoesToTheStoreThatRecognisesIt)
     const DataStore &server = storeFor(QStringLiteral("postgresql://office/practice"));
     const DataStore &folder = storeFor(QStringLiteral("/srv/tolvane/TolLaw.db"));
     ASSERT_NE(&server, &folder);
-    ASSERT_FALSE(server.keepsFilesInFolder());
-    ASSERT_TRUE(folder.keepsFilesInFolder());
+    ASSERT_FALSE(server.traits().keepsFilesInFolder);
+    ASSERT_TRUE(folder.traits().keepsFilesInFolder);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.location);
         const QString location = QString::fromUtf8(c.location);
         EXPECT_EQ(&storeFor(location), c.server ? &server : &folder);
         EXPECT_EQ(namesServer(location), c.server);
         EXPECT_EQ(dataKeptInFolder(location), !c.server);
+    }
+}
+
+// Each question the layers above ask has its own answer from each store; today the server answers each
+// one way and the folder the other, which a third kind need not.
+TEST(DbStoreChoice, EachStoreAnswersEachQuestion)
+{
+    const StoreTraits server = storeTraits(QStringLiteral("postgresql://office/practice"));
+    const StoreTraits folder = storeTraits(QStringLiteral("/srv/tolvane/TolLaw.db"));
+    const struct
+    {
+        const char *question;
+        bool StoreTraits::*answer;
+        bool server;
+    } questions[] = {
+        {"keeps files in a folder", &StoreTraits::keepsFilesInFolder, false},
+        {"a wholesale task is one unit", &StoreTraits::wholesaleTaskIsOneUnit, true},
+        {"the practice's files share one session", &StoreTraits::filesShareOneSession, true},
+        {"lists programs at their login window", &StoreTraits::listsProgramsAtLoginWindow, true},
+        {"can lose its connection", &StoreTraits::canLoseConnection, true},
+    };
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.question);
+        EXPECT_EQ(server.*q.answer, q.server);
+        EXPECT_EQ(folder.*q.answer, !q.server);
     }
 }
 

@@ -1,6 +1,7 @@
 // Two workstations on one data file: the second one is this test program started again as a peer.
 #include "DbTestSupport.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/sqlite/SideFile.h"
 #include "platform/os/Machine.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"

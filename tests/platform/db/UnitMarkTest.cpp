@@ -3,6 +3,7 @@
 // server it is asked. A unit without a mark whose transaction number the server has not reached yet (a
 // crash kept nothing of it) was not stored. The marks past their time go by their index. On a server only.
 #include "DbTestSupport.h"
+#include "platform/db/ServerWait.h"
 
 #include "platform/db/Database.h"
 #include "support/CutProxy.h"

@@ -15,13 +15,6 @@ namespace platform::db {
 
 namespace {
 
-DbError onlyInFiles(const char *what)
-{
-    return DbError(
-        ErrorCategory::Other, -1,
-        QStringLiteral("The %1 of a data file are read from SQLite files only.").arg(QLatin1String(what)));
-}
-
 // The server's own database of a location, with no schema chosen.
 QString serverOf(const QString &location)
 {
@@ -49,7 +42,14 @@ public:
                location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
     }
     std::unique_ptr<Engine> makeEngine() const override { return makePgEngine(); }
-    bool keepsFilesInFolder() const override { return false; }
+    StoreTraits traits() const override
+    {
+        return {.keepsFilesInFolder = false,
+                .wholesaleTaskIsOneUnit = true,
+                .filesShareOneSession = true,
+                .listsProgramsAtLoginWindow = true,
+                .canLoseConnection = true};
+    }
 
     bool dataFileExists(const QString &location) const override
     {
@@ -90,6 +90,8 @@ public:
         });
         return schemas;
     }
+    // A schema that is not there is the year not there: nothing stands for it.
+    void placeEarlierYear(const QString &, const QString &) const override {}
 
     std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
                                        int waitMs) const override
@@ -155,10 +157,13 @@ public:
             all.append({a.computer, a.user, a.ours});
         return all;
     }
-    std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const override
+    UserHolder userHolder(Connection &conn, const QString &user) const override
     {
-        return serverUserSessionElsewhere(conn, user);
+        return serverUserSessionElsewhere(conn, user) ? UserHolder::Live : UserHolder::Gone;
     }
+    // The practice's holder carries the task's mark: nothing to hold here, nobody to find.
+    void holdManagerTask(const QString &, bool) const override {}
+    UserHolder taskHolder(const QString &) const override { return UserHolder::Gone; }
     // Every program is a session of its own, registered or not: the attachments are the whole list.
     bool unlistedUserAtWork(const QString &) const override { return false; }
 
@@ -167,14 +172,9 @@ public:
     {
         return pgcatalog::columnsOf(conn, table);
     }
-    QVector<CatalogObject> catalogOf(Connection &) const override { throw onlyInFiles("objects"); }
     QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
     {
         return pgcatalog::columnDefinitionsOf(conn, table);
-    }
-    QStringList foreignKeysOf(Connection &, const QString &) const override
-    {
-        throw onlyInFiles("foreign keys");
     }
     QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
     {
@@ -219,14 +219,24 @@ public:
     {
         pgcontent::exportSchemas(files, makeEmpty);
     }
-    // One unit of the server's: nothing to watch beforehand, to rename or to finish at a next start.
-    QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+    // One unit of the server's: nothing to watch beforehand, to rename or to finish at a next start. The
+    // schemas are then what the sources hold: one whose source is none, or no database, goes, which is
+    // how a placeholder is given.
+    QStringList replaceContents(const QVector<ReplacementFile> &files,
                                 const ReplacementSteps &) const override
     {
-        pgcontent::replaceSchemas(files, remove);
+        QVector<ReplacementFile> filled;
+        QStringList gone;
         QStringList placed;
-        for (const ReplacementFile &file : files)
-            placed << file.target;
+        for (const ReplacementFile &file : files) {
+            if (!file.source.isEmpty())
+                placed << file.target;
+            if (!file.source.isEmpty() && sqlitecontent::isDatabaseFile(file.source))
+                filled.push_back(file);
+            else
+                gone << file.target;
+        }
+        pgcontent::replaceSchemas(filled, gone);
         return placed;
     }
     std::unique_ptr<ContentWatch> watchContents(const QStringList &) const override

@@ -1,5 +1,9 @@
-// The catalogue of an SQLite file: sqlite_master and the table pragmas.
+// The catalogue of an SQLite file: sqlite_master and the table pragmas; and the readers of an SQLite file's
+// own objects and foreign keys, which no other store has (the backup's own-schema check).
 #include "platform/db/CatalogEngines.h"
+
+#include "platform/db/Engine.h"
+#include "platform/db/sqlite/SqliteEngine.h"
 
 namespace platform::db::sqlitecatalog {
 
@@ -88,3 +92,32 @@ QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
 }
 
 } // namespace platform::db::sqlitecatalog
+
+namespace platform::db {
+
+namespace {
+
+// A connection open on another store's data is refused; one not open fails as any statement would.
+void refuseOtherStores(Connection &conn, const char *what)
+{
+    if (conn.isOpen() && !dynamic_cast<SqliteEngine *>(engineOf(conn)))
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("The %1 of a data file are read from SQLite files only.")
+                          .arg(QLatin1String(what)));
+}
+
+} // namespace
+
+QVector<CatalogObject> catalogOf(Connection &conn)
+{
+    refuseOtherStores(conn, "objects");
+    return sqlitecatalog::catalogOf(conn);
+}
+
+QStringList foreignKeysOf(Connection &conn, const QString &table)
+{
+    refuseOtherStores(conn, "foreign keys");
+    return sqlitecatalog::foreignKeysOf(conn, table);
+}
+
+} // namespace platform::db

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/sqlite/FolderJournal.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/ContentEngines.h"
 #include "platform/db/sqlite/LiveFile.h"
+#include "platform/db/sqlite/SqliteAttached.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/FileOps.h"
 
@@ -57,7 +58,8 @@ void removeWithSideFiles(const QString &path)
     removeIfThere(path);
 }
 
-// Read from its bytes, never opened: a file with a WAL beside it is one.
+} // namespace
+
 bool isDatabaseFile(const QString &path)
 {
     if (platform::files::fileExists(path + QStringLiteral("-wal")))
@@ -67,6 +69,8 @@ bool isDatabaseFile(const QString &path)
         return false;
     return file.read(kSqliteHeader.size()) == kSqliteHeader;
 }
+
+namespace {
 
 // Made before any copy is put beside its target, as an empty database, and given its table in the unit.
 void createMarker(const QString &marker)

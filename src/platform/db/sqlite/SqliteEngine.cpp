@@ -4,6 +4,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Office.h"
 #include "platform/db/sqlite/FolderHold.h"
+#include "platform/db/sqlite/SideFile.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -37,12 +38,6 @@
 namespace platform::db {
 
 namespace {
-
-OpenSettings &settingsRef()
-{
-    static OpenSettings settings;
-    return settings;
-}
 
 QString nextConnectionName()
 {
@@ -267,16 +262,6 @@ std::mutex &openMutex()
 }
 
 } // namespace
-
-OpenSettings openSettings()
-{
-    return settingsRef();
-}
-
-void setOpenSettings(const OpenSettings &settings)
-{
-    settingsRef() = settings;
-}
 
 // ---- one open file ----
 
@@ -584,7 +569,7 @@ struct SqliteFile
         // Made here so that SQLite finds it with the mode of its place, which its journals then take.
         if (create && !info.exists())
             platform::files::makeEmptyFile(info.absoluteFilePath());
-        const OpenSettings settings = settingsRef();
+        const OpenSettings settings = openSettings();
         path = info.absoluteFilePath();
         lockDelay = QRandomGenerator::global()->bounded(90, 140);
         busyWait = settings.busyWaitMs;

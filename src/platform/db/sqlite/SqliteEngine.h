@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/Engine.h"
+#include "platform/db/sqlite/FolderJournal.h"
 
 #include <memory>
 

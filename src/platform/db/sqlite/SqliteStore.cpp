@@ -8,6 +8,7 @@
 #include "platform/db/sqlite/SqliteAttached.h"
 #include "platform/db/sqlite/SqliteEngine.h"
 #include "platform/db/sqlite/SqliteOffice.h"
+#include "platform/files/FileOps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +33,14 @@ class SqliteStore final : public DataStore
 public:
     bool recognises(const QString &) const override { return true; }
     std::unique_ptr<Engine> makeEngine() const override { return makeSqliteEngine(); }
-    bool keepsFilesInFolder() const override { return true; }
+    StoreTraits traits() const override
+    {
+        return {.keepsFilesInFolder = true,
+                .wholesaleTaskIsOneUnit = false,
+                .filesShareOneSession = false,
+                .listsProgramsAtLoginWindow = false,
+                .canLoseConnection = false};
+    }
 
     bool dataFileExists(const QString &location) const override { return QFileInfo(location).isFile(); }
     void removeDataFile(const QString &location) const override
@@ -42,6 +50,11 @@ public:
     }
     void refusePlantedObjects(const QString &) const override {}
     QStringList placesWithTables(const QString &) const override { return {}; }
+    void placeEarlierYear(const QString &location, const QString &placeholder) const override
+    {
+        if (!platform::files::exists(location))
+            platform::files::copyFile(placeholder, location);
+    }
 
     std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
                                        int waitMs) const override
@@ -122,8 +135,16 @@ public:
     {
         return sqliteAttachments(dataFile);
     }
-    // A folder's logins are marks on TolOpen.dat, which AttachedComputers reads.
-    std::optional<bool> userSessionElsewhere(Connection &, const QString &) const override { return {}; }
+    // A folder's logins and tasks are marks on TolOpen.dat.
+    UserHolder userHolder(Connection &conn, const QString &user) const override
+    {
+        return sqliteUserHolder(conn, user);
+    }
+    void holdManagerTask(const QString &dataFile, bool held) const override
+    {
+        holdSqliteManagerTask(dataFile, held);
+    }
+    UserHolder taskHolder(const QString &dataFile) const override { return sqliteTaskHolder(dataFile); }
     bool unlistedUserAtWork(const QString &dataFile) const override
     {
         return sqliteUnlistedUserAtWork(dataFile);
@@ -134,17 +155,9 @@ public:
     {
         return sqlitecatalog::columnsOf(conn, table);
     }
-    QVector<CatalogObject> catalogOf(Connection &conn) const override
-    {
-        return sqlitecatalog::catalogOf(conn);
-    }
     QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
     {
         return sqlitecatalog::columnDefinitionsOf(conn, table);
-    }
-    QStringList foreignKeysOf(Connection &conn, const QString &table) const override
-    {
-        return sqlitecatalog::foreignKeysOf(conn, table);
     }
     QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
     {
@@ -175,13 +188,15 @@ public:
     {
         sqlitecontent::exportFiles(files);
     }
-    QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+    // A file without a source keeps what it has: a folder's restore never removes one.
+    QStringList replaceContents(const QVector<ReplacementFile> &files,
                                 const ReplacementSteps &steps) const override
     {
-        if (!remove.isEmpty())
-            throw DbError(ErrorCategory::Other, -1,
-                          QStringLiteral("Files of a folder are removed by the restore itself."));
-        return sqlitecontent::replaceFiles(files, steps);
+        QVector<ReplacementFile> given;
+        for (const ReplacementFile &file : files)
+            if (!file.source.isEmpty())
+                given.push_back(file);
+        return sqlitecontent::replaceFiles(given, steps);
     }
     std::unique_ptr<ContentWatch> watchContents(const QStringList &targets) const override
     {
