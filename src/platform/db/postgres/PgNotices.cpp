@@ -137,9 +137,10 @@ std::unique_ptr<NoticeSource> makePgNoticeSource(const QString &location)
 
 void pgSendNotice(Connection &conn, const QString &payload)
 {
-    // With the unit's next statement that waits (its COMMIT), in the same trip.
-    conn.executeUnwaited(QStringLiteral("SELECT pg_notify(?, ?)"),
-                         {noticeChannelOf(serverPlaceOf(conn.filePath()).schema), payload});
+    // Waited for, with the unit's writes still waiting in its trip: the COMMIT then goes alone, as it would
+    // without a notice.
+    conn.scalar(QStringLiteral("SELECT pg_notify(?, ?)"),
+                {noticeChannelOf(serverPlaceOf(conn.filePath()).schema), payload});
 }
 
 } // namespace platform::db
