@@ -291,6 +291,8 @@ qint64 Cheques::AddCheque(const QString &BankCode, const QString &PayeeName, con
             "INSERT INTO Cheques (Payee, Date, Reference, Amount, Account, LedgerRef, TransDetails, "
             "RequestedBy, Printed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING IDNumber"),
         {PayeeName, ChequeDate, TransRef, Amount, BankCode, LedgerRef, TransDetails, RequestedBy});
+    // The cheques waiting to be printed are the bank account's.
+    platform::db::noteChange(Conn, platform::db::ChangeKind::Account, BankCode);
     afterWrite(QStringLiteral("Cheques"));
     return id.toLongLong();
 }

@@ -1,10 +1,12 @@
 #include "posting/windows/FreshBalances.h"
 
 #include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "posting/windows/AccountPanels.h"
 #include "widgets/FreshFigures.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace posting {
@@ -26,6 +28,20 @@ void FreshBalances::nominal(QLineEdit *box, QLabel *balance, const QString &form
          [box, balance, format] { Refresh_Nominal_Balance(box, balance, format); }});
 }
 
+void FreshBalances::supplier(QLineEdit *box, QLabel *balance,
+                             std::function<QString(platform::runtime::Currency)> shown)
+{
+    add({platform::db::ChangeKind::Supplier, box, [box, balance, shown = std::move(shown)] {
+             // Only while it shows one, as the other balances.
+             if (box->text().size() != 6 || balance->text().isEmpty())
+                 return;
+             const platform::db::Recordset row = common::DataConnection.query(
+                 QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), {box->text()});
+             if (!row.eof())
+                 balance->setText(shown(row.currency(QStringLiteral("Balance"))));
+         }});
+}
+
 void FreshBalances::readAgain()
 {
     notices_->watch(common::DataConnection);
@@ -44,7 +60,7 @@ void FreshBalances::add(Box box)
 void FreshBalances::followBoxes()
 {
     using platform::db::ChangeKind;
-    for (const ChangeKind kind : {ChangeKind::Matter, ChangeKind::Account})
+    for (const ChangeKind kind : {ChangeKind::Matter, ChangeKind::Account, ChangeKind::Supplier})
         notices_->forget(kind);
     for (const Box &b : boxes_)
         if (!b.box->text().trimmed().isEmpty())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/ChangeNotices.h"
+#include "platform/runtime/Currency.h"
 
 #include <QObject>
 #include <QString>
@@ -27,6 +28,8 @@ public:
 
     void matter(QLineEdit *box, QLabel *balance, QLabel *second);
     void nominal(QLineEdit *box, QLabel *balance, const QString &format = QString());
+    // A supplier's balance as the window shows it.
+    void supplier(QLineEdit *box, QLabel *balance, std::function<QString(platform::runtime::Currency)> shown);
 
     // Every box's labels read again: the window's Form_Activate calls it.
     void readAgain();
