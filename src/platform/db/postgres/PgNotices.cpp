@@ -10,6 +10,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <libpq-fe.h>
 #include <memory>
 
@@ -17,8 +18,11 @@ namespace platform::db {
 
 namespace {
 
-// A listener that lost its session tries again this often.
+// A listener that lost its session tries again after this, twice as long after each try that failed (the
+// connection is made on the event loop's thread, so a server out of reach holds it up for at most the
+// connection's time limit now and then), up to the longest.
 constexpr int kListenAgainMs = 2000;
+constexpr int kListenAgainLongestMs = 64000;
 
 // One channel a practice's file: the schema's name is a plain identifier (serverPlaceOf).
 QString noticeChannelOf(const QString &schema)
@@ -47,7 +51,7 @@ private:
         const QByteArray uri = server_.toUtf8();
         const char *keywords[] = {"dbname", "client_encoding", "application_name", "connect_timeout",
                                   nullptr};
-        const char *values[] = {uri.constData(), "UTF8", "Tolvane notices", "10", nullptr};
+        const char *values[] = {uri.constData(), "UTF8", "Tolvane notices", "3", nullptr};
         const PgTlsParams tls(uri, keywords, values);
         tls.refuseUnsent(shownServerAddress(server_));
         PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
@@ -80,8 +84,10 @@ private:
         if (!c) {
             missed_ = true;
             again_.start();
+            again_.setInterval(std::min(again_.interval() * 2, kListenAgainLongestMs));
             return;
         }
+        again_.setInterval(kListenAgainMs);
         conn_ = c;
         notifier_ = std::make_unique<QSocketNotifier>(PQsocket(c), QSocketNotifier::Read);
         connect(notifier_.get(), &QSocketNotifier::activated, this, &PgNoticeSource::read);
