@@ -3,6 +3,7 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
@@ -125,11 +126,13 @@ void Delete_Client_Codes(Connection &c, const QString &reference)
 // One UPDATE of a record's row in a unit of its own, the row stamped `now`; Cancelled, with rowMissing,
 // when another workstation has deleted the row.
 template <class Result>
-Result updateRecordRow(Connection &conn, const QString &sql, const Params &values, const QDateTime &now)
+Result updateRecordRow(Connection &conn, const QString &sql, const Params &values, const QDateTime &now,
+                       platform::db::ChangeKind kind, const QString &key)
 {
     Result result;
     result.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         result.rowMissing = unit.connection().execute(sql, values) == 0;
+        platform::db::noteChange(unit.connection(), kind, key);
         if (!result.rowMissing)
             result.stamp = now;
     });
@@ -197,6 +200,7 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "0, '', '', '')"),
                   values);
+        platform::db::noteChange(c, platform::db::ChangeKind::Client, reference);
         common::Create_ClientsDB_Rows(unit, reference);
         save.reference = reference;
         save.stamp = now;
@@ -219,7 +223,7 @@ ClientUpdate updateClient(Connection &conn, const QString &reference, const Clie
             "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
             "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
             "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
-        values, now);
+        values, now, platform::db::ChangeKind::Client, reference);
 }
 
 QDateTime storedClientStamp(Connection &conn, const QString &reference)
@@ -254,6 +258,7 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
             result = ClientDeletion::Missing;
             return;
         }
+        platform::db::noteChange(c, platform::db::ChangeKind::Client, reference);
         result = ClientDeletion::Deleted;
     });
     if (outcome != UnitOutcome::Committed && result == ClientDeletion::Deleted)
@@ -328,6 +333,8 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
                       QStringLiteral(R"(, Status, Reference, Number, TimeStamp) )"
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   values);
+        platform::db::noteChange(c, platform::db::ChangeKind::Client, clientRef);
+        platform::db::noteChange(c, platform::db::ChangeKind::Matter, number);
         save.counter = threeDigits(counter);
         save.stamp = now;
     });
@@ -351,7 +358,8 @@ MatterSave updateMatter(Connection &conn, const QString &matterNumber, const Mat
     sql += QStringLiteral(R"(TimeStamp = ? WHERE Number = ?)");
     values.append(now);
     values.append(matterNumber);
-    return updateRecordRow<MatterSave>(conn, sql, values, now);
+    return updateRecordRow<MatterSave>(conn, sql, values, now, platform::db::ChangeKind::Matter,
+                                       matterNumber);
 }
 
 bool Allow_Matter_Delete(Connection &conn, const QString &matterNumber)
@@ -397,6 +405,7 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
         deletion.deleted =
             unit.connection().execute(QStringLiteral(R"(DELETE FROM Matter_Details WHERE Number = ?)"),
                                       {matterNumber}) > 0;
+        platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matterNumber);
     });
     if (deletion.outcome != UnitOutcome::Committed)
         deletion.deleted = false;

@@ -3,6 +3,7 @@
 #include "common/DataErrors.h"
 #include "datafiles/Schema.h"
 #include "nominal/Chart.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -90,6 +91,7 @@ SaveResult saveAccount(Connection &conn, const AccountFields &fields, bool addin
         common::DataUpdate(conn, common::recordLockedQuestion(), adding ? kDuplicateCode : QString())
             .run([&](TransactionGuard &unit) {
                 Connection &c = unit.connection();
+                platform::db::noteChange(c, platform::db::ChangeKind::Account, fields.code);
                 result.written = false;
                 bool bankAccount = false;
                 if (adding) {
@@ -133,6 +135,7 @@ DeleteResult deleteAccount(Connection &conn, const QString &code)
     DeleteResult result;
     result.unit = common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
         Connection &c = unit.connection();
+        platform::db::noteChange(c, platform::db::ChangeKind::Account, code);
         result.refused = DeleteRefusal::None;
         if (c.query(QStringLiteral("SELECT ControlAccount FROM Nominal WHERE Code = ?"), {code})
                 .yesNo(QStringLiteral("ControlAccount"))) {

@@ -1,5 +1,6 @@
 #include "posting/Writers.h"
 
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "posting/Codes.h"
 
@@ -36,6 +37,23 @@ QString missingAccountText(MissingAccount::Kind kind, const QString &account)
     return QString();
 }
 
+// What the open windows are told the unit changed, as it commits.
+void noteAccount(Connection &conn, MissingAccount::Kind kind, const QString &account)
+{
+    using platform::db::ChangeKind;
+    switch (kind) {
+    case MissingAccount::Kind::Matter:
+        platform::db::noteChange(conn, ChangeKind::Matter, account);
+        break;
+    case MissingAccount::Kind::Nominal:
+        platform::db::noteChange(conn, ChangeKind::Account, account);
+        break;
+    case MissingAccount::Kind::Supplier:
+        platform::db::noteChange(conn, ChangeKind::Supplier, account);
+        break;
+    }
+}
+
 // A balance move changes exactly the account's row, or the account is not there. A sum past the money range
 // would be kept as a float that no later read takes, so it is refused and the unit rolls back.
 void moveBalance(Connection &conn, const char *table, const char *column, const char *key, Currency amount,
@@ -59,6 +77,7 @@ void moveBalance(Connection &conn, const char *table, const char *column, const 
                                  throw platform::runtime::OverflowError();
                              throw MissingAccount(kind, account);
                          });
+    noteAccount(conn, kind, account);
     afterWrite(QString::fromLatin1(table));
 }
 
@@ -110,6 +129,7 @@ void insertLine(Connection &conn, const Ledger &ledger, const QString &columns, 
                              if (changed != 1)
                                  throw MissingAccount(kind, account);
                          });
+    noteAccount(conn, ledger.kind, account);
     afterWrite(QString::fromLatin1(ledger.lines));
 }
 
@@ -271,6 +291,8 @@ qint64 Cheques::AddCheque(const QString &BankCode, const QString &PayeeName, con
             "INSERT INTO Cheques (Payee, Date, Reference, Amount, Account, LedgerRef, TransDetails, "
             "RequestedBy, Printed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING IDNumber"),
         {PayeeName, ChequeDate, TransRef, Amount, BankCode, LedgerRef, TransDetails, RequestedBy});
+    // The cheques waiting to be printed are the bank account's.
+    platform::db::noteChange(Conn, platform::db::ChangeKind::Account, BankCode);
     afterWrite(QStringLiteral("Cheques"));
     return id.toLongLong();
 }

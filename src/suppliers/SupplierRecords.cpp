@@ -1,6 +1,7 @@
 #include "suppliers/SupplierRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransactionGuard.h"
@@ -150,6 +151,7 @@ SupplierSave addSupplier(Connection &conn, const QString &reference, const Suppl
                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                    "?, ?, ?, ?, ?, ?, 0)"),
                 values);
+            platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Supplier, reference);
         },
         QStringLiteral("Reference for this supplier is already in use.  Record will not be updated."));
     if (result.outcome == UnitOutcome::Committed)
@@ -166,6 +168,7 @@ SupplierSave updateSupplier(Connection &conn, const QString &reference, const Su
     values.append(reference);
     result.outcome = runSupplierUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
+        platform::db::noteChange(c, platform::db::ChangeKind::Supplier, reference);
         result.rowMissing = !supplierExists(c, reference);
         result.changedMeanwhile =
             !result.rowMissing && supplierStampsDiffer(expected, storedSupplierStamp(c, reference));
@@ -190,6 +193,7 @@ SupplierDeletion deleteSupplier(Connection &conn, const QString &reference)
     SupplierDeletion result = SupplierDeletion::Stopped;
     const UnitOutcome outcome = runSupplierUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
+        platform::db::noteChange(c, platform::db::ChangeKind::Supplier, reference);
         if (!Allow_Delete(c, reference)) {
             result = SupplierDeletion::HasLines;
             return;

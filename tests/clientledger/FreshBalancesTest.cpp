@@ -8,13 +8,16 @@
 #include "clientledger/windows/frmMisCharges.h"
 #include "clientledger/windows/frmTransfers.h"
 #include "common/Globals.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
+#include "posting/ClientBatchPoster.h"
 #include "posting/windows/BatchWindow.h"
 #include "support/WidgetDriver.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +189,31 @@ TEST_P(FreshEntryWindowTest, ReadsItsBalancesAgainWhenActivatedAndBeforeItsCheck
     testsupport::click(f.check);
     messages().verifyAllUsed();
     EXPECT_EQ(shown(f), before);
+}
+
+// Another workstation's receipts into the matter shown, while the batch window stays in front: the matter's
+// balance beside the box follows with nothing pressed, and the amount being typed stays as typed.
+TEST_F(FreshBalancesTest, ABatchWindowInFrontShowsAPostingElsewhereWithNothingPressed)
+{
+    const Filled f = batchWindow<clientledger::frmClientPayments>(QStringLiteral("7650"));
+    auto *w = static_cast<posting::BatchWindow *>(f.window);
+    w->txtTransGross->setText(QStringLiteral("12.3"));
+    const QStringList before = shown(f);
+    for (const char *bank : {"7650", "7700"}) {
+        posting::EntryBatch batch = postingtest::batchOf({{kM1, 500}});
+        ASSERT_EQ(posting::Post_Client_Batch(batch, posting::TransType::BankReceipt,
+                                             QLatin1String(bank) == QLatin1String("7650") ? "7500" : "8000",
+                                             QLatin1String(bank), posting::ChequeOptions{}, other)
+                      .postedCount(),
+                  1);
+    }
+    const QDeadlineTimer deadline(30000);
+    while (shown(f).at(1) == before.at(1) && !deadline.hasExpired()) {
+        platform::db::lookForChangesNow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_NE(shown(f).at(1), before.at(1));
+    EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("12.3"));
 }
 
 // A date before the opening date left by Tab and typed on at once, in each window that shares the date box's

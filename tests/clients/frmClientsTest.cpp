@@ -4,9 +4,12 @@
 #include "clients/windows/frmClients.h"
 
 #include "ClientsWindowFixture.h"
+#include "clients/ClientRecords.h"
 #include "common/Globals.h"
+#include "platform/db/ChangeNotices.h"
 #include "widgets/WindowLinks.h"
 
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -119,6 +122,32 @@ TEST_F(ClientsWindowTest, EveryActivationListsAllClientsByReferenceAtTheCurrentC
     common::CurrentClientRef = QStringLiteral("MOR");
     reactivate(w);
     EXPECT_EQ(w->DataGrid1->currentIndex().row(), 0);
+}
+
+// A client saved on this workstation, from the record window in front, shows in the list behind it with
+// nothing pressed, and the window in front keeps the focus.
+TEST_F(ClientsWindowTest, AClientSavedFromAnotherWindowShowsInTheListBehindWithNothingPressed)
+{
+    frmClients *w = openWindow();
+    ASSERT_EQ(column(w, 0).size(), 5);
+    auto *front = Forms::instance<frmOtherChild>();
+    ASSERT_TRUE(main->showChild(front));
+    QWidget *focus = QApplication::focusWidget();
+    clients::ClientFields fields;
+    fields.lastName = QStringLiteral("Brown");
+    fields.firstName = QStringLiteral("Ann");
+    const clients::ClientSave saved =
+        clients::addClient(db(), fields, QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    ASSERT_EQ(saved.outcome, platform::db::UnitOutcome::Committed);
+    const QDeadlineTimer deadline(30000);
+    while (!column(w, 0).contains(saved.reference) && !deadline.hasExpired()) {
+        platform::db::lookForChangesNow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(column(w, 0), (QStringList{"ABB001", saved.reference, "JON001", "MOR001", "SMI001", "SMI002"}));
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "the list read again behind takes no focus";
+    front->unload();
+    flushDeletes();
 }
 
 TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)

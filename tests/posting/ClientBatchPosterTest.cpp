@@ -537,7 +537,8 @@ TEST_F(ClientBatchPosterTest, OneReceiptIsAtMostSixTripsOnAServer)
     const BatchResult result = Post_Client_Batch(batch, TransType::BankReceipt, FixedNominal::ClientControl,
                                                  QStringLiteral("7700"), ChequeOptions{});
     EXPECT_EQ(result.postedCount(), 1);
-    EXPECT_EQ(platform::db::statementsRun() - statements, 12);
+    // The unit's change notice among them, in the trip of its last writes.
+    EXPECT_EQ(platform::db::statementsRun() - statements, 13);
     EXPECT_LE(platform::db::serverTripsMade() - trips, 6);
     EXPECT_EQ(clientBalance(kM1), money(10));
 }

@@ -121,7 +121,8 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWit
     // How many writes one row's unit makes, so that the sweep stops at each of them and at its commit.
     int writes = 0;
     {
-        EntryBatch first = batchOf({{kM1, 1}});
+        // Shaped as the rows of the sweep (a payee: a cheque too), so that the last stop is at the COMMIT.
+        EntryBatch first = batchOf({{kM1, 1, 0, QStringLiteral("Payee")}});
         const WriteHookScope counting([&](const QString &) { ++writes; });
         ASSERT_EQ(payFromOffice(first).postedCount(), 1);
     }

@@ -6,6 +6,7 @@
 #include "cheques/windows/frmChequeSelect.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/os/Clock.h"
 #include "platform/printer/Printer.h"
 #include "platform/runtime/Format.h"
@@ -16,6 +17,7 @@
 #include "reportout/windows/frmProgress.h"
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -125,6 +128,7 @@ bool frmChequePrinting::Form_Load()
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     resize(widgets::pixelsFromTwipsX(this, 10740), widgets::pixelsFromTwipsY(this, 5340));
     optListType_0->setChecked(true);
+    notices_ = widgets::followChanges(*this, [this] { Read_List_Again(); });
     Load_Cheque_List(QString());
     cboChequeType->clear();
     cboChequeType->addItems(chequeFormatNames());
@@ -134,6 +138,25 @@ bool frmChequePrinting::Form_Load()
     cmdCalibrate->setEnabled(laser);
     widgets::Keep_Columns_Fitted(*lsvChequeList);
     return true;
+}
+
+void frmChequePrinting::Form_Activate()
+{
+    Read_List_Again();
+}
+
+void frmChequePrinting::Read_List_Again()
+{
+    if (listedAccount_.isEmpty())
+        return;
+    QSet<qint64> ticked;
+    for (int i = 0; i < lsvChequeList->topLevelItemCount() && i < snapshot_.size(); ++i)
+        if (lsvChequeList->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ticked.insert(snapshot_.at(i).idNumber);
+    Load_Cheque_List(listedAccount_);
+    for (int i = 0; i < lsvChequeList->topLevelItemCount() && i < snapshot_.size(); ++i)
+        if (ticked.contains(snapshot_.at(i).idNumber))
+            lsvChequeList->topLevelItem(i)->setCheckState(0, Qt::Checked);
 }
 
 void frmChequePrinting::Form_Unload()
@@ -175,6 +198,12 @@ void frmChequePrinting::Load_Cheque_List(const QString &account)
     const bool unprinted = optListType_0->isChecked();
     snapshot_ = account.isEmpty() ? QVector<QueuedCheque>()
                                   : Load_Cheque_Queue(common::DataConnection, account, unprinted);
+    listedAccount_ = account;
+    if (notices_) {
+        notices_->forget(platform::db::ChangeKind::Account);
+        if (!account.isEmpty())
+            notices_->follow(platform::db::ChangeKind::Account, account);
+    }
     lsvChequeList->clear();
     const bool any = !snapshot_.isEmpty();
     if (any) {

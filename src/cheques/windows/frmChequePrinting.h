@@ -6,6 +6,10 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
+namespace platform::db {
+class ChangeNotices;
+}
+
 namespace cheques {
 
 class frmChequePrinting : public platform::ui::Form
@@ -29,6 +33,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The list read again, as another workstation may have written cheques meanwhile.
+    void Form_Activate() override;
     void Form_Unload() override;
 
 private:
@@ -40,7 +46,12 @@ private:
     void cmdPriSelected_Click();
     void cmdAlign_Click();
 
+    // The account's cheques read again, the ticks kept on the cheques still listed.
+    void Read_List_Again();
+
     QVector<QueuedCheque> snapshot_;
+    QString listedAccount_;
+    platform::db::ChangeNotices *notices_ = nullptr;
 };
 
 } // namespace cheques

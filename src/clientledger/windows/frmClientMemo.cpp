@@ -14,6 +14,7 @@
 #include "posting/QuickDescriptions.h"
 #include "posting/TransferPosting.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
@@ -209,6 +210,15 @@ void frmClientMemo::cmdUpdateLedgers_Click()
     if (common::QuitRequested)
         return;
     posting::Entry_Done(txtTrans1);
+}
+
+void frmClientMemo::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->matter(txtTrans1, labOfficeBalance, labClientbalance);
+    }
+    balances->readAgain();
 }
 
 } // namespace clientledger

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace clientledger {
 
 class frmClientMemo : public platform::ui::Form
@@ -38,9 +42,12 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The account's balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     void Post_Client_Memo();
     void Clear_Memo_Entry();
     bool txtTrans1_Validate();

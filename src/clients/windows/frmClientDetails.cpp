@@ -12,6 +12,7 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "common/RecordLookups.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "widgets/DateBox.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
@@ -125,6 +127,7 @@ frmClientDetails::frmClientDetails() : Form(nullptr)
     undertakings = new ::clients::UndertakingsTab(*this, pageUndertakings);
 
     connectHandlers();
+    notices = widgets::followChanges(*this, [this] { Read_Figures_Again(); });
 }
 
 void frmClientDetails::connectHandlers()
@@ -343,13 +346,43 @@ void frmClientDetails::SSTab1_Click(int tab)
     default:
         break;
     }
+    Follow_Shown();
 }
 
 void frmClientDetails::Form_Activate()
 {
+    notices->watch(DataConnection);
     const int tab = SSTab1->currentIndex();
     if ((tab == TransactionsTab || tab == BillsTab || tab == TimeTab) && !shownMatter().isEmpty())
         matterViews->readAgain(tab);
+}
+
+void frmClientDetails::Follow_Shown()
+{
+    using platform::db::ChangeKind;
+    notices->forget(ChangeKind::Client);
+    notices->forget(ChangeKind::Matter);
+    if (!txtCliRef->text().isEmpty())
+        notices->follow(ChangeKind::Client, txtCliRef->text());
+    if (!shownMatter().isEmpty())
+        notices->follow(ChangeKind::Matter, shownMatter());
+    for (int i = 0; i < lsvMatterList->topLevelItemCount(); ++i)
+        notices->follow(ChangeKind::Matter, lsvMatterList->topLevelItem(i)->text(0));
+}
+
+void frmClientDetails::Read_Figures_Again()
+{
+    const int tab = SSTab1->currentIndex();
+    if (tab == MattersTab && !txtCliRef1->text().isEmpty()) {
+        const QTreeWidgetItem *current = lsvMatterList->currentItem();
+        const QString kept = current ? current->text(0) : QString();
+        Fill_Matter_List(MatterListColumn, MatterListAscending, QString());
+        for (int i = 0; !kept.isEmpty() && i < lsvMatterList->topLevelItemCount(); ++i)
+            if (lsvMatterList->topLevelItem(i)->text(0) == kept)
+                lsvMatterList->setCurrentItem(lsvMatterList->topLevelItem(i));
+    } else if ((tab == TransactionsTab || tab == BillsTab || tab == TimeTab) && !shownMatter().isEmpty()) {
+        matterViews->readAgain(tab);
+    }
 }
 
 void frmClientDetails::Disable_All_Frames()
@@ -581,6 +614,7 @@ void frmClientDetails::Load_Client_Fields(const QString &reference)
     LoadedClient = reference;
     setOtherTabsEnabled(ClientTab, true);
     labPartner->setText(common::Get_Code_Description(txtPartner->text(), QStringLiteral("FeeEarners")));
+    Follow_Shown();
 }
 
 void frmClientDetails::Clear_Client_Fields()
@@ -884,6 +918,7 @@ void frmClientDetails::Load_Matter_Fields(const QString &number)
     labFeeEarner->setText(common::Get_Code_Description(txtFeeEarner->text(), QStringLiteral("FeeEarners")));
     Colour_Date_Box(txtDiary);
     Colour_Date_Box(txtLimitation);
+    Follow_Shown();
 }
 
 void frmClientDetails::Clear_Matter_Fields()
@@ -1223,6 +1258,8 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
             (ascending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST")) +
             QStringLiteral(", Number"),
         {txtCliRef1->text()});
+    MatterListColumn = sortColumn;
+    MatterListAscending = ascending;
     lsvMatterList->clear();
     Currency office, client;
     QTreeWidgetItem *found = nullptr;
@@ -1258,6 +1295,7 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
     labTotClient->setText(platform::runtime::Format(client, ClientBalanceFormat));
     labTotOffice->setStyleSheet(office < Currency() ? QStringLiteral("color: red;") : QString());
     labTotClient->setStyleSheet(client < Currency() ? QStringLiteral("color: red;") : QString());
+    Follow_Shown();
 }
 
 void frmClientDetails::lsvMatterList_ColumnClick(int section)

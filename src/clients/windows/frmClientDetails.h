@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <array>
 
+namespace platform::db {
+class ChangeNotices;
+}
+
 namespace clients {
 
 class MatterViews;
@@ -135,6 +139,9 @@ public:
     bool mayUpdate() const;
     // The nine-character number of the matter shown; "" when none is.
     QString shownMatter() const;
+    // What a change notice naming the client or a matter shown reads again: the matter list and its totals,
+    // or the ledger tab on view; never a box.
+    void Read_Figures_Again();
 
 protected:
     bool Form_Load() override;
@@ -238,6 +245,12 @@ private:
     int MatterSortColumn = 1;
     std::array<bool, 7> MatterSortAscending{};
     bool fillingMatter = false;
+    // The order the matter list was last filled in, for a fill again.
+    int MatterListColumn = 1;
+    bool MatterListAscending = true;
+    platform::db::ChangeNotices *notices = nullptr;
+    // Follows the client and every matter the window shows.
+    void Follow_Shown();
 };
 
 } // namespace clients

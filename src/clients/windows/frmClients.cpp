@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/Controls.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/Layout.h"
 #include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
@@ -311,6 +312,13 @@ bool frmClients::Form_Load()
     if (common::Refuse_Without_Right(common::UserRights.ClientLedger))
         return false;
     platform::ui::Hourglass wait;
+    // A client saved here or elsewhere shows in the list.
+    widgets::followChanges(*this, [this] {
+        if (!Activating) {
+            platform::ui::Hourglass reading;
+            readList(false);
+        }
+    })->follow(platform::db::ChangeKind::Client);
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     for (const ClientsLauncher &row : clientsLaunchers()) {
         QPushButton *button = this->*row.button;
@@ -355,19 +363,24 @@ void frmClients::Form_Activate()
         const int inner = widgets::twipsFromPixelsY(this, height());
         placeInTwips(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()), std::max(0, inner - top));
         WindowActive = true;
-        readInFirstOrder(ClientsHeadings, BaseSql + QStringLiteral(" Order by Reference"));
-        QString current = common::CurrentClientRef;
-        if (current.size() == 6)
-            common::Strip_Apostrophes(current);
-        else
-            current = QStringLiteral(" ");
-        common::CurrentClientRef = current;
-        widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"), current);
-        if (!isMinimized() && DataGrid1->isEnabled())
-            DataGrid1->setFocus(Qt::OtherFocusReason);
+        readList(true);
         Activating = false;
     }
     widgets::checkSessionAfterActivation();
+}
+
+void frmClients::readList(bool takeFocus)
+{
+    readInFirstOrder(ClientsHeadings, BaseSql + QStringLiteral(" Order by Reference"));
+    QString current = common::CurrentClientRef;
+    if (current.size() == 6)
+        common::Strip_Apostrophes(current);
+    else
+        current = QStringLiteral(" ");
+    common::CurrentClientRef = current;
+    widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"), current);
+    if (takeFocus && !isMinimized() && DataGrid1->isEnabled())
+        DataGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void frmClients::Form_Deactivate()

@@ -64,6 +64,9 @@ private:
     void Set_Launcher_Rights();
     void resetHeadings();
     void Form_Deactivate();
+    // The clients read again, the grid on the current client; it takes the focus only where the window is
+    // being brought to the front.
+    void readList(bool takeFocus);
 
     void DataGrid1_HeadClick(int column) override;
     void DataGrid1_KeyPress(int keyAscii) override;

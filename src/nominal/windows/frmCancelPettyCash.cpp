@@ -17,6 +17,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/EntryBatch.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -244,6 +245,16 @@ void frmCancelPettyCash::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode
         return;
     if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this?")))
         cancel = true;
+}
+
+void frmCancelPettyCash::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->nominal(txtPettyCash, labPettyCashBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
+        balances->nominal(txtNomAccount, labNomBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
+    }
+    balances->readAgain();
 }
 
 } // namespace nominal

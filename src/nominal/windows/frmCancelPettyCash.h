@@ -8,6 +8,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace nominal {
 
 class frmCancelPettyCash : public platform::ui::Form
@@ -26,9 +30,12 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The accounts' balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     bool pettyCash_Validate();
     bool officeBank_Validate();
     bool txtPettyCashDate_Validate();

@@ -16,6 +16,7 @@
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
 #include "posting/windows/BatchWindow.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -584,6 +585,15 @@ void frmJournalEntries::showTotals()
 void frmJournalEntries::refreshGrid()
 {
     Model->refresh();
+}
+
+void frmJournalEntries::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->nominal(txtTrans, labNomBalance);
+    }
+    balances->readAgain();
 }
 
 } // namespace nominal

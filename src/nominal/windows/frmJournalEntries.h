@@ -13,6 +13,10 @@
 #include <optional>
 
 namespace posting {
+class FreshBalances;
+}
+
+namespace posting {
 class BatchGridModel;
 }
 
@@ -59,10 +63,13 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The account's balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     void optType_Click(int index);
     bool txtTrans_Validate();
     bool amount_Validate(QLineEdit *box, QLineEdit *other);

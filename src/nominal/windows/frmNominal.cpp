@@ -8,6 +8,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/Hourglass.h"
 #include "widgets/Controls.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/Layout.h"
 #include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
@@ -193,6 +194,11 @@ bool frmNominal::Form_Load()
     if (common::Refuse_Without_Right(common::UserRights.NominalLedger))
         return false;
     platform::ui::Hourglass wait;
+    // Every balance the list and its totals show moves with any account's.
+    widgets::followChanges(*this, [this] {
+        if (!Refreshing)
+            refreshList(false);
+    })->follow(platform::db::ChangeKind::Account);
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     widgets::greyPastTheYear(this, nominalLaunchers());
     Set_Launcher_Rights();
@@ -250,7 +256,7 @@ void frmNominal::Form_Activate()
     widgets::checkSessionAfterActivation();
 }
 
-void frmNominal::refreshList()
+void frmNominal::refreshList(bool takeFocus)
 {
     Refreshing = true;
     {
@@ -261,7 +267,7 @@ void frmNominal::refreshList()
         if (common::CurrentNominalCode.size() != 4)
             common::CurrentNominalCode = QStringLiteral(" ");
         widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Code"), common::CurrentNominalCode);
-        if (DataGrid1->isEnabled() && !isMinimized())
+        if (takeFocus && DataGrid1->isEnabled() && !isMinimized())
             DataGrid1->setFocus(Qt::OtherFocusReason);
         labDebitTot->setText(
             platform::runtime::Format(Calc_Nominal_Totals(QStringLiteral("D")), QStringLiteral("#,##0.00 ")));

@@ -58,7 +58,9 @@ private:
     QList<QWidget *> launcherButtons() const override;
     void Set_Launcher_Rights();
     void cboDisplayList_Click(int index);
-    void refreshList();
+    // The list and its totals read again; the grid takes the focus where the window is being brought to
+    // the front, not where a change notice reads it behind another window.
+    void refreshList(bool takeFocus = true);
     // The list's bound values: its code range, and the bank mark when only banks are listed.
     platform::db::Params listParams() const;
     void DataGrid1_HeadClick(int column) override;

@@ -18,6 +18,7 @@
 #include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
@@ -158,6 +159,15 @@ void frmNominalMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
         return;
     if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
         cancel = true;
+}
+
+void frmNominalMemo::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->nominal(txtTrans, labBalance);
+    }
+    balances->readAgain();
 }
 
 } // namespace nominal

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace nominal {
 
 class frmNominalMemo : public platform::ui::Form
@@ -24,9 +28,12 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The account's balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     bool txtTransDate_Validate();
     void cmdUpdateLedgers_Click();
     void Clear_Memo_Entry();

@@ -1,5 +1,6 @@
 #include "platform/db/UnitRunner.h"
 
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/RunnerUnit.h"
 
 #include <QElapsedTimer>
@@ -93,6 +94,8 @@ UnitOutcome UnitRunner::run(const Body &body)
             if (unitGate())
                 unitGate()(conn_);
             body(*unit);
+            // Inside the unit, so the server delivers them only if it commits.
+            sendChangeNotices(conn_);
         } catch (const DbError &e) {
             // Rolled back before the handler speaks, so no message holds the write lock.
             unit.reset();

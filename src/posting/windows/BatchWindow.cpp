@@ -2,6 +2,7 @@
 
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -19,6 +20,7 @@
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
@@ -943,7 +945,28 @@ void BatchWindow::lockHeader(bool locked)
 
 void BatchWindow::Form_Activate()
 {
+    if (!notices_) {
+        notices_ = widgets::followChanges(*this, [this] { Refresh_Balances(); });
+        for (QLineEdit *box : {txtNomAccount, txtTrans})
+            if (box)
+                connect(box, &QLineEdit::textChanged, this, &BatchWindow::Follow_Accounts);
+        Follow_Accounts();
+    }
+    notices_->watch(common::DataConnection);
     Refresh_Balances();
+}
+
+void BatchWindow::Follow_Accounts()
+{
+    using platform::db::ChangeKind;
+    const ChangeKind kinds[] = {ChangeKind::Matter, ChangeKind::Account, ChangeKind::Supplier};
+    for (const ChangeKind kind : kinds)
+        notices_->forget(kind);
+    // A box's kind follows the batch; a code of the wrong kind names nothing the data holds.
+    for (const QLineEdit *box : {txtNomAccount, txtTrans})
+        if (box && !box->text().trimmed().isEmpty())
+            for (const ChangeKind kind : kinds)
+                notices_->follow(kind, box->text());
 }
 
 void BatchWindow::Refresh_Balances()

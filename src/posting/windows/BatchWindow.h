@@ -23,6 +23,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform::db {
+class ChangeNotices;
+}
+
 namespace posting {
 
 // Opens a picker under a box (PickTarget = the box).
@@ -319,6 +323,9 @@ protected:
 private:
     // The balances beside the batch's account and the entry's, as they stand now.
     void Refresh_Balances();
+    // Follows the accounts the batch's account box and the entry's box hold now.
+    void Follow_Accounts();
+    platform::db::ChangeNotices *notices_ = nullptr;
     void buildBatchFrame();
     void buildEntryFrame();
     void buildEntryButtons();

@@ -15,6 +15,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/EntryBatch.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "suppliers/SupplierPayments.h"
 #include "suppliers/SupplierRecords.h"
@@ -268,6 +269,16 @@ void frmCancelCreditorPayment::Clear_Cancellation()
     txtTransDate->setText(rt::CStr(EntryDate));
     txtTransGross->setText(QStringLiteral("0.00"));
     DateChecked = false;
+}
+
+void frmCancelCreditorPayment::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->supplier(txtTrans, labBalance, shortBalance);
+        balances->nominal(txtNomAccount, labNomBalance, kShortBalance);
+    }
+    balances->readAgain();
 }
 
 } // namespace suppliers

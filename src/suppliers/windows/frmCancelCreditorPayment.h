@@ -8,6 +8,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace suppliers {
 
 class frmCancelCreditorPayment : public platform::ui::Form
@@ -32,9 +36,12 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The accounts' balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     bool mayPost() const;
     bool txtTrans_Validate();
     // Leaving the box says why it is refused; a change only shows the account.

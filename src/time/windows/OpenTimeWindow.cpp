@@ -13,6 +13,7 @@
 #include "posting/BillPayments.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/frmQuickList.h"
 #include "time/TimeValue.h"
 #include "time/windows/TimeWindows.h"
@@ -350,6 +351,15 @@ bool OpenTimeWindow::Check_Date_And_Amount(QStringList lines, const QString &amo
     platform::ui::MsgBox(warningsText(lines), platform::ui::MsgButtons::vbOKOnly,
                          platform::ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     return false;
+}
+
+void OpenTimeWindow::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->matter(txtTrans1, labMatBalance1, labBalType1);
+    }
+    balances->readAgain();
 }
 
 } // namespace timerec

@@ -10,6 +10,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace timerec {
 
 class OpenTimeWindow : public platform::ui::Form
@@ -45,6 +49,8 @@ protected:
     OpenTimeWindow(const QString &caption, const Texts &texts, const QString &matterName);
 
     bool Form_Load() override;
+    // The account's balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
@@ -78,6 +84,7 @@ protected:
     QVector<OpenTimeEntry> entries;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     bool matterCheck();
     // Warns of another user's lock and takes the matter, or empties the window; true when taken.
     bool Lock_Time_Matter();

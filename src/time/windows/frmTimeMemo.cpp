@@ -10,6 +10,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "time/TimeLedger.h"
@@ -188,6 +189,15 @@ void frmTimeMemo::Form_QueryUnload(bool &cancel, ui::UnloadMode)
     if (ui::MsgBox(QStringLiteral("Are you sure you want to abandon this memo?"), ui::MsgButtons::vbYesNo,
                    ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) == ui::MsgResult::vbNo)
         cancel = true;
+}
+
+void frmTimeMemo::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->matter(txtTrans1, labOfficeBalance, labBalType);
+    }
+    balances->readAgain();
 }
 
 } // namespace timerec

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace timerec {
 
 class frmTimeMemo : public platform::ui::Form
@@ -27,9 +31,12 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The account's balances read again, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
+    posting::FreshBalances *balances = nullptr;
     void Clear_Memo_Entry();
     void cmdUpdateLedgers_Click();
     bool dateCheck();

@@ -1,0 +1,46 @@
+#include "widgets/FreshFigures.h"
+
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace widgets {
+
+namespace {
+
+// A read put off for a dialog or a pop-up is tried again this often.
+constexpr int kHeldReadMs = 250;
+
+bool readsHeld(const QWidget &window)
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() || !window.isVisible();
+}
+
+} // namespace
+
+platform::db::ChangeNotices *followChanges(platform::ui::Form &window, std::function<void()> readAgain)
+{
+    auto *notices = new platform::db::ChangeNotices(&window);
+    notices->watch(common::DataConnection);
+    auto *held = new QTimer(notices);
+    held->setSingleShot(true);
+    held->setInterval(kHeldReadMs);
+    const auto read = [&window, held, readAgain = std::move(readAgain)] {
+        if (!window.isLoaded())
+            return;
+        if (readsHeld(window)) {
+            held->start();
+            return;
+        }
+        readAgain();
+    };
+    window.on(notices, &platform::db::ChangeNotices::changed, read);
+    window.on(held, &QTimer::timeout, read);
+    return notices;
+}
+
+} // namespace widgets

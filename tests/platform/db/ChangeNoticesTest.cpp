@@ -1,0 +1,104 @@
+// Change notices: a unit's notes are told to the followers of what they name once it commits, never when it
+// rolls back; a unit of very many names tells everything. The cases run on each engine; a folder's files name
+// nothing, so there any commit tells every follower.
+#include "DbTestSupport.h"
+
+#include "platform/db/ChangeNotices.h"
+#include "platform/db/UnitRunner.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+class CancellingHandler : public DataErrorHandler
+{
+public:
+    Choice choose(const DbError &) override { return Choice::Cancel; }
+};
+
+class ChangeNoticesTest : public dbtest::EachEngine
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EachEngine::SetUp());
+        conn.open(dataFile);
+    }
+
+    // One unit on `conn` noting each matter, committed or (throwing) rolled back.
+    void unitNoting(const QStringList &matters, bool commits)
+    {
+        UnitRunner runner(conn, handler, {});
+        const auto body = [&](TransactionGuard &unit) {
+            for (const QString &m : matters)
+                noteChange(unit.connection(), ChangeKind::Matter, m);
+            unit.connection().execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+            if (!commits)
+                throw std::runtime_error("rolled back");
+        };
+        if (commits)
+            ASSERT_EQ(runner.run(body), UnitOutcome::Committed);
+        else
+            EXPECT_THROW(runner.run(body), std::runtime_error);
+    }
+
+    // A follower of one matter, counting what it is told.
+    struct Follower
+    {
+        explicit Follower(const Connection &conn, const QString &matter)
+        {
+            notices.watch(conn);
+            notices.follow(ChangeKind::Matter, matter);
+            QObject::connect(&notices, &ChangeNotices::changed, [this] { ++told; });
+        }
+        ChangeNotices notices;
+        int told = 0;
+    };
+
+    // The program left to itself until `done`, or a deadline no sound run comes near.
+    static bool leftUntil(const std::function<bool()> &done)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired()) {
+            lookForChangesNow();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    }
+
+    Connection conn;
+    CancellingHandler handler;
+};
+
+TEST_P(ChangeNoticesTest, ACommittedUnitIsToldToWhoFollowsWhatItNamedAndARolledBackOneToNobody)
+{
+    Follower a(conn, QStringLiteral("ABC001001"));
+    Follower b(conn, QStringLiteral("abc001002")); // keys compare without case
+    unitNoting({QStringLiteral("ABC001001")}, false);
+    unitNoting({QStringLiteral("ABC001002"), QStringLiteral("ABC001002")}, true);
+    ASSERT_TRUE(leftUntil([&] { return b.told > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.told, 1) << "one unit, one telling";
+    if (onServer()) {
+        EXPECT_EQ(a.told, 0) << "told in commit order: the rolled-back unit's would have come first";
+    }
+}
+
+TEST_P(ChangeNoticesTest, AUnitOfVeryManyNamesTellsEveryFollower)
+{
+    Follower other(conn, QStringLiteral("ZZZ999001"));
+    QStringList many;
+    for (int i = 0; i < 65; ++i)
+        many << QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0'));
+    unitNoting(many, true);
+    EXPECT_TRUE(leftUntil([&] { return other.told > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChangeNoticesTest, ::testing::ValuesIn(dbtest::everyStore()),
+                         dbtest::storeName);
+
+} // namespace
