@@ -1,6 +1,6 @@
 // Change notices: a unit's notes are told to the followers of what they name once it commits, never when it
-// rolls back; a unit of very many names tells everything. The cases run on each engine; a folder's files name
-// nothing, so there any commit tells every follower.
+// rolls back; a unit of very many names tells everything; a listener the server cut off comes back. The cases
+// run on each engine; a folder's files name nothing, so there any commit tells every follower.
 #include "DbTestSupport.h"
 
 #include "platform/db/ChangeNotices.h"
@@ -96,6 +96,30 @@ TEST_P(ChangeNoticesTest, AUnitOfVeryManyNamesTellsEveryFollower)
         many << QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0'));
     unitNoting(many, true);
     EXPECT_TRUE(leftUntil([&] { return other.told > 0; }));
+}
+
+TEST_P(ChangeNoticesTest, AListenerWhoseSessionTheServerEndedComesBackAndHearsTheNextUnit)
+{
+    if (!onServer())
+        GTEST_SKIP() << "a folder has no session to lose";
+    Follower a(conn, QStringLiteral("ABC001001"));
+    // This process's database is its own, so the listener found there is this one's.
+    const auto listeners = [&] {
+        return conn
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                   "WHERE application_name = ? AND datname = current_database()"),
+                    {QStringLiteral("Tolvane notices")})
+            .toInt();
+    };
+    ASSERT_TRUE(leftUntil([&] { return listeners() == 1; }));
+    conn.scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE application_name = ? AND datname = current_database()"),
+                {QStringLiteral("Tolvane notices")});
+    // Told everything once listening again: what was committed meanwhile is not known.
+    ASSERT_TRUE(leftUntil([&] { return a.told > 0; }));
+    a.told = 0;
+    unitNoting({QStringLiteral("ABC001001")}, true);
+    EXPECT_TRUE(leftUntil([&] { return a.told > 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeNoticesTest, ::testing::ValuesIn(dbtest::everyStore()),
