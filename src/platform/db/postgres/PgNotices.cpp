@@ -228,7 +228,8 @@ private:
     QSocketNotifier *notifier_ = nullptr;
     QTimer again_;
     QTimer tryLimit_;
-    bool missed_ = false;
+    // Until the first LISTEN is answered too: what was committed while it was being made is not known.
+    bool missed_ = true;
 };
 
 } // namespace
