@@ -1,6 +1,7 @@
 #include "cheques/ChequeRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Values.h"
 
@@ -15,6 +16,23 @@ int intOf(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
+// A cheque's marks are shown with its bank account's cheques.
+void noteChequeAccount(Connection &conn, qint64 idNumber)
+{
+    platform::db::noteChange(
+        conn, platform::db::ChangeKind::Account,
+        conn.scalar(QStringLiteral("SELECT Account FROM Cheques WHERE IDNumber = ?"), {idNumber}).toString());
+}
+
+// A request is shown with its matter's.
+void noteRequestMatter(Connection &conn, qint64 ident)
+{
+    platform::db::noteChange(
+        conn, platform::db::ChangeKind::Matter,
+        conn.scalar(QStringLiteral("SELECT CR_Account FROM ChequeRequest WHERE CR_Ident = ?"), {ident})
+            .toString());
+}
+
 } // namespace
 
 bool Claim_Cheque(Connection &conn, qint64 idNumber)
@@ -23,6 +41,7 @@ bool Claim_Cheque(Connection &conn, qint64 idNumber)
     const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
         claimed = conn.execute(
             QStringLiteral("UPDATE Cheques SET Printed = 1 WHERE IDNumber = ? AND Printed = 0"), {idNumber});
+        noteChequeAccount(conn, idNumber);
     });
     return outcome == UnitOutcome::Committed && claimed == 1;
 }
@@ -32,8 +51,10 @@ void Release_Cheques(Connection &conn, const QVector<qint64> &idNumbers)
     if (idNumbers.isEmpty())
         return;
     common::runRecordUnit(conn, [&](TransactionGuard &) {
-        for (qint64 id : idNumbers)
+        for (qint64 id : idNumbers) {
             conn.execute(QStringLiteral("UPDATE Cheques SET Printed = 0 WHERE IDNumber = ?"), {id});
+            noteChequeAccount(conn, id);
+        }
     });
 }
 
@@ -90,6 +111,7 @@ UnitOutcome Add_Request(Connection &conn, const RequestFields &f, const QString 
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
             {f.dateRequested, f.reference, f.details, f.payee, f.net, f.vat, f.gross, f.vatCode, requestedBy,
              f.bankAc, f.account, f.chequeType, f.notes});
+        platform::db::noteChange(conn, platform::db::ChangeKind::Matter, f.account);
     });
 }
 
@@ -133,6 +155,7 @@ RequestChange Update_Request(Connection &conn, qint64 ident, const RequestFields
         params.append(user.mayProcess ? 1 : 0);
         params.append(user.name);
         changed = conn.execute(sql + kChangeable, params);
+        noteRequestMatter(conn, ident);
     });
     if (outcome != UnitOutcome::Committed)
         return RequestChange::NotWritten;
@@ -143,6 +166,7 @@ RequestChange Delete_Unprocessed_Request(Connection &conn, qint64 ident, const R
 {
     int deleted = 0;
     const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
+        noteRequestMatter(conn, ident);
         deleted = conn.execute(QStringLiteral("DELETE FROM ChequeRequest") + kChangeable,
                                {ident, user.mayProcess ? 1 : 0, user.name});
     });
@@ -155,6 +179,7 @@ bool Delete_Request(Connection &conn, qint64 ident)
 {
     int deleted = 0;
     const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
+        noteRequestMatter(conn, ident);
         deleted = conn.execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_Ident = ?"), {ident});
     });
     return outcome == UnitOutcome::Committed && deleted == 1;
@@ -163,6 +188,7 @@ bool Delete_Request(Connection &conn, qint64 ident)
 UnitOutcome Delete_Requests(Connection &conn, const QDate &before, bool processed, bool unprocessed)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &) {
+        platform::db::noteChange(conn, platform::db::ChangeKind::Matter, QString());
         if (processed)
             conn.execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_ProcessedBy <> ? AND "
                                         "CR_DateRequested < ?"),

@@ -4,6 +4,7 @@
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Text.h"
@@ -56,6 +57,7 @@ bool Take_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proces
                     "UPDATE Bills SET UserName = ?, Process = ? WHERE MatterRef = ? AND BillNumber = ? "
                     "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
                 {common::CurrentUser, static_cast<int>(process), matter, billNumber, holder, held});
+            platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
         });
         if (outcome != UnitOutcome::Committed)
             return false;
@@ -76,6 +78,7 @@ bool Clear_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proce
                 "UPDATE Bills SET UserName = '', Process = 0 WHERE MatterRef = ? AND BillNumber = ? "
                 "AND UserName = ? AND Process = ?"),
             {matter, billNumber, common::CurrentUser, static_cast<int>(process)});
+        platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
     });
     return outcome == UnitOutcome::Committed && freed == 1;
 }

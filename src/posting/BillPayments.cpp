@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Text.h"
 #include "posting/Terms.h"
@@ -19,6 +20,7 @@ void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint
         QStringLiteral(
             "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
         {amount, matter, billNumber});
+    platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
 }
 
 void Set_Outstanding_Amounts(TransactionGuard &unit, Currency outNet, Currency outVat, qint32 transLink,

@@ -1,6 +1,7 @@
 #include "posting/CreditNote.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
@@ -82,11 +83,12 @@ void Negate_Bill_Item_Numbers(TransactionGuard &unit, qint32 transLink)
 void Update_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
                              Currency amount, bool cancelling)
 {
-    if (cancelling)
+    if (cancelling) {
         unit.connection().execute(QStringLiteral("UPDATE Bills SET Outstanding = 0, BillNumber = -BillNumber "
                                                  "WHERE MatterRef = ? AND BillNumber = ?"),
                                   {matter, billNumber});
-    else
+        platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
+    } else
         Reduce_Bill_Outstanding(unit, matter, billNumber, amount);
 }
 

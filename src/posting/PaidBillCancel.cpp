@@ -1,6 +1,7 @@
 #include "posting/PaidBillCancel.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
@@ -168,6 +169,7 @@ PaidBillCancelResult Post_Bill_Cancellation(const PaidBillCancelEntry &entry, Co
 
             c.execute(QStringLiteral("UPDATE Bills SET Canceled = ? WHERE MatterRef = ? AND BillNumber = ?"),
                       {true, entry.matter, entry.billNumber});
+            platform::db::noteChange(c, platform::db::ChangeKind::Matter, entry.matter);
         });
     } catch (const platform::runtime::Error &e) {
         result.rolledBackBy(e);

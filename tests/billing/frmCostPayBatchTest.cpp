@@ -4,10 +4,15 @@
 
 #include "billing/windows/frmCostPayBatch.h"
 #include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "platform/db/ChangeNotices.h"
 #include "posting/BillFixture.h"
+#include "posting/BillPayments.h"
 #include "posting/BillPosting.h"
 #include "support/WidgetDriver.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +90,46 @@ TEST_F(CostPayBatchWindowTest, ARangeWithoutOutstandingBillsSaysSo)
     ASSERT_EQ(w->lsvBillList->topLevelItemCount(), 1);
     EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(4),
               QStringLiteral("No outstanding bills in this date range "));
+}
+
+// Another workstation's payment of one bill shows in the list with nothing pressed; what was put against the
+// other bill and the box being typed into keep what they hold.
+TEST_F(CostPayBatchWindowTest, ABillPaidElsewhereShowsAndWhatIsTypedStays)
+{
+    auto *w = showChild<frmCostPayBatch>();
+    enterBox(w->txtDate_0, QStringLiteral("01/06/2026"));
+    enterBox(w->txtDate_1, QStringLiteral("30/06/2026"));
+    focusTo(w->txtDate_0);
+    ASSERT_EQ(w->lsvBillList->topLevelItemCount(), 2);
+    QTreeWidgetItem *first = w->lsvBillList->topLevelItem(0);
+    const qint16 second = w->lsvBillList->topLevelItem(1)->text(1).toShort();
+    first->setText(6, QStringLiteral("50.00"));
+    w->lsvBillList->setCurrentItem(first);
+    ASSERT_TRUE(focusTo(w->txtTotal));
+    typeAhead(QStringLiteral("12.5"));
+
+    platform::db::Connection other;
+    other.open(common::DataConnection.filePath());
+    ASSERT_EQ(common::runRecordUnit(other,
+                                    [&](platform::db::TransactionGuard &unit) {
+                                        posting::Reduce_Bill_Outstanding(unit, kMatter, second, cents(2000));
+                                    }),
+              platform::db::UnitOutcome::Committed);
+    const auto paidShows = [&] {
+        return w->lsvBillList->topLevelItemCount() == 2 &&
+               w->lsvBillList->topLevelItem(1)->text(5) == QStringLiteral("97.50");
+    };
+    const QDeadlineTimer deadline(30000);
+    while (!paidShows() && !deadline.hasExpired()) {
+        platform::db::lookForChangesNow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    other.close();
+    ASSERT_TRUE(paidShows());
+    EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(6), QStringLiteral("50.00"));
+    EXPECT_EQ(w->lsvBillList->currentItem(), w->lsvBillList->topLevelItem(0));
+    EXPECT_EQ(w->txtTotal->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(testsupport::focused(), w->txtTotal);
 }
 
 } // namespace

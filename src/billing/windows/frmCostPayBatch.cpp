@@ -15,6 +15,7 @@
 #include "posting/windows/AccountPanels.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/KeyPress.h"
 #include "widgets/TabCycle.h"
 #include "widgets/frmMonthView.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,7 +247,38 @@ bool frmCostPayBatch::Form_Load()
     for (QWidget *w : std::initializer_list<QWidget *>{Frame2, Frame3, Frame4, Frame5, cmdUpdateLedgers})
         w->setEnabled(false);
     TransDate = platform::runtime::today();
+    // Any matter's bill may come into the range, be paid or be cancelled elsewhere.
+    widgets::followChanges(*this, [this] { Read_Bills_Again(); })->follow(platform::db::ChangeKind::Matter);
     return true;
+}
+
+void frmCostPayBatch::Form_Activate()
+{
+    Read_Bills_Again();
+}
+
+// The list read again as the data stands, each bill keeping what was put against it and the current row
+// staying on its bill; the boxes are left as typed.
+void frmCostPayBatch::Read_Bills_Again()
+{
+    if (!BillsRead)
+        return;
+    const auto billOf = [](const QTreeWidgetItem *item) { return item->text(0) + u'\n' + item->text(1); };
+    QHash<QString, QString> paid;
+    for (int i = 0; i < lsvBillList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lsvBillList->topLevelItem(i);
+        paid.insert(billOf(item), item->text(6));
+    }
+    const QString current = lsvBillList->currentItem() ? billOf(lsvBillList->currentItem()) : QString();
+    Load_Outstanding_Bills();
+    for (int i = 0; i < lsvBillList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvBillList->topLevelItem(i);
+        const QString bill = billOf(item);
+        if (paid.contains(bill))
+            item->setText(6, paid.value(bill));
+        if (!current.isEmpty() && bill == current)
+            lsvBillList->setCurrentItem(item);
+    }
 }
 
 void frmCostPayBatch::Set_Batch_Bill_Columns()
@@ -282,6 +315,7 @@ bool frmCostPayBatch::txtDate_Validate(int index)
 
 void frmCostPayBatch::Load_Outstanding_Bills()
 {
+    BillsRead = true;
     Frame1->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{Frame2, Frame3, Frame4, Frame5})
         w->setEnabled(true);

@@ -55,17 +55,20 @@ public:
 
 protected:
     bool Form_Load() override;
+    void Form_Activate() override;
     // Tab stays within the window (widgets/TabCycle.h).
     bool focusNextPrevChild(bool next) override;
 
 private:
     void Set_Batch_Bill_Columns();
     void Load_Outstanding_Bills();
+    void Read_Bills_Again();
     bool txtDate_Validate(int index);
     bool bankValidate(QLineEdit *box, QLabel *name, const QString &from, const QString &to, bool optional);
     bool txtTransDate_Validate();
 
     QDate TransDate;
+    bool BillsRead = false;
 };
 
 } // namespace billing

@@ -36,9 +36,11 @@ public:
 
 protected:
     bool Form_Load() override;
+    void Form_Activate() override;
 
 private:
     void Load_List();
+    void Read_List_Again();
     void Clear_Entry();
     void Show_Request_Mode();
     void setType(const QString &type);

@@ -22,6 +22,7 @@
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
+#include "widgets/FreshFigures.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/frmMonthView.h"
@@ -200,7 +201,25 @@ bool frmRequestProcess::Form_Load()
     switchList(true);
     Clear_Request();
     widgets::Keep_Columns_Fitted(*DataGrid1);
+    platform::db::ChangeNotices *notices = widgets::followChanges(*this, [this] { Read_List_Again(); });
+    notices->follow(platform::db::ChangeKind::Matter);
     return true;
+}
+
+void frmRequestProcess::Form_Activate()
+{
+    Read_List_Again();
+}
+
+// The list as the data stands, staying on the request it was on; the boxes keep what is typed.
+void frmRequestProcess::Read_List_Again()
+{
+    const qint64 current =
+        DataGrid1->currentItem() ? DataGrid1->currentItem()->data(0, Qt::UserRole).toLongLong() : 0;
+    Load_List();
+    for (int i = 0; i < DataGrid1->topLevelItemCount(); ++i)
+        if (DataGrid1->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == current)
+            DataGrid1->setCurrentItem(DataGrid1->topLevelItem(i));
 }
 
 void frmRequestProcess::switchList(bool unprocessed)

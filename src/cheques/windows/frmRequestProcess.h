@@ -31,9 +31,11 @@ public:
 
 protected:
     bool Form_Load() override;
+    void Form_Activate() override;
 
 private:
     void Load_List();
+    void Read_List_Again();
     void switchList(bool unprocessed);
     // Re-reads the list; true when the request is in it (and made current).
     bool findRequest(qint64 ident);

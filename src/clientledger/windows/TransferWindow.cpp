@@ -14,6 +14,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/Codes.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
+#include <utility>
 
 namespace clientledger {
 
@@ -110,7 +113,18 @@ bool TransferWindow::txtTransGross_Validate()
 
 void TransferWindow::Form_Activate()
 {
-    Refresh_Balances();
+    if (!balances_) {
+        balances_ = new posting::FreshBalances(*this);
+        for (const auto &[box, balance] :
+             {std::pair{txtBankAccount1, labBankBalance1}, std::pair{txtBankAccount2, labBankBalance2}})
+            if (box && balance)
+                balances_->nominal(box, balance, kBalanceFormat);
+        for (const auto &[box, balance, type] : {std::tuple{txtTrans1, labMatBalance1, labBalType1},
+                                                 std::tuple{txtTrans2, labMatBalance2, labBalType2}})
+            if (box && balance)
+                balances_->matter(box, balance, type);
+    }
+    balances_->readAgain();
 }
 
 void TransferWindow::Refresh_Balances()

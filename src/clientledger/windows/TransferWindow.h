@@ -11,6 +11,10 @@
 #include <QString>
 #include <optional>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace clientledger {
 
 class TransferWindow : public platform::ui::Form
@@ -56,7 +60,8 @@ public:
     QPushButton *cmdAbandon = nullptr;
 
 protected:
-    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    // Another workstation may have moved the balances shown meanwhile: they are read again, and as a change
+    // notice names an account a box holds.
     void Form_Activate() override;
     // The balances of both sides' bank accounts and matters as they stand now; before a posting's check.
     void Refresh_Balances();
@@ -84,6 +89,9 @@ protected:
     void Warn_Amount(QString &warnings);
 
     bool DateChecked = false;
+
+private:
+    posting::FreshBalances *balances_ = nullptr;
 };
 
 } // namespace clientledger

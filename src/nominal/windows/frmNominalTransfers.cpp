@@ -18,6 +18,7 @@
 #include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
@@ -191,7 +192,12 @@ bool frmNominalTransfers::Check_Entry()
 
 void frmNominalTransfers::Form_Activate()
 {
-    Refresh_Balances();
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->nominal(txtBankAccount1, labBankBalance1, kBalanceFormat);
+        balances->nominal(txtBankAccount2, labBankBalance2, kBalanceFormat);
+    }
+    balances->readAgain();
 }
 
 void frmNominalTransfers::Refresh_Balances()

@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace nominal {
 
 class frmNominalTransfers : public platform::ui::Form
@@ -25,7 +29,8 @@ public:
 
 protected:
     bool Form_Load() override;
-    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    // Another workstation may have moved the balances shown meanwhile: they are read again, and as a change
+    // notice names an account a box holds.
     void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
@@ -38,6 +43,7 @@ private:
 
     QDate LastTransDate;
     bool DateChecked = false;
+    posting::FreshBalances *balances = nullptr;
 };
 
 } // namespace nominal

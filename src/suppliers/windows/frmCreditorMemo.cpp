@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
+#include "posting/windows/FreshBalances.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "suppliers/SupplierLedger.h"
@@ -186,6 +187,15 @@ void frmCreditorMemo::Clear_Memo_Entry()
     labBalance->clear();
     txtTransDetails->setText(QStringLiteral("Memo"));
     txtTransDate->setText(EntryDate.toString(kMemoDate));
+}
+
+void frmCreditorMemo::Form_Activate()
+{
+    if (!balances) {
+        balances = new posting::FreshBalances(*this);
+        balances->supplier(txtTrans, labBalance, balanceText);
+    }
+    balances->readAgain();
 }
 
 } // namespace suppliers

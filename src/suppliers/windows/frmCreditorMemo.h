@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+namespace posting {
+class FreshBalances;
+}
+
 namespace suppliers {
 
 class frmCreditorMemo : public platform::ui::Form
@@ -30,6 +34,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The supplier's balance read again, and as a change notice names the supplier the box holds.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
@@ -38,6 +44,8 @@ private:
     void cmdUpdateLedgers_Click();
     void Clear_Memo_Entry();
     bool mayPost() const;
+
+    posting::FreshBalances *balances = nullptr;
 };
 
 } // namespace suppliers

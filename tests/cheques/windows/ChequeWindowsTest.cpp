@@ -1,6 +1,7 @@
 // The cheque windows as a user meets them: each checks its own right when it opens, whatever opened it; the
 // printer choice closed by its frame prints nothing; the settings boxes keep their ranges; a request that
-// another user processed cannot be changed from the matter, nor posted again from the processing window.
+// another user processed cannot be changed from the matter, nor posted again from the processing window;
+// the processing list follows requests raised elsewhere.
 #include "PostingFixture.h"
 
 #include "cheques/ChequeRecords.h"
@@ -13,6 +14,7 @@
 #include "cheques/windows/frmRequestCheque.h"
 #include "cheques/windows/frmRequestDelete.h"
 #include "cheques/windows/frmRequestProcess.h"
+#include "platform/db/ChangeNotices.h"
 #include "platform/printer/Printer.h"
 #include "posting/Writers.h"
 #include "reportout/PrintFile.h"
@@ -24,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -341,6 +344,44 @@ TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserToo
     messages().verifyAllUsed();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BP'")), 0);
     EXPECT_EQ(officeBalance(kM1), Currency());
+    w->unload();
+    delete w;
+}
+
+// Another workstation's request shows in the processing list with nothing pressed; the request being
+// processed stays current and its boxes keep what is typed.
+TEST_F(ChequeWindowsTest, TheProcessingListFollowsARequestRaisedElsewhere)
+{
+    const qint64 ident = raise(QStringLiteral("BOB"));
+    auto *w = new frmRequestProcess;
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_EQ(w->DataGrid1->topLevelItemCount(), 1);
+    w->DataGrid1->setCurrentItem(w->DataGrid1->topLevelItem(0));
+    emit w->DataGrid1->itemDoubleClicked(w->DataGrid1->topLevelItem(0), 0);
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    testsupport::typeAhead(QStringLiteral("765"));
+
+    platform::db::Connection other;
+    other.open(conn().filePath());
+    RequestFields f;
+    f.dateRequested = QDate(2026, 5, 1);
+    f.details = QStringLiteral("Search fee");
+    f.gross = f.net = Currency::fromUnits(20);
+    f.account = kM1;
+    f.chequeType = kOfficeCheque;
+    ASSERT_EQ(Add_Request(other, f, QStringLiteral("CAT")), platform::db::UnitOutcome::Committed);
+    const QDeadlineTimer deadline(30000);
+    while (w->DataGrid1->topLevelItemCount() < 2 && !deadline.hasExpired()) {
+        platform::db::lookForChangesNow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    other.close();
+    ASSERT_EQ(w->DataGrid1->topLevelItemCount(), 2);
+    ASSERT_NE(w->DataGrid1->currentItem(), nullptr);
+    EXPECT_EQ(w->DataGrid1->currentItem()->data(0, Qt::UserRole).toLongLong(), ident);
+    EXPECT_EQ(w->txtBankAccount->text(), QStringLiteral("765"));
+    EXPECT_EQ(testsupport::focused(), w->txtBankAccount);
     w->unload();
     delete w;
 }
