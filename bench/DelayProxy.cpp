@@ -127,8 +127,9 @@ struct DelayProxy::Link
                 }
                 qsizetype sent = 0;
                 while (sent < chunk.bytes.size()) {
-                    const ssize_t n =
-                        ::write(to, chunk.bytes.constData() + sent, size_t(chunk.bytes.size() - sent));
+                    // A side that has gone (a session closed mid-answer) is an end, not a signal.
+                    const ssize_t n = ::send(to, chunk.bytes.constData() + sent,
+                                             size_t(chunk.bytes.size() - sent), MSG_NOSIGNAL);
                     if (n < 0 && errno == EINTR)
                         continue;
                     if (n <= 0) {
