@@ -31,13 +31,13 @@ class PgEngine final : public Engine
     // One trip's attempt, and what its sender knew of a fault it met.
     struct Trip
     {
-        bool again = false;           // sent again on a new session
-        bool plain = false;           // sent again without its plan
-        std::optional<PgStage> stage; // where the fault came, where the sender knows better than the loop
-        bool rowsHanded = false;      // its reader had rows before the fault
-        bool prepared = false;        // sent by the name of a plan the server no longer takes
-        bool lockHad = false;         // the unit's first trip had the office's lock when it failed
-        bool officeHeld = false;      // the unit's lock was due: due again when its first trip goes again
+        bool again = false;               // sent again on a new session
+        bool plain = false;               // sent again without its plan
+        PgStage stage = PgStage::Outside; // where the fault came: the loop's, unless the sender knows better
+        bool rowsHanded = false;          // its reader had rows before the fault
+        bool prepared = false;            // sent by the name of a plan the server no longer takes
+        bool lockHad = false;             // the unit's first trip had the office's lock when it failed
+        bool officeHeld = false;          // the unit's lock was due: due again when its first trip goes again
     };
 
     // The program's frequent statements are prepared once on the connection: from the second time one is
@@ -136,12 +136,12 @@ private:
         using Answer = decltype(send(std::declval<Trip &>()));
         Trip trip;
         for (;;) {
-            trip.stage.reset();
+            trip.stage = stage;
             trip.rowsHanded = trip.prepared = trip.lockHad = false;
             try {
                 return send(trip);
             } catch (const DbError &error) {
-                const PgStage at = trip.stage.value_or(stage);
+                const PgStage at = trip.stage;
                 const PgNext next =
                     trip.again || trip.plain
                         ? PgNext::Told
