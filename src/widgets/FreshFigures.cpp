@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace widgets {
 
@@ -41,6 +42,15 @@ platform::db::ChangeNotices *followChanges(platform::ui::Form &window, std::func
     window.on(notices, &platform::db::ChangeNotices::changed, read);
     window.on(held, &QTimer::timeout, read);
     return notices;
+}
+
+void readKeepingCurrent(QTreeWidget &list, const std::function<void()> &load)
+{
+    const qint64 current = list.currentItem() ? list.currentItem()->data(0, Qt::UserRole).toLongLong() : 0;
+    load();
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        if (list.topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == current)
+            list.setCurrentItem(list.topLevelItem(i));
 }
 
 } // namespace widgets

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QTreeWidget;
+
 namespace platform::ui {
 class Form;
 }
@@ -18,5 +20,9 @@ namespace widgets {
 // a modal window or a pop-up is up (it waits for them to close, so no handler finds its list changed under
 // it) nor while the window is hidden.
 platform::db::ChangeNotices *followChanges(platform::ui::Form &window, std::function<void()> readAgain);
+
+// `load` fills `list` again; the row that was current (by the number its first column keeps as its user
+// data) is current again, so a re-read leaves the user on the entry they were on.
+void readKeepingCurrent(QTreeWidget &list, const std::function<void()> &load);
 
 } // namespace widgets

@@ -214,12 +214,7 @@ void frmRequestProcess::Form_Activate()
 // The list as the data stands, staying on the request it was on; the boxes keep what is typed.
 void frmRequestProcess::Read_List_Again()
 {
-    const qint64 current =
-        DataGrid1->currentItem() ? DataGrid1->currentItem()->data(0, Qt::UserRole).toLongLong() : 0;
-    Load_List();
-    for (int i = 0; i < DataGrid1->topLevelItemCount(); ++i)
-        if (DataGrid1->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == current)
-            DataGrid1->setCurrentItem(DataGrid1->topLevelItem(i));
+    widgets::readKeepingCurrent(*DataGrid1, [this] { Load_List(); });
 }
 
 void frmRequestProcess::switchList(bool unprocessed)
