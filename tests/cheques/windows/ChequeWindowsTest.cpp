@@ -78,6 +78,18 @@ protected:
         Add_Request(conn(), f, by);
         return conn().scalar(QStringLiteral("SELECT MAX(CR_Ident) FROM ChequeRequest")).toLongLong();
     }
+    // The processing window open on the one request raised, that request taken up to be processed.
+    static frmRequestProcess *processingTheRequest()
+    {
+        auto *w = new frmRequestProcess;
+        EXPECT_TRUE(w->showModeless());
+        EXPECT_EQ(w->DataGrid1->topLevelItemCount(), 1);
+        if (QTreeWidgetItem *first = w->DataGrid1->topLevelItem(0)) {
+            w->DataGrid1->setCurrentItem(first);
+            emit w->DataGrid1->itemDoubleClicked(first, 0);
+        }
+        return w;
+    }
     template <class W> static bool opens()
     {
         auto *w = new W;
@@ -327,11 +339,8 @@ TEST_F(ChequeWindowsTest, ARequestProcessedMeanwhileIsNotChangedFromTheMatter)
 TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserTookIt)
 {
     const qint64 ident = raise(QStringLiteral("BOB"));
-    auto *w = new frmRequestProcess;
-    ASSERT_TRUE(w->showModeless());
-    ASSERT_EQ(w->DataGrid1->topLevelItemCount(), 1);
-    w->DataGrid1->setCurrentItem(w->DataGrid1->topLevelItem(0));
-    emit w->DataGrid1->itemDoubleClicked(w->DataGrid1->topLevelItem(0), 0);
+    auto *w = processingTheRequest();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(focusTo(w->txtBankAccount));
     typeText(w->txtBankAccount, QStringLiteral("7650"));
     if (const QString shots = qEnvironmentVariable("TOLVANE_SHOT_DIR"); !shots.isEmpty())
@@ -353,11 +362,8 @@ TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserToo
 TEST_F(ChequeWindowsTest, TheProcessingListFollowsARequestRaisedElsewhere)
 {
     const qint64 ident = raise(QStringLiteral("BOB"));
-    auto *w = new frmRequestProcess;
-    ASSERT_TRUE(w->showModeless());
-    ASSERT_EQ(w->DataGrid1->topLevelItemCount(), 1);
-    w->DataGrid1->setCurrentItem(w->DataGrid1->topLevelItem(0));
-    emit w->DataGrid1->itemDoubleClicked(w->DataGrid1->topLevelItem(0), 0);
+    auto *w = processingTheRequest();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(testsupport::showActive(w));
     ASSERT_TRUE(focusTo(w->txtBankAccount));
     testsupport::typeAhead(QStringLiteral("765"));

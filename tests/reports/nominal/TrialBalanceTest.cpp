@@ -30,6 +30,14 @@ protected:
         EXPECT_TRUE(w->showModeless());
         return *w;
     }
+    // To date: the window asks nothing but its warning that only this year's data counts.
+    void chooseToDate(frmNR_TrialBalance &tb, const QString &date)
+    {
+        testsupport::click(tb.optDate);
+        tb.txtDate->setText(date);
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Only data from the current financial year will be included."));
+    }
     // The four totals of the last row.
     QStringList totals() const { return lastRow().filled(); }
     QPointer<frmNR_TrialBalance> w;
@@ -161,10 +169,7 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
         } else if (basis == QLatin1String("Opening")) {
             testsupport::click(tb.optOpening);
         } else if (basis == QLatin1String("To Date")) {
-            testsupport::click(tb.optDate);
-            tb.txtDate->setText(QStringLiteral("30/06/2026"));
-            messages().answer(MsgResult::vbOK,
-                              QStringLiteral("Only data from the current financial year will be included."));
+            chooseToDate(tb, QStringLiteral("30/06/2026"));
         }
         build(tb);
         messages().verifyAllUsed();
@@ -192,10 +197,7 @@ TEST_F(TrialBalanceTest, ToDateAddsALineWhateverTheCaseOfItsCodeOrSide)
     // Beyond the date, whatever its case.
     post(4, QStringLiteral("2026-07-01"), QStringLiteral("OR"), 5000, 0, {{"76cd", "D"}, {"10ab", "C"}});
     frmNR_TrialBalance &tb = open();
-    testsupport::click(tb.optDate);
-    tb.txtDate->setText(QStringLiteral("30/06/2026"));
-    messages().answer(MsgResult::vbOK,
-                      QStringLiteral("Only data from the current financial year will be included."));
+    chooseToDate(tb, QStringLiteral("30/06/2026"));
     build(tb);
     messages().verifyAllUsed();
     EXPECT_EQ(accountRows(), (QVector<QStringList>{{"10AB", "Fees", "", "290.00"},
