@@ -67,15 +67,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PostingTest::TearDown();
     }
-    static qint64 raise(const QString &by)
+    // An office cheque request for the first matter.
+    static RequestFields request(const QDate &on, const QString &details, int pounds)
     {
         RequestFields f;
-        f.dateRequested = QDate(2026, 6, 1);
-        f.details = QStringLiteral("Fee");
-        f.gross = f.net = Currency::fromUnits(10);
+        f.dateRequested = on;
+        f.details = details;
+        f.gross = f.net = Currency::fromUnits(pounds);
         f.account = kM1;
         f.chequeType = kOfficeCheque;
-        Add_Request(conn(), f, by);
+        return f;
+    }
+    static qint64 raise(const QString &by)
+    {
+        Add_Request(conn(), request(QDate(2026, 6, 1), QStringLiteral("Fee"), 10), by);
         return conn().scalar(QStringLiteral("SELECT MAX(CR_Ident) FROM ChequeRequest")).toLongLong();
     }
     // The processing window open on the one request raised, that request taken up to be processed.
@@ -370,13 +375,9 @@ TEST_F(ChequeWindowsTest, TheProcessingListFollowsARequestRaisedElsewhere)
 
     platform::db::Connection other;
     other.open(conn().filePath());
-    RequestFields f;
-    f.dateRequested = QDate(2026, 5, 1);
-    f.details = QStringLiteral("Search fee");
-    f.gross = f.net = Currency::fromUnits(20);
-    f.account = kM1;
-    f.chequeType = kOfficeCheque;
-    ASSERT_EQ(Add_Request(other, f, QStringLiteral("CAT")), platform::db::UnitOutcome::Committed);
+    ASSERT_EQ(Add_Request(other, request(QDate(2026, 5, 1), QStringLiteral("Search fee"), 20),
+                          QStringLiteral("CAT")),
+              platform::db::UnitOutcome::Committed);
     const QDeadlineTimer deadline(30000);
     while (w->DataGrid1->topLevelItemCount() < 2 && !deadline.hasExpired()) {
         platform::db::lookForChangesNow();
