@@ -104,9 +104,9 @@ std::shared_ptr<NoticeSource> sourceFor(const QString &location)
     auto &all = sources();
     if (std::shared_ptr<NoticeSource> kept = all.value(location).lock())
         return kept;
-    std::shared_ptr<NoticeSource> made(dataKeptInFolder(location)
-                                           ? std::unique_ptr<NoticeSource>(new FolderSource(location))
-                                           : makePgNoticeSource(location));
+    std::shared_ptr<NoticeSource> made(storeTraits(location).tellsChangesByNotice
+                                           ? makePgNoticeSource(location)
+                                           : std::unique_ptr<NoticeSource>(new FolderSource(location)));
     all.insert(location, made);
     return made;
 }
@@ -135,7 +135,7 @@ void noteChange(Connection &conn, ChangeKind kind, const QString &key)
 
 void sendChangeNotices(Connection &conn)
 {
-    if (!conn.inWritingUnit() || dataKeptInFolder(conn.filePath()))
+    if (!conn.inWritingUnit() || !storeTraits(conn.filePath()).tellsChangesByNotice)
         return;
     UnitChanges &changes = conn.unitCheck<UnitChanges>();
     if (!changes.everything && changes.entries.isEmpty())

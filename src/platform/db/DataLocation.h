@@ -24,6 +24,9 @@ struct StoreTraits
     // Its connection can be lost and made again by the next action: a lost connection ends nothing, and a
     // unit whose COMMIT went unanswered is asked about once the store answers again.
     bool canLoseConnection = false;
+    // What a unit changes is told to every workstation as the unit commits (a notice naming it), rather
+    // than found by looking at the store's change counter, which names nothing.
+    bool tellsChangesByNotice = false;
 };
 StoreTraits storeTraits(const QString &location);
 

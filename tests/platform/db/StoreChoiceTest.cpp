@@ -54,6 +54,7 @@ TEST(DbStoreChoice, EachStoreAnswersEachQuestion)
         {"the practice's files share one session", &StoreTraits::filesShareOneSession, true},
         {"lists programs at their login window", &StoreTraits::listsProgramsAtLoginWindow, true},
         {"can lose its connection", &StoreTraits::canLoseConnection, true},
+        {"tells what a unit changed by a notice", &StoreTraits::tellsChangesByNotice, true},
     };
     for (const auto &q : questions) {
         SCOPED_TRACE(q.question);

@@ -48,7 +48,8 @@ public:
                 .wholesaleTaskIsOneUnit = true,
                 .filesShareOneSession = true,
                 .listsProgramsAtLoginWindow = true,
-                .canLoseConnection = true};
+                .canLoseConnection = true,
+                .tellsChangesByNotice = true};
     }
 
     bool dataFileExists(const QString &location) const override

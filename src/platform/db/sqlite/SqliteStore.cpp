@@ -39,7 +39,8 @@ public:
                 .wholesaleTaskIsOneUnit = false,
                 .filesShareOneSession = false,
                 .listsProgramsAtLoginWindow = false,
-                .canLoseConnection = false};
+                .canLoseConnection = false,
+                .tellsChangesByNotice = false};
     }
 
     bool dataFileExists(const QString &location) const override { return QFileInfo(location).isFile(); }
