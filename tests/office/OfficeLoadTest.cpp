@@ -446,6 +446,13 @@ const bool workstationRegistered =
         const Role role = static_cast<Role>(ws);
         int lost = 0;
         for (int b = first; b < kBatches; ++b) {
+            // The last batch waits until the test has made every fault it meant to: a workstation that
+            // finished first would leave a stop with nothing to cut.
+            if (b == kBatches - 1) {
+                testsupport::peerSay(QStringLiteral("last"));
+                if (testsupport::peerListen() != QStringLiteral("finish"))
+                    return 1;
+            }
             bool gone = false;
             const int lostBefore = answers.lostSaid;
             try {
@@ -565,6 +572,7 @@ struct Workstation
     int life = 0;
     int nextBatch = 0;
     bool done = false;
+    bool atLast = false;         // waiting to be let post its last batch
     bool killedWhenDone = false; // its last lines were on their way when the kill came
     std::unique_ptr<SecondProcess> process;
 };
@@ -663,6 +671,8 @@ protected:
             notPosted.append({f.at(1), 0, f.at(2), f.at(3), f.at(4)});
         } else if (f.value(0) == QStringLiteral("batch")) {
             w.nextBatch = f.value(1).toInt() + 1;
+        } else if (f.value(0) == QStringLiteral("last")) {
+            w.atLast = true;
         } else if (f.value(0) == QStringLiteral("done") && f.size() == 5) {
             w.done = true;
             questions += f.at(1).toInt();
@@ -792,6 +802,7 @@ void OfficeLoad::run(const Faults &faults)
                     ++kills;
                     killedBatches.insert(QStringLiteral("W%1L%2B%3").arg(w.ws).arg(w.life).arg(w.nextBatch));
                     ++w.life;
+                    w.atLast = false;
                     w.process = startWorkstation(w);
                     ASSERT_FALSE(HasFailure());
                     w.process->writeLine(QStringLiteral("go"));
@@ -810,6 +821,12 @@ void OfficeLoad::run(const Faults &faults)
             QThread::msleep(1500);
             ASSERT_TRUE(OwnServer::start());
         }
+        if (killAt.isEmpty() && stopAt.isEmpty())
+            for (Workstation &w : workstations)
+                if (w.atLast) {
+                    w.atLast = false;
+                    w.process->writeLine(QStringLiteral("finish"));
+                }
     }
     for (auto &r : readers)
         r->writeLine(QStringLiteral("stop"));
