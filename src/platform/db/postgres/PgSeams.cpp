@@ -41,6 +41,11 @@ void countTrip()
     ++statementCount().trips;
 }
 
+void countSync()
+{
+    ++statementCount().syncs;
+}
+
 PGresult *execCounted(PGconn *conn, const char *sql)
 {
     countTrip();
@@ -64,6 +69,8 @@ void tellWatcher(const QByteArray &text, const BoundValues &bound)
         return;
     ServerStatement sent;
     sent.text = text;
+    sent.trip = statementCount().trips.load();
+    sent.sync = statementCount().syncs.load();
     for (std::size_t i = 0; i < bound.types.size(); ++i) {
         sent.types.push_back(bound.types[i]);
         sent.values.push_back(bound.values[i] ? std::optional(bound.data[i]) : std::nullopt);
