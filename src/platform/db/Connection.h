@@ -156,7 +156,7 @@ public:
     // next writing unit begins; empty otherwise.
     UnitInDoubt unitInDoubt() const;
     // Asks the server again what became of a unit left in doubt, connecting again if need be (for
-    // OpenSettings::serverBackMs, asking nobody to wait). Unknown on a folder. Never throws a DbError.
+    // OpenSettings::server.serverBackMs, asking nobody to wait). Unknown on a folder. Never throws a DbError.
     UnitFate fateOf(const UnitInDoubt &unit);
 
     // For the layer itself and its tests.

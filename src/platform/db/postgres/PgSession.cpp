@@ -67,7 +67,7 @@ void PgEngine::open(const QString &location, bool create)
     session_.lockDelay = QRandomGenerator::global()->bounded(90, 140);
     session_.lockRetries = std::max(1, settings.lockRetries);
     const ServerPlace place = serverPlaceOf(location);
-    const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
+    const QByteArray uri = withClientBounds(place.server, settings.server.stalledHolderMs).toUtf8();
     // An index read costs the server little more than a table's (its pages are mostly in memory):
     // at the default cost the planner took whole-table scans for a matter's or a client's rows.
     // No read of a session takes the server's other cores: an office's server has other users, and
@@ -75,9 +75,9 @@ void PgEngine::open(const QString &location, bool create)
     // server where the index in the matter's order gives them in 45 ms at a million transactions.
     QByteArray options =
         sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
-    options += stallBoundOptions(settings.stalledHolderMs);
-    session_.stalledHolderMs = std::max(1, settings.stalledHolderMs);
-    session_.serverBackMs = std::max(0, settings.serverBackMs);
+    options += stallBoundOptions(settings.server.stalledHolderMs);
+    session_.stalledHolderMs = std::max(1, settings.server.stalledHolderMs);
+    session_.serverBackMs = std::max(0, settings.server.serverBackMs);
     session_.busyWaitMs = settings.busyWaitMs;
     // The URI first; what follows it overrides what it says of these.
     const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};

@@ -574,17 +574,17 @@ struct SqliteFile
         lockDelay = QRandomGenerator::global()->bounded(90, 140);
         busyWait = settings.busyWaitMs;
         lockRetries = std::max(1, settings.lockRetries);
-        walTruncatePages = std::max(1, settings.walTruncatePages);
+        walTruncatePages = std::max(1, settings.folder.walTruncatePages);
         walTruncateAt = walTruncatePages;
-        walLimitPages = std::max(walTruncatePages, settings.walLimitPages);
+        walLimitPages = std::max(walTruncatePages, settings.folder.walLimitPages);
         walLimitAt = walLimitPages;
 
         // The folder's journal, and whether this program can use it, before SQLite reads the file (a WAL
         // file makes it open the WAL's shared memory at once).
         const QString folder = info.absolutePath();
-        const bool local =
-            settings.journal == OpenSettings::Journal::Wal ||
-            (settings.journal == OpenSettings::Journal::ByFolder && !platform::files::isOnNetwork(folder));
+        const bool local = settings.folder.journal == FolderSettings::Journal::Wal ||
+                           (settings.folder.journal == FolderSettings::Journal::ByFolder &&
+                            !platform::files::isOnNetwork(folder));
         const std::optional<OnFile> openHere = journalOpenHere(path);
         const OnFile onFile = openHere ? *openHere : journalOnFile(path);
         const std::optional<FolderJournal> marked = readMarker(folder);
