@@ -248,11 +248,9 @@ bool PgEngine::standsForAnotherComputer() const
 // wait: a task of another workstation that came in between keeps it, as one that ran before it would).
 void PgEngine::letGoPracticeShare()
 {
-    if (!session_.practiceShared || !session_.conn || PQstatus(session_.conn) != CONNECTION_OK)
+    if (!session_.practiceShared || !session_.conn)
         return;
-    fetchOpenReads();
-    PQclear(
-        execCounted(session_.conn, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+    cleanUp("SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")");
     session_.practiceShared = false;
 }
 
@@ -269,10 +267,8 @@ void PgEngine::takePracticeShareAgain()
 
 void PgEngine::releaseOfficeLock()
 {
-    if (unit_.officeHeld && session_.conn && PQstatus(session_.conn) == CONNECTION_OK) {
-        fetchOpenReads();
-        PQclear(execCounted(session_.conn, QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff()));
-    }
+    if (unit_.officeHeld && session_.conn)
+        cleanUp(QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff());
     unit_.officeHeld = false;
 }
 
@@ -341,21 +337,37 @@ bool PgEngine::reconnect()
     return true;
 }
 
-void PgEngine::resetLockTimeoutQuietly()
+// Sent on this session alone, never on a new one (it has nothing to undo), its answers read to the end
+// and its fault left to PgRecovery, which tells none of them over what its caller tells.
+void PgEngine::cleanUp(const QByteArray &sql)
 {
-    if (session_.conn && PQstatus(session_.conn) == CONNECTION_OK) {
+    if (!session_.conn)
+        return;
+    sending(PgStage::CleanUp, [&](Trip &) {
+        if (dropped())
+            throw lostOrNotOpen();
         fetchOpenReads();
-        PQclear(execCounted(session_.conn, "RESET lock_timeout"));
-    }
+        aboutToSend();
+        tellWatcher(sql, BoundValues({}, kPgText));
+        countTrip();
+        if (!PQsendQuery(session_.conn, sql.constData()))
+            throw lostOrNotOpen();
+        std::optional<DbError> failed;
+        while (PGresult *next = PQgetResult(session_.conn)) {
+            const PgResult r = adoptResult(next);
+            if (!failed && !pgAnswered(r.get()))
+                failed = errorOf(r.get());
+        }
+        if (failed)
+            throw *failed;
+        return true;
+    });
 }
 
 void PgEngine::rollbackQuietly()
 {
-    if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE &&
-        PQstatus(session_.conn) == CONNECTION_OK) {
-        fetchOpenReads();
-        PQclear(execCounted(session_.conn, "ROLLBACK"));
-    }
+    if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
+        cleanUp("ROLLBACK");
 }
 
 QString nextServerConnectionName()
