@@ -187,7 +187,7 @@ void PgEngine::close()
     // so that whoever asks next does not count it as attached.
     if (session_.conn && session_.registered && PQstatus(session_.conn) == CONNECTION_OK &&
         PQtransactionStatus(session_.conn) == PQTRANS_IDLE)
-        PQclear(execCounted(session_.conn, "SELECT set_config('application_name', 'Tolvane', false)"));
+        cleanUp("SELECT set_config('application_name', 'Tolvane', false)");
     if (session_.conn)
         PQfinish(session_.conn);
     session_.conn = nullptr;
