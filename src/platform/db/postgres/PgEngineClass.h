@@ -168,6 +168,8 @@ private:
                     loseUnit(error, at, trip.lockHad);
                 case PgNext::InDoubt:
                     settleInDoubt(); // returns only where the server says the unit was stored
+                    [[fallthrough]];
+                case PgNext::LeftToServer:
                     if constexpr (std::is_same_v<Answer, PgResult>)
                         return adoptResult(nullptr);
                     else
@@ -215,7 +217,8 @@ private:
     void reconnectOrThrow();
     DbError serverAway() const;
     bool reconnect();
-    void resetLockTimeoutQuietly();
+    void cleanUp(const QByteArray &sql);
+    void resetLockTimeoutQuietly() { cleanUp("RESET lock_timeout"); }
     void rollbackQuietly();
 
     // A unit whose COMMIT went unanswered, and the units told stored (PgInDoubt.cpp).

@@ -32,6 +32,11 @@ PgNext pgNextAfter(PgStage stage, PgFault fault)
         if (fault == PgFault::Dropped || fault == PgFault::DroppedAfterRows)
             return PgNext::InDoubt;
         return PgNext::UnitLost;
+    case PgStage::CleanUp:
+        // Its caller tells what came before (the unit stored, or the first fault), never this over it. A
+        // dropped session's transaction and advisory locks the server ends itself, its settings with it;
+        // each is sent where the server takes it (ROLLBACK in a failed transaction, the rest outside one).
+        return PgNext::LeftToServer;
     }
     return PgNext::Told;
 }
