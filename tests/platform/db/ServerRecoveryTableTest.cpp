@@ -24,6 +24,8 @@ const char *nextName(PgNext next)
         return "in doubt";
     case PgNext::LeftToServer:
         return "left to the server";
+    case PgNext::EndSession:
+        return "session ended";
     }
     return "?";
 }
@@ -60,7 +62,7 @@ TEST(DbServerRecovery, WhatFollowsAFaultByStageAndFault)
         {AtCommit, DroppedAfterRows, InDoubt},
         {AtCommit, PlanGone, UnitLost},
         // A clean-up never raises a second fault over the first, nor goes on a new session.
-        {CleanUp, Refused, LeftToServer},
+        {CleanUp, Refused, EndSession}, // a session kept would keep the lock or the transaction
         {CleanUp, Dropped, LeftToServer},
         {CleanUp, DroppedAfterRows, LeftToServer},
         {CleanUp, PlanGone, LeftToServer},

@@ -169,6 +169,9 @@ private:
                 case PgNext::InDoubt:
                     settleInDoubt(); // returns only where the server says the unit was stored
                     [[fallthrough]];
+                case PgNext::EndSession:
+                    endSession();
+                    [[fallthrough]];
                 case PgNext::LeftToServer:
                     if constexpr (std::is_same_v<Answer, PgResult>)
                         return adoptResult(nullptr);
@@ -217,6 +220,7 @@ private:
     void reconnectOrThrow();
     DbError serverAway() const;
     bool reconnect();
+    void endSession();
     void cleanUp(const QByteArray &sql);
     void resetLockTimeoutQuietly() { cleanUp("RESET lock_timeout"); }
     void rollbackQuietly();

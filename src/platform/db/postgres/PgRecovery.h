@@ -33,6 +33,7 @@ enum class PgNext {
     UnitLost,       // the unit ends here without storing: undone on the server, the office's lock let go
     InDoubt,        // the COMMIT went unanswered: the server is asked what became of the unit, by its mark
     LeftToServer,   // nothing more, nothing told: what the clean-up was for ends with the session
+    EndSession,     // nothing told, but the session is ended, so that what the clean-up was for ends with it
 };
 
 PgNext pgNextAfter(PgStage stage, PgFault fault);

@@ -95,14 +95,35 @@ std::atomic<int> &lockTripsToFail()
     return trips;
 }
 
+std::atomic<int> &lockReleasesToRefuse()
+{
+    static std::atomic<int> times{0};
+    return times;
+}
+
+bool takeOneDue(std::atomic<int> &count)
+{
+    int due = count.load();
+    while (due > 0 && !count.compare_exchange_weak(due, due - 1)) {
+    }
+    return due > 0;
+}
+
 } // namespace
 
 bool lockTripToFail()
 {
-    int due = lockTripsToFail().load();
-    while (due > 0 && !lockTripsToFail().compare_exchange_weak(due, due - 1)) {
-    }
-    return due > 0;
+    return takeOneDue(lockTripsToFail());
+}
+
+bool lockReleaseToRefuse()
+{
+    return takeOneDue(lockReleasesToRefuse());
+}
+
+void refuseServerLockRelease(int times)
+{
+    lockReleasesToRefuse() = std::max(0, times);
 }
 
 void failAfterServerWriteLock(int trips)

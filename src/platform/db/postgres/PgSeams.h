@@ -36,5 +36,7 @@ std::atomic<bool> &writeLockOn();
 
 // Whether this lock trip is to fail after its lock (failAfterServerWriteLock), one of those due taken.
 bool lockTripToFail();
+// Whether this let-go of the office lock is to be refused (refuseServerLockRelease), one of those due taken.
+bool lockReleaseToRefuse();
 
 } // namespace platform::db

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace platform::db {
 
@@ -268,7 +269,8 @@ void PgEngine::takePracticeShareAgain()
 void PgEngine::releaseOfficeLock()
 {
     if (unit_.officeHeld && session_.conn)
-        cleanUp(QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff());
+        cleanUp((lockReleaseToRefuse() ? QByteArray("SELECT 1 / 0; ") : QByteArray()) + kReleaseOfficeLock +
+                "; " + idleLimitOff());
     unit_.officeHeld = false;
 }
 
@@ -362,6 +364,16 @@ void PgEngine::cleanUp(const QByteArray &sql)
             throw *failed;
         return true;
     });
+}
+
+// Ends the session from this side: the server undoes its transaction and lets its locks go as it ends
+// it, and the connection is seen as dropped, made again before the next statement where that may be.
+void PgEngine::endSession()
+{
+    if (!session_.conn || PQsocket(session_.conn) < 0)
+        return;
+    ::shutdown(PQsocket(session_.conn), SHUT_RDWR);
+    PQconsumeInput(session_.conn); // meets the end: libpq marks the connection bad
 }
 
 void PgEngine::rollbackQuietly()
