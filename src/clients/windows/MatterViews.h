@@ -22,9 +22,12 @@ namespace platform::ui {
 class Form;
 }
 
+class QModelIndex;
+
 namespace clients {
 
 using platform::runtime::Currency;
+class MatterLedgerModel;
 
 // One ledger line of a matter, with the transaction line it hangs off.
 struct MatterLedgerLine
@@ -111,7 +114,7 @@ public:
     void cmdCalcInterest_Click();
     void cmdPrint_Click();
     void cmdRequestCheque_Click();
-    void lsvTransList_ItemClick(QTreeWidgetItem *item);
+    void lsvTransList_ItemClick(const QModelIndex &line);
     // Tab 3.
     void Layout_Bill_Lists();
     void Load_Matter_Bills(bool allBills);
@@ -134,7 +137,8 @@ public:
     // Tab 2.
     QGroupBox *Frame5;
     QLabel *Label17_0, *labTransMatRef_0, *labTransMatDes_0, *labInterest;
-    QTreeWidget *lsvTransList;
+    QTreeView *lsvTransList;
+    MatterLedgerModel *transLines; // lsvTransList's rows
     QWidget *fraTransBalances;
     QLabel *Label18_0, *labOfficeBal_0, *Label19_0, *labClientBal_0;
     QPushButton *cmdShowRunning, *cmdCurrency, *cmdCalcInterest, *cmdPrint, *cmdRequestCheque, *cmdRefresh;
