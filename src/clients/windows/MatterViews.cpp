@@ -601,6 +601,8 @@ void MatterViews::tabChosen(int tabIndex, const QString &matterRef, const QStrin
         setRunningCaption();
         cmdRequestCheque->setEnabled(common::UserRights.RequestCheque && common::Is_Matter_Open(matterRef));
         lsvTransList->setEnabled(true);
+        // The last matter's lines go first: the columns are then fitted to their headings, not to them.
+        transLines->clear();
         Layout_Trans_List();
         Load_Matter_Transactions(false);
         break;
