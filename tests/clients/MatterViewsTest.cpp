@@ -550,7 +550,7 @@ TEST_F(MatterViewsTest, AMissingMatterShowsNoMatterOnEveryTab)
         showTab(4, ref);
         EXPECT_EQ(views->labTransMatDes_2->text(), "No Matter selected");
         EXPECT_EQ(views->labTimeBal->text(), "");
-        EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 0);
+        EXPECT_EQ(rows(views->lsvTimeList), 0);
     }
 }
 
@@ -815,7 +815,7 @@ TEST_F(MatterViewsTest, TimeLinesWithUnitsStatusColoursAndTheStoredBalance)
     timeLine(51, "MM", cents(9999), "D", 9, 2); // memo: no units, no value
     timeLine(52, "UC", cents(1000), "C", 1, 7); // transferred out
     showTab(4);
-    QTreeWidget *list = views->lsvTimeList;
+    QTreeView *list = views->lsvTimeList;
     ASSERT_EQ(rows(list), 4);
     EXPECT_EQ(row(list, 0), (QStringList{"02/06/2026", "1", "T1", "Letter", "UI", "6", "60.00", " "}));
     EXPECT_FALSE(isBlue(list, 0, 0));
@@ -867,7 +867,7 @@ TEST_F(MatterViewsTest, AMatterWithoutTimeShowsOneLineAndTheStoredOrZeroBalance)
 {
     setBalances(kMatter, {}, {}, cents(-1234));
     showTab(4);
-    ASSERT_EQ(views->lsvTimeList->topLevelItemCount(), 1);
+    ASSERT_EQ(rows(views->lsvTimeList), 1);
     EXPECT_EQ(row(views->lsvTimeList, 0),
               (QStringList{" ", " ", " ", "No Time Transactions", " ", " ", " ", " "}));
     EXPECT_EQ(views->labTimeBal->text(), "12.34 Cr");
@@ -916,7 +916,7 @@ TEST_F(MatterViewsTest, TheLedgerBillsAndTimeTabsSendNoStatementALine)
     }
     EXPECT_EQ(rows(views->lsvTransList), 24);
     EXPECT_EQ(views->lsvBillList->topLevelItemCount(), 12);
-    EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 12);
+    EXPECT_EQ(rows(views->lsvTimeList), 12);
 }
 
 // ---- reading one matter ----

@@ -36,9 +36,26 @@ Qt::Alignment alignmentOf(int column)
     }
 }
 
+const char *const TimeHeaders[MatterTimeModel::ColumnCount] = {"Date", "Number", "Ref.",  "Details",
+                                                               "TT",   "Units",  "Debit", "Credit"};
+
+Qt::Alignment timeAlignmentOf(int column)
+{
+    switch (column) {
+    case MatterTimeModel::Number:
+    case MatterTimeModel::Units:
+    case MatterTimeModel::Debit:
+    case MatterTimeModel::Credit:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 } // namespace ledgermodel
 
 using ledgermodel::alignmentOf;
+using ledgermodel::timeAlignmentOf;
 
 MatterLedgerModel::MatterLedgerModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -162,6 +179,122 @@ QVariant MatterLedgerModel::headerData(int section, Qt::Orientation orientation,
 }
 
 Qt::ItemFlags MatterLedgerModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+MatterTimeModel::MatterTimeModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void MatterTimeModel::clear()
+{
+    beginResetModel();
+    lines_.clear();
+    worked_.clear();
+    noLines_ = false;
+    endResetModel();
+}
+
+Currency MatterTimeModel::setLines(QVector<MatterLedgerLine> lines, bool otherCurrency)
+{
+    QVector<Worked> worked;
+    worked.reserve(lines.size());
+    Currency total;
+    for (const MatterLedgerLine &line : lines) {
+        Worked w;
+        Currency value = line.net;
+        if (otherCurrency) {
+            // The running total is taken to the cent before each converted value joins it.
+            total = platform::runtime::Round(total, 2);
+            value = Convert_Currency(value);
+        }
+        w.memo = posting::transTypeOf(line.type) == posting::TransType::Memo;
+        if (!w.memo) {
+            if (line.side == posting::Side::Debit) {
+                w.valueColumn = Debit;
+                total += value;
+            } else if (line.side == posting::Side::Credit) {
+                w.valueColumn = Credit;
+                total -= value;
+            }
+        }
+        w.value = value;
+        worked.push_back(w);
+    }
+    beginResetModel();
+    noLines_ = lines.isEmpty();
+    lines_ = std::move(lines);
+    worked_ = std::move(worked);
+    endResetModel();
+    return total;
+}
+
+int MatterTimeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return noLines_ ? 1 : int(lines_.size());
+}
+
+int MatterTimeModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString MatterTimeModel::text(int row, int column) const
+{
+    if (noLines_)
+        return column == Details ? QStringLiteral("No Time Transactions") : ledgermodel::Blank;
+    const MatterLedgerLine &line = lines_.at(row);
+    const Worked &w = worked_.at(row);
+    switch (column) {
+    case Date:
+        return platform::runtime::Format(line.date, platform::runtime::ShortDate);
+    case Number:
+        return QString::number(line.number);
+    case Reference:
+        return line.reference;
+    case Details:
+        return line.details;
+    case Type:
+        return line.type;
+    case Units:
+        return w.memo ? ledgermodel::Blank : QString::number(line.units);
+    default:
+        return column == w.valueColumn ? platform::runtime::Format(w.value, AmountFormat)
+                                       : ledgermodel::Blank;
+    }
+}
+
+QVariant MatterTimeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(timeAlignmentOf(index.column()));
+    case Qt::ForegroundRole:
+        // A line billed or written off.
+        return !noLines_ && lines_.at(index.row()).status != 0 ? QVariant(QBrush(ledgermodel::Blue))
+                                                               : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant MatterTimeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(ledgermodel::TimeHeaders[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(timeAlignmentOf(section));
+    return {};
+}
+
+Qt::ItemFlags MatterTimeModel::flags(const QModelIndex &index) const
 {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }

@@ -41,7 +41,6 @@ using platform::runtime::Format;
 namespace matterviews {
 
 const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
 const QString Blank = QStringLiteral(" ");
 const QString NoMatterText = QStringLiteral("No ") + common::MatterTerm + QStringLiteral(" selected");
 
@@ -69,9 +68,6 @@ Qt::Alignment qtAlign(Align a)
 const QVector<int> TransSharesRunning = {11, 7, 7, 14, 5, 9, 9, 10, 9, 9, 10};
 const QVector<int> TransSharesPlain = {11, 8, 8, 20, 5, 12, 12, 0, 12, 12, 0};
 
-const QVector<Column> TimeColumns = {
-    {"Date", Align::Left}, {"Number", Align::Right}, {"Ref.", Align::Left},   {"Details", Align::Left},
-    {"TT", Align::Left},   {"Units", Align::Right},  {"Debit", Align::Right}, {"Credit", Align::Right}};
 const QVector<int> TimeShares = {11, 10, 12, 28, 5, 8, 13, 13};
 
 const QVector<Column> BillColumns = {{"Bill", Align::Left},        {"Date", Align::Left},
@@ -115,8 +111,8 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &
     return list;
 }
 
-// The ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
-QTreeView *makeLedgerList(QWidget *parent, const char *name, MatterLedgerModel *model)
+// A ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
+QTreeView *makeLedgerList(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     auto *list = widgets::named<QTreeView>(parent, name);
     setUpList(list);
@@ -328,16 +324,6 @@ platform::db::Recordset readMatter(const QString &matter, QLabel *description,
     return rs;
 }
 
-// A ledger line's date, number, reference, details and type, then blanks to `columns` cells.
-QStringList lineCells(const MatterLedgerLine &line, qsizetype columns)
-{
-    QStringList cells = {dateText(line.date), QString::number(line.number), line.reference, line.details,
-                         line.type};
-    while (cells.size() < columns)
-        cells << Blank;
-    return cells;
-}
-
 } // namespace matterviews
 
 using namespace matterviews;
@@ -539,7 +525,8 @@ void MatterViews::buildTimeTab(QWidget *page)
     QVBoxLayout *frame = makeTabFrame(page, Frame7, "Frame7", QStringLiteral("Time Transactions"));
     frame->addLayout(makeMatterHead(Frame7, 2, Label17_2, labTransMatRef_2, labTransMatDes_2));
 
-    lsvTimeList = makeList(Frame7, "lsvTimeList", TimeColumns);
+    timeLines = new MatterTimeModel(this);
+    lsvTimeList = makeLedgerList(Frame7, "lsvTimeList", timeLines);
     lsvTimeList->installEventFilter(this);
     frame->addWidget(lsvTimeList, 1);
 
@@ -943,41 +930,15 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
 {
     platform::ui::Hourglass busy;
     HiddenWhileFilling hidden(Frame7);
-    lsvTimeList->clear();
+    timeLines->clear();
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
-    const MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
+    MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
     const platform::db::Recordset &rs = read.matter;
     showMatter(rs, labTransMatDes_2, {labTimeBal});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> &lines = read.lines;
-    if (lines.isEmpty())
-        addRow(lsvTimeList, TimeColumns,
-               {Blank, Blank, Blank, QStringLiteral("No Time Transactions"), Blank, Blank, Blank, Blank});
-    Currency total;
-    for (const MatterLedgerLine &line : lines) {
-        QStringList cells = lineCells(line, TimeColumns.size());
-        Currency value = line.net;
-        if (otherCurrency) {
-            // The running total is taken to the cent before each converted value joins it.
-            total = platform::runtime::Round(total, 2);
-            value = Convert_Currency(value);
-        }
-        if (posting::transTypeOf(line.type) != posting::TransType::Memo) {
-            cells[5] = QString::number(line.units);
-            if (line.side == posting::Side::Debit) {
-                cells[6] = Format(value, AmountFormat);
-                total += value;
-            } else if (line.side == posting::Side::Credit) {
-                cells[7] = Format(value, AmountFormat);
-                total -= value;
-            }
-        }
-        QTreeWidgetItem *item = addRow(lsvTimeList, TimeColumns, cells);
-        if (line.status != 0)
-            paint(item, {0, 1, 2, 3, 4, 5, 6, 7}, Blue);
-    }
+    const Currency total = timeLines->setLines(std::move(read.lines), otherCurrency);
     labTimeBal->setText(
         Format(otherCurrency ? total : rs.currency(QStringLiteral("Time_Bal")), OfficeBalanceFormat));
 }

@@ -28,6 +28,7 @@ namespace clients {
 
 using platform::runtime::Currency;
 class MatterLedgerModel;
+class MatterTimeModel;
 
 // One ledger line of a matter, with the transaction line it hangs off.
 struct MatterLedgerLine
@@ -155,7 +156,8 @@ public:
     // Tab 4.
     QGroupBox *Frame7;
     QLabel *Label17_2, *labTransMatRef_2, *labTransMatDes_2;
-    QTreeWidget *lsvTimeList;
+    QTreeView *lsvTimeList;
+    MatterTimeModel *timeLines; // lsvTimeList's rows
     QWidget *fraTimeBalance;
     QLabel *Label19_2, *labTimeBal;
     QPushButton *cmdCurrency1, *cmdTimeRefresh;
