@@ -131,6 +131,13 @@ private:
 
     // `send` makes one trip and throws what it met; the fault's fate is PgRecovery's, acted on here alone.
     // A statement goes again at most once.
+    template <class Answer> static Answer noAnswer()
+    {
+        if constexpr (std::is_same_v<Answer, PgResult>)
+            return adoptResult(nullptr);
+        else
+            return Answer{};
+    }
     template <class Send> auto sending(PgStage stage, Send send) -> decltype(send(std::declval<Trip &>()))
     {
         using Answer = decltype(send(std::declval<Trip &>()));
@@ -168,15 +175,12 @@ private:
                     loseUnit(error, at, trip.lockHad);
                 case PgNext::InDoubt:
                     settleInDoubt(); // returns only where the server says the unit was stored
-                    [[fallthrough]];
+                    return noAnswer<Answer>();
                 case PgNext::EndSession:
                     endSession();
-                    [[fallthrough]];
+                    return noAnswer<Answer>();
                 case PgNext::LeftToServer:
-                    if constexpr (std::is_same_v<Answer, PgResult>)
-                        return adoptResult(nullptr);
-                    else
-                        return Answer{};
+                    return noAnswer<Answer>();
                 }
             }
         }
