@@ -9,9 +9,10 @@ namespace platform::db {
 
 namespace {
 
+// Not the nominal lines' side: the trial balance counts a line whose side is stored in another case
+// (TrialBalanceTest), so it stays citext.
 constexpr OneCaseColumn kOneCase[] = {{"Transactions", "Type"},
                                       {"MatterTrans", "DebitCredit"},
-                                      {"NominalTrans", "DebitCredit"},
                                       {"CreditorTrans", "DebitCredit"},
                                       {"TimeTrans", "DebitCredit"}};
 
