@@ -2,6 +2,7 @@
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/Catalog.h"
+#include "platform/db/DataLocation.h"
 #include "platform/db/OneCaseTexts.h"
 
 namespace datafiles {
@@ -51,6 +52,9 @@ void oneCaseTexts(FileGroup &g)
 
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
 {
+    // A file's columns are NOCASE as they have always been; a start on one sends nothing for this step.
+    if (!platform::db::namesServer(main.filePath()))
+        return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, oneCaseTexts);
 }
 

@@ -134,7 +134,7 @@ void Upgrade_Unit_Marks(platform::db::Connection &main, const QString &dataFolde
 void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder);
 // 29: on a server, the case-blind columns the program keeps in one case (platform/db/OneCaseTexts.h) from
 // citext to plain text, in one unit of the main schema (nothing changed where it fails; tried again next
-// start), and marked in it as step 26; nothing to change in a file, which is only marked. The earlier years
+// start), and marked in it as step 26; nothing to change in a file, where it sends nothing. The earlier years
 // keep citext until their year is closed again from a main schema that has the step.
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &dataFolder);
 

@@ -641,7 +641,8 @@ TEST_F(DataFilesOneCaseTextsTest, ColumnsBecomePlainTextOnceWithTheirRows)
     again.close();
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(types(), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(marked());
+    // A file sends nothing for it.
+    EXPECT_EQ(marked(), server);
     // As a file made now, its indexes made again over the text.
     EXPECT_EQ(schemaDump(main), fresh);
     EXPECT_EQ(rowsButMarks(), rows);
@@ -669,7 +670,7 @@ TEST_F(DataFilesOneCaseTextsTest, AStepThatFailsLeavesEveryColumnAsItWasAndCompl
     }
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(types(), QStringList(before.size(), QStringLiteral("text")));
-    EXPECT_TRUE(marked());
+    EXPECT_EQ(marked(), server);
     EXPECT_EQ(rowsButMarks(), rows);
 }
 
