@@ -394,6 +394,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Archive_Trans_Date_Index(main, folder);
     datafiles::Upgrade_Paid_Item_Remainders(main, folder);
     datafiles::Upgrade_Empty_Texts(main, folder);
+    datafiles::Upgrade_One_Case_Texts(main, folder);
     datafiles::Upgrade_Unit_Marks(main, folder);
 }
 

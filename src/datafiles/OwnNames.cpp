@@ -3,6 +3,9 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/OwnSchema.h"
+#include "platform/db/OneCaseTexts.h"
+
+#include <QRegularExpression>
 
 #include <map>
 #include <mutex>
@@ -104,6 +107,14 @@ QStringList formerStatements(FileKind kind)
             QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)")};
 }
 
+bool isOneCaseTable(const QString &table)
+{
+    for (const OneCaseColumn &c : oneCaseColumns())
+        if (table.compare(QLatin1StringView(c.table), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QSet<QString> namesOf(FileKind kind)
 {
     QSet<QString> keys;
@@ -126,12 +137,44 @@ QStringList ownStatements(FileKind kind)
     return schemaStatements(kind) + formerStatements(kind);
 }
 
+namespace {
+
+// A server made the one-case columns citext before step 29, with the indexes over them, and an earlier
+// year closed before it keeps them so: the tables that hold one, and their indexes, in those words.
+QStringList caseBlindBeforeStep29(FileKind kind)
+{
+    QStringList made;
+    for (const QString &sql : ownStatements(kind)) {
+        const QStringList tokens = sqlTokens(sql);
+        if (tokens.size() < 3 || tokens.first() != QLatin1String("create"))
+            continue;
+        const qsizetype name = tokens.at(1) == QLatin1String("table")
+                                   ? tokens.indexOf(QStringLiteral("(")) - 1
+                                   : tokens.indexOf(QStringLiteral("on")) + 1;
+        if (name < 1 || name >= tokens.size())
+            continue;
+        QString before = sql;
+        for (const OneCaseColumn &c : oneCaseColumns())
+            if (tokens.at(name).compare(QLatin1StringView(c.table), Qt::CaseInsensitive) == 0)
+                before.replace(QRegularExpression(QStringLiteral("\\b%1\\s+TEXT\\s+COLLATE\\s+NOCASE\\b")
+                                                      .arg(QLatin1StringView(c.column)),
+                                                  QRegularExpression::CaseInsensitiveOption),
+                               QStringLiteral("%1 citext").arg(QLatin1StringView(c.column)));
+        if (before != sql || (tokens.at(1) != QLatin1String("table") && isOneCaseTable(tokens.at(name))))
+            made << before;
+    }
+    return made;
+}
+
+} // namespace
+
 QStringList upgradedStatements(FileKind kind)
 {
     if (kind != FileKind::Main)
         return {};
     // An earlier year's file gets the nominal status without the main file's default.
-    return {QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)")};
+    return QStringList{QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)")} +
+           caseBlindBeforeStep29(kind);
 }
 
 QSet<QString> ownNames(FileKind kind)

@@ -132,5 +132,10 @@ void Upgrade_Unit_Marks(platform::db::Connection &main, const QString &dataFolde
 // it) set to NULL, as a file stores them, but for the year end's opening-balance journal, which is written
 // with ''. Made once a file and marked in it, as step 26.
 void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder);
+// 29: on a server, the case-blind columns the program keeps in one case (platform/db/OneCaseTexts.h) from
+// citext to plain text, in one unit of the main schema (nothing changed where it fails; tried again next
+// start), and marked in it as step 26; nothing to change in a file, where it sends nothing. The earlier years
+// keep citext until their year is closed again from a main schema that has the step.
+void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &dataFolder);
 
 } // namespace datafiles

@@ -6,6 +6,8 @@
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
+#include "platform/db/DataLocation.h"
+#include "platform/db/OneCaseTexts.h"
 #include "support/RefusedWrite.h"
 
 #include <QFile>
@@ -573,6 +575,103 @@ TEST_F(DataFilesUpgradeTest, QuickDescriptionsAlreadyFiledGetNoFreeSlots)
     Upgrade_Cheque_Requests(main, folder.folder());
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 1);
     EXPECT_TRUE(main.indexExists(QStringLiteral("QDType")));
+}
+
+// Step 29 on a main file made before it: on a server its one-case columns citext, as they were made then.
+class DataFilesOneCaseTextsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main.open(folder.path(kMainFile));
+        fresh = schemaDump(main);
+        for (const platform::db::OneCaseColumn &c : platform::db::oneCaseColumns())
+            if (server)
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(QLatin1String(c.table), QLatin1String(c.column)));
+        main.execute(QStringLiteral("INSERT INTO Transactions (Date, Type, Number, SubNumber, Net) VALUES "
+                                    "('2026-04-01', 'BP', 1, 1, 100), ('2026-04-01', 'JD', 2, 1, 5)"));
+        for (const char *table : {"MatterTrans", "NominalTrans", "CreditorTrans", "TimeTrans"})
+            main.execute(QStringLiteral("INSERT INTO %1 (TransLink, SubLink, DebitCredit) VALUES (1, 1, ?)")
+                             .arg(QLatin1String(table)),
+                         {QString::fromLatin1(qstrcmp(table, "MatterTrans") == 0 ? "OD" : "C")});
+        rows = rowsButMarks();
+    }
+
+    // Every row but the steps' marks, one line each.
+    QString rowsButMarks()
+    {
+        QStringList lines = rowDump(main);
+        lines.removeIf(
+            [](const QString &line) { return line.startsWith(u"UpgradeDone:", Qt::CaseInsensitive); });
+        return lines.join(u'\n');
+    }
+
+    // Each one-case column's type as the engine reads it.
+    QStringList types()
+    {
+        QStringList found;
+        for (const platform::db::OneCaseColumn &c : platform::db::oneCaseColumns())
+            for (const platform::db::ColumnDefinition &d :
+                 platform::db::columnDefinitionsOf(main, QLatin1String(c.table)))
+                if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                    found << d.type.toLower();
+        return found;
+    }
+
+    bool marked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 29")).isValid();
+    }
+
+    DataFolder folder;
+    const bool server = platform::db::namesServer(folder.folder());
+    Connection main;
+    QStringList fresh;
+    QString rows;
+};
+
+TEST_F(DataFilesOneCaseTextsTest, ColumnsBecomePlainTextOnceWithTheirRows)
+{
+    const qsizetype count = std::ssize(platform::db::oneCaseColumns());
+    EXPECT_EQ(types(), QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(types(), QStringList(count, QStringLiteral("text")));
+    // A file sends nothing for it.
+    EXPECT_EQ(marked(), server);
+    // As a file made now, its indexes made again over the text.
+    EXPECT_EQ(schemaDump(main), fresh);
+    EXPECT_EQ(rowsButMarks(), rows);
+    EXPECT_EQ(
+        one(main, QStringLiteral("SELECT count(*) FROM Transactions WHERE Type = ?"), {QStringLiteral("BP")})
+            .toInt(),
+        1);
+
+    // Once marked, the step looks no further: a column made citext again stays so.
+    if (server)
+        main.execute(QStringLiteral("ALTER TABLE Transactions ALTER COLUMN Type TYPE citext"));
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(types().first(), server ? QStringLiteral("citext") : QStringLiteral("text"));
+}
+
+// A failure after the columns were changed, at the mark, leaves every one as it was: the step is one unit.
+TEST_F(DataFilesOneCaseTextsTest, AStepThatFailsLeavesEveryColumnAsItWasAndCompletesNextStart)
+{
+    const QStringList before = types();
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_One_Case_Texts(main, folder.folder());
+        EXPECT_EQ(types(), before);
+        EXPECT_FALSE(marked());
+    }
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(types(), QStringList(before.size(), QStringLiteral("text")));
+    EXPECT_EQ(marked(), server);
+    EXPECT_EQ(rowsButMarks(), rows);
 }
 
 } // namespace

@@ -44,7 +44,8 @@ bool pgPracticeHeldHere(const QString &server);
 bool pgHoldPracticeHere(const QString &server, bool held);
 
 // A statement that makes or changes a table as the server takes it: the files' INTEGER is bigint there,
-// REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext.
+// REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext (plain
+// text for the columns kept in one case, OneCaseTexts.h).
 // Anything else is given back as it is.
 QString serverDdl(const QString &sql);
 

@@ -1,0 +1,196 @@
+// The case-blind columns on each engine: the codes a server keeps as plain text (OneCaseTexts.h) and the
+// ones it keeps as citext give the same rows to every read the program makes of them, compared, ranged,
+// matched, grouped and ordered.
+#include "DbTestSupport.h"
+
+#include "platform/db/Catalog.h"
+#include "platform/db/OneCaseTexts.h"
+#include "support/TestServer.h"
+
+#include <QTemporaryDir>
+
+using namespace platform::db;
+
+namespace {
+
+using dbtest::Store;
+
+// Tables named as the program's, in its DDL's words, with codes written as the program writes them (the
+// types and sides in upper case) and references and names in any case.
+class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Store::SQLite) {
+            ASSERT_TRUE(dir.isValid());
+            location = dir.filePath(QStringLiteral("TolLaw.db"));
+        } else {
+            location = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("caseblind"));
+            removeDataFile(location);
+        }
+        conn.open(location, true);
+        conn.execute(QStringLiteral("CREATE TABLE Transactions (Number INTEGER, Type TEXT COLLATE NOCASE, "
+                                    "Details TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE INDEX Transactions_Type ON Transactions (Type, Number)"));
+        conn.execute(QStringLiteral("CREATE TABLE MatterTrans (MatterRef TEXT COLLATE NOCASE, TransLink "
+                                    "INTEGER, DebitCredit TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE TABLE Matters (Number TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT "
+                                    "COLLATE NOCASE)"));
+        const struct
+        {
+            int number;
+            const char *type, *details, *matter, *side;
+        } lines[] = {
+            {1, "BP", "Rent", "smi001", "OC"},
+            {2, "BR", "rent due", "SMI002", "CD"},
+            {3, "JD", "RENT_A", "Smi001", "OD"},
+            {4, "JC", "a_b", "A_B01", "OC"},
+            {5, "TD", "Transfer", "AB001", "CC"},
+            {6, "TC", "transfer in", "ab001", "CD"},
+            {7, "MM", "memo", "SMI002", "OD"},
+            {8, "CC", "Credit note", "a-b01", "OC"},
+            {9, "BP", "Fees: Smith", "\u00e9mile1", "OC"},
+            {10, "UB", "Billed", "Zed01", "OD"},
+        };
+        for (const auto &l : lines) {
+            conn.execute(QStringLiteral("INSERT INTO Transactions (Number, Type, Details) VALUES (?, ?, ?)"),
+                         {l.number, QLatin1String(l.type), QString::fromUtf8(l.details)});
+            conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, DebitCredit) VALUES "
+                                        "(?, ?, ?)"),
+                         {QString::fromUtf8(l.matter), l.number, QLatin1String(l.side)});
+        }
+        for (const char *matter : {"SMI001", "smi002", "A_B01", "AB001", "A-B01", "\u00c9MILE1", "zed01"})
+            conn.execute(
+                QStringLiteral("INSERT INTO Matters (Number, Name) VALUES (?, ?)"),
+                {QString::fromUtf8(matter), QString::fromUtf8(matter).toLower() + QStringLiteral(" name")});
+    }
+
+    // Each row's values joined by spaces.
+    QStringList rows(const QString &sql, const Params &params)
+    {
+        QStringList out;
+        conn.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << cells.join(u' ');
+        });
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString location;
+    Connection conn;
+};
+
+TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEngines)
+{
+    const struct
+    {
+        const char *what;
+        QString sql;
+        Params params;
+        QStringList found;
+    } cases[] = {
+        {"a type bound as the program binds it",
+         QStringLiteral("SELECT Number FROM Transactions WHERE Type = ? ORDER BY Number"),
+         {QStringLiteral("BP")},
+         {QStringLiteral("1"), QStringLiteral("9")}},
+        {"types in a list",
+         QStringLiteral("SELECT Number FROM Transactions WHERE Type IN (?, ?) ORDER BY Number"),
+         {QStringLiteral("JD"), QStringLiteral("TC")},
+         {QStringLiteral("3"), QStringLiteral("6")}},
+        {"a type's pattern (the day book's journals)",
+         QStringLiteral("SELECT Number FROM Transactions WHERE Type LIKE ? ORDER BY Type, Number"),
+         {QStringLiteral("J%")},
+         {QStringLiteral("4"), QStringLiteral("3")}},
+        {"a range of types and the index's order",
+         QStringLiteral(
+             "SELECT Type, Number FROM Transactions WHERE Type >= ? AND Type <= ? ORDER BY Type, Number"),
+         {QStringLiteral("BR"), QStringLiteral("JC")},
+         {QStringLiteral("BR 2"), QStringLiteral("CC 8"), QStringLiteral("JC 4")}},
+        {"types grouped",
+         QStringLiteral("SELECT Type, COUNT(*) FROM Transactions GROUP BY Type ORDER BY Type"),
+         {},
+         {QStringLiteral("BP 2"), QStringLiteral("BR 1"), QStringLiteral("CC 1"), QStringLiteral("JC 1"),
+          QStringLiteral("JD 1"), QStringLiteral("MM 1"), QStringLiteral("TC 1"), QStringLiteral("TD 1"),
+          QStringLiteral("UB 1")}},
+        {"a side in a CASE and a bound side",
+         QStringLiteral(
+             "SELECT SUM(CASE WHEN m.DebitCredit = 'OD' THEN 1 ELSE 0 END), COUNT(*) FROM "
+             "MatterTrans m JOIN Transactions t ON t.Number = m.TransLink WHERE m.DebitCredit IN (?, "
+             "?) AND t.Type <> ?"),
+         {QStringLiteral("OD"), QStringLiteral("OC"), QStringLiteral("MM")},
+         {QStringLiteral("2 6")}},
+        {"a reference bound in another case",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef = ? ORDER BY TransLink"),
+         {QStringLiteral("SMI001")},
+         {QStringLiteral("1"), QStringLiteral("3")}},
+        {"references joined case-blind to their matters",
+         QStringLiteral(
+             "SELECT m.Number, COUNT(*) FROM MatterTrans l JOIN Matters m ON m.Number = l.MatterRef "
+             "GROUP BY m.Number ORDER BY m.Number"),
+         {},
+         {QStringLiteral("A-B01 1"), QStringLiteral("A_B01 1"), QStringLiteral("AB001 2"),
+          QStringLiteral("SMI001 2"), QStringLiteral("smi002 2"), QStringLiteral("zed01 1")}},
+        {"references ordered: letters folded, then byte order",
+         QStringLiteral("SELECT DISTINCT Number FROM Matters ORDER BY Number"),
+         {},
+         {QStringLiteral("A-B01"), QStringLiteral("A_B01"), QStringLiteral("AB001"), QStringLiteral("SMI001"),
+          QStringLiteral("smi002"), QStringLiteral("zed01"), QString::fromUtf8("\u00c9MILE1")}},
+        {"a reference's range",
+         QStringLiteral("SELECT Number FROM Matters WHERE Number >= ? AND Number <= ? ORDER BY Number"),
+         {QStringLiteral("a_b01"), QStringLiteral("SMI999")},
+         {QStringLiteral("A_B01"), QStringLiteral("AB001"), QStringLiteral("SMI001"),
+          QStringLiteral("smi002")}},
+        {"a reference's pattern with a one-letter wildcard",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef LIKE ? ORDER BY TransLink"),
+         {QStringLiteral("A_B%")},
+         {QStringLiteral("4"), QStringLiteral("8")}},
+        {"a name's pattern in another case",
+         QStringLiteral("SELECT Number FROM Transactions WHERE Details LIKE ? ORDER BY Number"),
+         {QStringLiteral("%RENT%")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+        {"names ordered",
+         QStringLiteral("SELECT Details FROM Transactions WHERE Number IN (1, 3, 4, 5) ORDER BY Details"),
+         {},
+         {QStringLiteral("a_b"), QStringLiteral("Rent"), QStringLiteral("RENT_A"),
+          QStringLiteral("Transfer")}},
+        {"only ASCII letters fold",
+         QStringLiteral("SELECT Number FROM Matters WHERE Number = ?"),
+         {QString::fromUtf8("\u00e9mile1")},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The one-case columns are plain text on a server (their compares and sorts cost what a text's do), the
+// other case-blind ones citext; a file keeps every one NOCASE.
+TEST_P(DbCaseBlindReadsTest, OnlyTheOneCaseColumnsArePlainTextOnAServer)
+{
+    const bool server = GetParam() == Store::Server;
+    QStringList found, expected;
+    for (const char *table : {"Transactions", "MatterTrans"}) {
+        const QString name = QLatin1String(table);
+        for (const ColumnDefinition &c : columnDefinitionsOf(conn, name)) {
+            if (!c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
+                continue;
+            const bool plain = !server || isOneCaseColumn(name, c.name);
+            found << QStringLiteral("%1.%2 %3").arg(name, c.name.toLower(), c.type.toLower());
+            expected << QStringLiteral("%1.%2 %3")
+                            .arg(name, c.name.toLower(),
+                                 plain ? QStringLiteral("text") : QStringLiteral("citext"));
+        }
+    }
+    EXPECT_EQ(found.size(), 4);
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(found.contains(QStringLiteral("Transactions.type text")));
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);
+
+} // namespace
