@@ -122,7 +122,8 @@ double serverCopySeconds(const QString &mainLocation)
             PQclear(exec("CREATE TABLE bench_copy." + t + " AS SELECT * FROM " + schema + "." + t));
     });
     PQclear(exec("DROP SCHEMA bench_copy CASCADE"));
-    std::printf("the main schema's %lld tables copied\n", static_cast<long long>(tables.size()));
+    std::printf("the %s schema's %lld tables copied\n", schema.constData(),
+                static_cast<long long>(tables.size()));
     return seconds;
 }
 
@@ -280,6 +281,15 @@ int runMonthEndBench(const Args &args)
               QStringLiteral("<= 3"));
         figure(QStringLiteral("the practice held alone (from the options to the end)"),
                (yearEndSeconds - heldFrom) * 1000, QStringLiteral("ms"));
+        // A shared server's speed drifts over minutes as the copy's does: the closed year (the rows the
+        // copy made at the start, with the month ends' lines and the bank items besides) copied again
+        // after it, and the year end set beside both.
+        const double lastCopy =
+            serverCopySeconds(datafiles::fileAt(common::DataPath, datafiles::kLastYearFile));
+        figure(QStringLiteral("copy of the closed year's schema after it (CREATE TABLE AS of every table)"),
+               lastCopy * 1000, QStringLiteral("ms"));
+        ratio(QStringLiteral("year end / the mean of the two copies"),
+              yearEndSeconds / ((copySeconds + lastCopy) / 2), QStringLiteral("<= 3"));
     } else {
         figure(QStringLiteral("year end / copy of the live file, processor time"),
                yearEndCpuSeconds / copyCpu, QStringLiteral("x"));
