@@ -214,6 +214,7 @@ int frmCR_MattersByRef::Build_Report()
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
         list.withLines = true;
+        list.linesOn = clientAccountLines();
         list.prepare = [=](MatterRecord &m) {
             *earned = frmCR_InterestClient::Calc_Client_Interest_Span(m, QDate(), today, *table);
         };
