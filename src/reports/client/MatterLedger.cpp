@@ -147,11 +147,17 @@ QString lineColumns()
                           "mt.DebitCredit, mt.BillNumber, mt.BillStatus, t.Net");
 }
 
-QString linesJoin()
+QString linesJoin(const QString &onLines)
 {
-    return QStringLiteral(
-        " LEFT JOIN MatterTrans mt ON mt.MatterRef = m.Number"
-        " LEFT JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
+    return QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.MatterRef = m.Number") +
+           (onLines.isEmpty() ? QString() : QStringLiteral(" AND ") + onLines) +
+           QStringLiteral(
+               " LEFT JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
+}
+
+QString clientAccountLines()
+{
+    return QStringLiteral("mt.DebitCredit IN ('CC', 'CD')");
 }
 
 QString linesOrder()

@@ -69,8 +69,11 @@ QString clientColumns();
 // The columns a matter read takes (m the matter, c its client) and those of its lines (t, mt).
 QString matterColumns();
 QString lineColumns();
-// The join that adds each matter's lines (none: one row of Nulls) to a read of matters m.
-QString linesJoin();
+// The join that adds each matter's lines (none: one row of Nulls) to a read of matters m; with `onLines`
+// only the lines mt it holds for.
+QString linesJoin(const QString &onLines = {});
+// The lines on the client account, a superset of those the interest replays (it leaves out the memos).
+QString clientAccountLines();
 // The order that keeps a matter's lines together, in ledger order.
 QString linesOrder();
 

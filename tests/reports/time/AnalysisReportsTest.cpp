@@ -223,6 +223,21 @@ TEST_F(AnalysisReportsTest, WorkingCapitalSumsTheGroupsAndTheirExposure)
         << "a group none of whose matters is short has no exposure line";
 }
 
+TEST_F(AnalysisReportsTest, WorkingCapitalIsOneLineAFeeEarnerWhateverTheCaseOfTheCodeOnItsMatters)
+{
+    // The codes compare case-blind: a matter filed under "cd" between two under "CD" is Cath Dean's too.
+    addMatter(QStringLiteral("BBB001001"), QStringLiteral("BBB001"), QStringLiteral("CD"), 10000, 0, 0);
+    addMatter(QStringLiteral("BBB001002"), QStringLiteral("BBB001"), QStringLiteral("cd"), 20000, 0, 0);
+    addMatter(QStringLiteral("BBB001003"), QStringLiteral("BBB001"), QStringLiteral("CD"), 30000, 0, 0);
+    run<frmTR_WorkingCap>([](frmTR_WorkingCap &w) { w.optRepType[1]->click(); });
+    int lines = 0;
+    for (const PrintedRow &r : printed())
+        if (r.cells.value(1) == QStringLiteral("Cath Dean"))
+            ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(rowWith(QStringLiteral("Cath Dean")).cells.mid(2, 2), (QStringList{"3", "600.00"}));
+}
+
 TEST_F(AnalysisReportsTest, BillingPerformanceSetsTheBillsAgainstTheTimeTheyBilled)
 {
     setPeriod(2, {100, 200});

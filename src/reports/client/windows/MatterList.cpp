@@ -48,8 +48,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
             sql += QStringLiteral(", ") + column;
         if (list.withLines)
             sql += QStringLiteral(", ") + lineColumns();
-        sql += from + list.join + (list.withLines ? linesJoin() : QString()) + list.where.where() +
-               QStringLiteral(" ORDER BY ") + list.order;
+        sql += from + list.join + (list.withLines ? linesJoin(list.linesOn) : QString()) +
+               list.where.where() + QStringLiteral(" ORDER BY ") + list.order;
         if (list.withLines)
             sql += QStringLiteral(", ") + linesOrder();
         platform::db::Params params = list.joinParams;

@@ -18,6 +18,7 @@ struct MatterList
     QString order;
     QStringList extra;      // columns read after the matter's own (MatterRecord::extra)
     bool withLines = false; // each matter comes with its ledger lines
+    QString linesOn;        // which of its lines (linesJoin); none: all of them
     // Joined after the matters and their clients, its values first (a set worked out over every matter
     // in one statement, read in `extra`).
     QString join;

@@ -149,9 +149,11 @@ int frmCR_Outstanding::Build_Report()
         "JOIN "
         "Matter_Details m ON m.Number = b.MatterRef LEFT JOIN Client_Details c ON c.Reference = "
         "m.Reference");
-    const int count = common::DataConnection
-                          .scalar(QStringLiteral("SELECT COUNT(*)") + joins + where.where(), where.params())
-                          .toInt();
+    // The bar's length is every bill outstanding, from the bills alone: a count through the join reads
+    // each bill's line once before the report reads it again.
+    const int count =
+        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills b WHERE b.Outstanding > 0"))
+            .toInt();
     std::array<Currency, 6> totals{};
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
@@ -250,10 +252,14 @@ int frmCR_Statements::Build_Report()
         " FROM Client_Details c JOIN Matter_Details m ON m.Reference = c.Reference JOIN Bills b ON "
         "b.MatterRef = "
         "m.Number JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink");
+    // The bar's length is the range's clients, counted along the clients' key: a count of those with a
+    // bill outstanding reads every bill and its line once before the statements read them again.
+    reportout::SqlConditions range;
+    range.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+                  reportout::clientTo(txtCliRef[1]->text()));
     const int count =
         common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(DISTINCT c.Reference)") + joins + where.where(),
-                    where.params())
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details c") + range.where(), range.params())
             .toInt();
 
     ReportColumns head{0, 6, 50};

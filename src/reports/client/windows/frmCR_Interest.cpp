@@ -113,7 +113,8 @@ int frmCR_InterestAccount::Build_Report()
     forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
                       QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
                                      "m.Reference") +
-                      linesJoin() + where.where() + QStringLiteral(" ORDER BY m.Number, ") + linesOrder(),
+                      linesJoin(clientAccountLines()) + where.where() +
+                      QStringLiteral(" ORDER BY m.Number, ") + linesOrder(),
                   where.params(), true, [&](MatterRecord &m) { moves = clientMovesOf(m.lines); });
     const std::vector<periodend::InterestSpan> spans = Client_Interest_Spans(moves, from, to, table);
     Currency cumulative;
@@ -191,6 +192,7 @@ int frmCR_InterestClient::Build_Report()
                        reportout::clientTo(txtCliRef[1]->text()));
     list.order = QStringLiteral("m.Number");
     list.withLines = true;
+    list.linesOn = clientAccountLines();
     auto earned = std::make_shared<Currency>();
     list.prepare = [=](MatterRecord &m) { *earned = Calc_Client_Interest_Span(m, from, to, *table); };
     list.skip = [earned](const MatterRecord &) { return *earned == Currency(); };

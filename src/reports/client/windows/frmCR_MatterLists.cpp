@@ -214,6 +214,7 @@ int frmCR_MattersByRef::Build_Report()
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
         list.withLines = true;
+        list.linesOn = clientAccountLines();
         list.prepare = [=](MatterRecord &m) {
             *earned = frmCR_InterestClient::Calc_Client_Interest_Span(m, QDate(), today, *table);
         };
@@ -914,17 +915,32 @@ int frmCR_MattersPeriod::Build_Report()
     list.where.between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
                        reportout::matterTo(txtMatterRef[1]->text()));
     list.order = QStringLiteral("m.Number");
-    list.withLines = true;
     list.totalWhenNone = false;
     lists::balanceColumns(list);
-    // The balances as the matter's lines up to the bound make them, never the stored ones.
-    list.prepare = [=](MatterRecord &m) {
-        MatterReplay replay;
-        for (const MatterLine &line : m.lines)
-            if (byPeriod ? line.number < endTrans : line.date <= endDate)
-                replay.apply(line);
-        m.office = replay.office;
-        m.client = replay.client;
+    // The balances as the matter's lines up to the bound make them, never the stored ones: the lines of
+    // the range summed by matter on the database (office debits less credits, client credits less debits,
+    // a memo moving neither), so that no line is read into the program.
+    reportout::SqlConditions lines;
+    lines
+        .between(QStringLiteral("mt.MatterRef"), txtMatterRef[0]->text(),
+                 reportout::matterTo(txtMatterRef[1]->text()))
+        .add(QStringLiteral("(t.Type IS NULL OR t.Type <> 'MM')"));
+    if (byPeriod)
+        lines.add(QStringLiteral("t.Number < ?"), {endTrans});
+    else
+        lines.add(QStringLiteral("t.Date <= ?"), {endDate});
+    list.join =
+        QStringLiteral(" LEFT JOIN (SELECT mt.MatterRef, SUM(CASE WHEN mt.DebitCredit = 'OD' THEN t.Net WHEN "
+                       "mt.DebitCredit = 'OC' THEN -t.Net ELSE 0 END) AS Office, SUM(CASE WHEN "
+                       "mt.DebitCredit = 'CC' THEN t.Net WHEN mt.DebitCredit = 'CD' THEN -t.Net ELSE 0 END) "
+                       "AS Client FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND "
+                       "t.SubNumber = mt.SubLink") +
+        lines.where() + QStringLiteral(" GROUP BY mt.MatterRef) b ON b.MatterRef = m.Number");
+    list.joinParams = lines.params();
+    list.extra = {QStringLiteral("b.Office"), QStringLiteral("b.Client")};
+    list.prepare = [](MatterRecord &m) {
+        m.office = platform::db::currencyOf(m.extra.value(0));
+        m.client = platform::db::currencyOf(m.extra.value(1));
     };
     list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
     const QString totalLabel = byPeriod ? QStringLiteral("Total at end of period ") + periodText + u':'

@@ -96,6 +96,23 @@ void MatterBalancesWindow::forEachMatter(const std::function<void(const MatterBa
         });
 }
 
+void MatterBalancesWindow::forEachGroupCapital(
+    const std::function<void(const platform::db::RowView &)> &each) const
+{
+    // A matter is short of client money when its net (client less office and time) is below zero.
+    const QString office = QStringLiteral("COALESCE(m.Office_Bal, 0)");
+    const QString time = QStringLiteral("COALESCE(m.Time_Bal, 0)");
+    const QString client = QStringLiteral("COALESCE(m.Client_Bal, 0)");
+    const QString shortOf = QStringLiteral("CASE WHEN %1 < %2 + %3 THEN ").arg(client, office, time);
+    common::DataConnection.forEachStep(
+        QStringLiteral(
+            "SELECT %1, COUNT(*), SUM(%2), SUM(%3), SUM(%4), SUM(%5 1 ELSE 0 END), SUM(%5 %2 ELSE 0 "
+            "END), SUM(%5 %3 ELSE 0 END), SUM(%5 %4 ELSE 0 END)")
+                .arg(groupColumn(), office, time, client, shortOf) +
+            fromJoin() + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(groupColumn()),
+        bounds(), each);
+}
+
 frmTR_WIP::frmTR_WIP()
 {
     setWindowTitle(QStringLiteral("Work In Progress"));
@@ -216,28 +233,24 @@ int frmTR_WorkingCap::Build_Report()
     cols.setUp(rep);
     rep.DoColumnHeader();
 
-    // Both sections come from the one read: every matter, and the matters short of client money.
+    // Both sections come from one read summed by group on the database: every matter, and the matters
+    // short of client money.
     struct Group
     {
         QString code;
         balances::Capital all, exposed;
     };
     QVector<Group> groups;
-    const int count = countMatters();
-    if (count == 0) {
+    forEachGroupCapital([&](const platform::db::RowView &r) {
+        groups.push_back({r.text(0),
+                          {int(r.integer(1)), r.currency(2), r.currency(3), r.currency(4)},
+                          {int(r.integer(5)), r.currency(6), r.currency(7), r.currency(8)}});
+    });
+    if (groups.isEmpty()) {
         rep.EndPrint();
         return rep.MaxPage;
     }
-    reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-    forEachMatter([&](const MatterBalance &m) {
-        reportout::Step_Progress();
-        if (groups.isEmpty() || groups.last().code != m.group)
-            groups.push_back({m.group, {}, {}});
-        groups.last().all.add(m);
-        if (m.net().isNegative())
-            groups.last().exposed.add(m);
-    });
-    reportout::Close_Progress();
+    const clientreports::DescriptionCache names(QStringLiteral("FeeEarners"));
 
     const auto line = [&](const QString &code, const QString &name, const balances::Capital &c, bool counted,
                           bool grand) {
@@ -260,8 +273,7 @@ int frmTR_WorkingCap::Build_Report()
             const balances::Capital &c = exposed ? g.exposed : g.all;
             if (exposed && c.allZero())
                 continue;
-            line(g.code, common::Get_Code_Description(g.code, QStringLiteral("FeeEarners")), c, !exposed,
-                 false);
+            line(g.code, names.of(g.code), c, !exposed, false);
             grand.add(c);
         }
         line(QString(), QString(), grand, !exposed, true);

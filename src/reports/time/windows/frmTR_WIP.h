@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace platform::db {
+class RowView;
+}
+
 namespace timereports {
 
 // One matter of the read.
@@ -31,6 +35,9 @@ protected:
     // The matters of the range in group and number order, one at a time; the count first.
     int countMatters() const;
     void forEachMatter(const std::function<void(const MatterBalance &)> &each) const;
+    // Each group of the range in order: its code, then the count and office, time and client sums of its
+    // matters, then the same of those short of client money.
+    void forEachGroupCapital(const std::function<void(const platform::db::RowView &)> &each) const;
 
 private:
     QString fromJoin() const;
