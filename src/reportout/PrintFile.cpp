@@ -96,8 +96,8 @@ void putNumberField(char *at, float value)
     std::copy_n(f.text, FieldWidth, at);
 }
 
-// The prefix of the record written before: the cells of a row differ in their X and weight alone, so
-// only the fields that changed are written again.
+// The prefix of the record of the same kind written before: the cells of a row differ in their X and
+// weight alone, so only the fields that changed are written again; a heading's texts and rules alternate.
 struct Prefix
 {
     char text[PrintPrefixLength];
@@ -109,7 +109,8 @@ struct Prefix
 
 const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, char mark)
 {
-    thread_local Prefix p;
+    thread_local std::array<Prefix, 3> prefixes;
+    Prefix &p = prefixes[kind == KindText ? 0 : kind == KindLine ? 1 : 2];
     if (!p.known || p.kind != kind || p.page != page) {
         std::fill(std::begin(p.text), std::end(p.text), ' ');
         p.text[0] = kind;
@@ -150,13 +151,17 @@ void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers
     char *to = out.data() + at;
     std::copy_n(prefix, PrintPrefixLength, to);
     to += PrintPrefixLength;
-    bool plain = true;
+    // Without a branch a character, so that the loop runs a register's worth at a time.
+    unsigned wide = 0;
+    unsigned special = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = chars[i];
-        plain &= c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape;
+        wide |= c;
+        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
+                   static_cast<unsigned>(c == TextEscape);
         to[i] = static_cast<char>(c);
     }
-    if (plain) {
+    if (wide < 0x80 && special == 0) {
         std::copy_n(" \r\n", 3, to + n);
         return;
     }
