@@ -81,9 +81,12 @@ void putNumberField(char *at, float value)
         bool known = false;
         char text[FieldWidth];
     };
-    thread_local std::array<Field, 512> fields;
+    constexpr int SlotBits = 12;
+    thread_local std::array<Field, std::size_t{1} << SlotBits> fields;
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    Field &f = fields[(bits ^ (bits >> 9) ^ (bits >> 18)) % fields.size()];
+    // Positions are mostly whole twips, whose low bits are all zero: the slot is taken from the top bits of
+    // a product that mixes every bit in.
+    Field &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
     if (!f.known || f.bits != bits) {
         std::fill(std::begin(f.text), std::end(f.text), ' ');
         if (value == 0)
