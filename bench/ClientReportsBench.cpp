@@ -205,8 +205,9 @@ void timeMatterLists()
     }
     // Beside what one would write for the list by hand: each open matter's last line on either account
     // from the matter lines' own dates, the matters with none since the date (the window's default); the
-    // lines grouped by the case-blind matter, or by its own text (a plain compare) and the groups then
-    // joined to the matters case-blind.
+    // lines grouped by the case-blind matter, or by its text in one case (a plain compare) and the groups
+    // then joined to the matters on the same key, which SQLite seeks through an index of its own (a join
+    // on UPPER of both sides was a loop over both).
     const QString yearAgo = platform::os::today().addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
     reportBesideFastestStatements(
         QStringLiteral("dormant matters"),
@@ -224,9 +225,9 @@ void timeMatterLists()
          {QStringLiteral(
               "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
               "MAX(d.LastDate), m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c "
-              "ON c.Reference = m.Reference INNER JOIN (SELECT CAST(MatterRef AS TEXT) AS MatterRef, "
-              "MAX(TransDate) AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') "
-              "GROUP BY CAST(MatterRef AS TEXT)) d ON UPPER(d.MatterRef) = UPPER(m.Number) WHERE m.Status = "
+              "ON c.Reference = m.Reference INNER JOIN (SELECT UPPER(MatterRef) AS MatterKey, MAX(TransDate) "
+              "AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY "
+              "UPPER(MatterRef)) d ON d.MatterKey = UPPER(m.Number) WHERE m.Status = "
               "'O' GROUP BY m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
               "m.Description_Code, m.Office_Bal, m.Client_Bal HAVING MAX(d.LastDate) < '%1' ORDER "
               "BY m.Number")

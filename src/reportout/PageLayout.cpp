@@ -64,16 +64,14 @@ constexpr qint16 LeastDescription = 6;
 
 } // namespace
 
-QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
-                double *fittedWidth)
+qsizetype fittedLength(const platform::printer::Surface &surface, const QString &text, double width,
+                       double &fitted)
 {
     const double whole = surface.textWidth(text);
-    double ignored = 0;
-    double &fitted = fittedWidth ? *fittedWidth : ignored;
+    const qsizetype length = text.size();
     fitted = whole;
     if (!(width > 0) || !(whole > width) || cuttingWouldMisstate(text))
-        return text;
-    const qsizetype length = text.size();
+        return length;
     // Measuring each beginning afresh cost more than the rest of a long listing.
     thread_local std::vector<double> beginnings;
     const bool summed = surface.beginningWidths(text, beginnings);
@@ -88,15 +86,24 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
         for (qsizetype m = n - 1; m >= 1; --m)
             if (widthOf(m) <= width) {
                 fitted = widthOf(m);
-                return text.left(m);
+                return m;
             }
-        return text;
+        fitted = whole;
+        return length;
     }
     qsizetype m = n;
     while (m < length && widthOf(m + 1) <= width)
         ++m;
     fitted = widthOf(m);
-    return m == length ? text : text.left(m);
+    return m;
+}
+
+QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
+                double *fittedWidth)
+{
+    double ignored = 0;
+    const qsizetype m = fittedLength(surface, text, width, fittedWidth ? *fittedWidth : ignored);
+    return m == text.size() ? text : text.left(m);
 }
 
 QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
@@ -225,7 +232,10 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         QString &text = cells[k];
         double width = 0;
         const double area = grid.textArea(k, unit);
-        text = fitText(surface, text, area, &width);
+        // Cut in place: a cell that fits, nearly all of them, is not copied.
+        const qsizetype fitted = fittedLength(surface, text, area, width);
+        if (fitted < text.size())
+            text.truncate(fitted);
         double x = leftMargin + static_cast<double>(unit) * shares;
         if (grid.right(k))
             x += area - width;

@@ -55,6 +55,9 @@ struct Grid
 // `fittedWidth`, when given, is set to the width of what comes back.
 QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
                 double *fittedWidth = nullptr);
+// The length of fitText's answer, `fitted` set to its width.
+qsizetype fittedLength(const platform::printer::Surface &surface, const QString &text, double width,
+                       double &fitted);
 
 // The widths of a grid (the indent, then the share of each column) with every column that is given its
 // widest value (in `widest`, by column) as wide as that value in the surface's font, which is then never

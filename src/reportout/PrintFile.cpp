@@ -81,9 +81,12 @@ void putNumberField(char *at, float value)
         bool known = false;
         char text[FieldWidth];
     };
-    thread_local std::array<Field, 512> fields;
+    constexpr int SlotBits = 12;
+    thread_local std::array<Field, std::size_t{1} << SlotBits> fields;
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    Field &f = fields[(bits ^ (bits >> 9) ^ (bits >> 18)) % fields.size()];
+    // Positions are mostly whole twips, whose low bits are all zero: the slot is taken from the top bits of
+    // a product that mixes every bit in.
+    Field &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
     if (!f.known || f.bits != bits) {
         std::fill(std::begin(f.text), std::end(f.text), ' ');
         if (value == 0)
@@ -96,8 +99,8 @@ void putNumberField(char *at, float value)
     std::copy_n(f.text, FieldWidth, at);
 }
 
-// The prefix of the record written before: the cells of a row differ in their X and weight alone, so
-// only the fields that changed are written again.
+// The prefix of the record of the same kind written before: the cells of a row differ in their X and
+// weight alone, so only the fields that changed are written again; a heading's texts and rules alternate.
 struct Prefix
 {
     char text[PrintPrefixLength];
@@ -109,7 +112,8 @@ struct Prefix
 
 const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, char mark)
 {
-    thread_local Prefix p;
+    thread_local std::array<Prefix, 3> prefixes;
+    Prefix &p = prefixes[kind == KindText ? 0 : kind == KindLine ? 1 : 2];
     if (!p.known || p.kind != kind || p.page != page) {
         std::fill(std::begin(p.text), std::end(p.text), ' ');
         p.text[0] = kind;
@@ -150,13 +154,17 @@ void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers
     char *to = out.data() + at;
     std::copy_n(prefix, PrintPrefixLength, to);
     to += PrintPrefixLength;
-    bool plain = true;
+    // Without a branch a character, so that the loop runs a register's worth at a time.
+    unsigned wide = 0;
+    unsigned special = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = chars[i];
-        plain &= c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape;
+        wide |= c;
+        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
+                   static_cast<unsigned>(c == TextEscape);
         to[i] = static_cast<char>(c);
     }
-    if (plain) {
+    if (wide < 0x80 && special == 0) {
         std::copy_n(" \r\n", 3, to + n);
         return;
     }

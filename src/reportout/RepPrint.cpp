@@ -147,6 +147,18 @@ void RepPrint::Setup_Whole_Columns(const QStringList &ColumnNames, const QList<q
         return;
     }
     auto &s = surface();
+    if (wholeSurface_ != &s) {
+        wholeLayouts_.clear();
+        wholeSurface_ = &s;
+    }
+    for (const WholeLayout &known : wholeLayouts_)
+        if (known.count == NumCols && known.unit == run_.unit && known.font == s.fontName() &&
+            known.size == Size && known.names == ColumnNames && known.widest == Widest &&
+            known.justify == Justify && known.kept == Kept) {
+            Setup_Columns(ColumnNames, known.widths, Justify, NumCols);
+            rowPoints_ = known.rows;
+            return;
+        }
     const double points = s.fontSize();
     const bool bold = s.fontBold();
     s.setFontBold(false);
@@ -175,6 +187,12 @@ void RepPrint::Setup_Whole_Columns(const QStringList &ColumnNames, const QList<q
     s.setFontBold(bold);
     Setup_Columns(ColumnNames, widths, Justify, NumCols);
     rowPoints_ = rows;
+    // A handful of layouts a report; a report that makes new ones without end keeps the latest.
+    constexpr qsizetype KeptLayouts = 16;
+    if (wholeLayouts_.size() >= KeptLayouts)
+        wholeLayouts_.removeFirst();
+    wholeLayouts_.append(
+        {s.fontName(), run_.unit, ColumnNames, Size, Widest, Justify, NumCols, Kept, widths, rows});
 }
 
 void RepPrint::DoColumnHeader()
@@ -187,11 +205,12 @@ void RepPrint::DoColumnHeader()
     const layout::Grid &grid = run_.grid;
     for (int k = 0; k < grid.count; ++k) {
         const QString &heading = headings_.at(k);
-        const double x = grid.placed(k, LeftMargin, run_.unit, s.textWidth(heading));
+        const double width = s.textWidth(heading);
+        const double x = grid.placed(k, LeftMargin, run_.unit, width);
         const double saved = s.currentY();
         writeText(x, saved, heading);
         s.setCurrentX(x);
-        s.print(heading);
+        s.printMeasured(heading, width, false);
         if (!heading.isEmpty())
             writeRule(grid.start(k, LeftMargin, run_.unit), s.currentY(), grid.textArea(k, run_.unit));
         s.setCurrentY(saved);
@@ -241,10 +260,16 @@ void RepPrint::DoLineBreak()
         return;
     }
     s.setFontBold(false);
-    const QString separator(SeparatorLength, QLatin1Char('='));
+    // A matter's block ends in one: made and measured once a size.
+    static const QString separator(SeparatorLength, QLatin1Char('='));
+    if (separatorPoints_ != rowPoints_ || separatorFont_ != s.fontName()) {
+        separatorWidth_ = s.textWidth(separator);
+        separatorPoints_ = rowPoints_;
+        separatorFont_ = s.fontName();
+    }
     writeText(LeftMargin, s.currentY(), separator);
     s.setCurrentX(LeftMargin);
-    s.print(separator);
+    s.printMeasured(separator, separatorWidth_, false);
     s.print();
 }
 

@@ -65,8 +65,29 @@ private:
     void newPage(bool withColumnHeadings);
     void doTotalRow(const QStringList &ColDetail, bool ruleBelow);
 
+    // A layout worked out by Setup_Whole_Columns: a report sets up the same few layouts at every matter
+    // or client, and measuring them again cost a tenth of a listing.
+    struct WholeLayout
+    {
+        QString font;
+        float unit = 0;
+        QStringList names;
+        QList<qint16> size;
+        QStringList widest;
+        QList<qint16> justify;
+        qint16 count = 0;
+        QStringList kept;
+        QList<qint16> widths;
+        double rows = 0;
+    };
+
     QStringList headings_ = QStringList(MaxColumns + 1);
     double rowPoints_; // of the layout set up last
+    QList<WholeLayout> wholeLayouts_;
+    const platform::printer::MeasuringSurface *wholeSurface_ = nullptr;
+    double separatorPoints_ = 0;
+    QString separatorFont_;
+    double separatorWidth_ = 0;
     layout::PageRun run_;
 };
 

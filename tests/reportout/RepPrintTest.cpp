@@ -504,6 +504,78 @@ TEST_F(RepPrintTest, ALandscapeReportWritesTheExchangedSheet)
     EXPECT_NEAR(pageNum->x, side.printableWidth() - 2000, 1);
 }
 
+// Every input of a layout sized for its whole values decides it: one set up after others that differ in a
+// single input is laid out as it is alone (positions and the rows' font).
+TEST_F(RepPrintTest, AWholeValuesLayoutAfterOthersIsLaidOutAsItIsAlone)
+{
+    struct Layout
+    {
+        QStringList names;
+        QList<qint16> size;
+        QStringList widest;
+        QList<qint16> justify;
+        QStringList kept;
+    };
+    const Layout base{{"Ref", "Description", "Balance"},
+                      {0, 10, 60, 30},
+                      {"WWW000", "", "-999,999.99"},
+                      {JustifyLeft, JustifyLeft, JustifyRight},
+                      {}};
+    const auto with = [](Layout l, const std::function<void(Layout &)> &change) {
+        change(l);
+        return l;
+    };
+    // A column of values wide enough that the description gives up room.
+    const Layout wide = with(base, [](Layout &l) { l.widest[0] = QString(30, 'W'); });
+    // Each a layout, and one set up before it that differs from it in one input.
+    const struct
+    {
+        const char *name;
+        Layout before;
+        Layout layout;
+    } cases[] = {
+        {"a wider value", base, with(base, [](Layout &l) { l.widest[0] = "WWWWWWWWWWWWWWWWWWWW"; })},
+        {"values too wide for the page", base,
+         with(base,
+              [](Layout &l) {
+                  l.widest = {QString(40, 'W'), "", QString(40, 'W')};
+              })},
+        {"a text the description keeps", wide,
+         with(wide,
+              [](Layout &l) {
+                  l.kept = {"", QString(40, 'W'), ""};
+              })},
+        {"a wider heading", wide, with(wide, [](Layout &l) { l.names[1] = QString(40, 'W'); })},
+        {"other shares", base,
+         with(base,
+              [](Layout &l) {
+                  l.size = {5, 20, 40, 35};
+              })},
+        {"another alignment", base, with(base, [](Layout &l) { l.justify[1] = JustifyRight; })},
+    };
+    const auto rowOf = [&](const std::vector<const Layout *> &layouts) {
+        auto r = engine();
+        r->DoHeader();
+        for (const Layout *l : layouts)
+            r->Setup_Whole_Columns(l->names, l->size, l->widest, l->justify, 3, l->kept);
+        QStringList row{"A", "B", "1.00"};
+        r->DoDetail(row, {false, false, false});
+        r->EndPrint();
+        const std::vector<PrintRecord> texts = textsOf(PrintFile::load(), 1);
+        std::vector<std::pair<int, double>> placed;
+        for (auto it = texts.end() - 3; it != texts.end(); ++it)
+            placed.emplace_back(it->x, it->fontSize);
+        return placed;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto alone = rowOf({&c.layout});
+        ASSERT_NE(alone, rowOf({&c.before})) << "the case must change the layout";
+        EXPECT_EQ(rowOf({&c.before, &c.layout}), alone);
+        EXPECT_EQ(rowOf({&c.layout, &c.before, &c.layout}), alone);
+    }
+}
+
 TEST_F(RepPrintTest, LayoutsTheEngineCannotTakeAreRefused)
 {
     auto r = engine();

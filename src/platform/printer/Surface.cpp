@@ -214,19 +214,17 @@ void Surface::setOrientation(int orientation)
     setPage(withOrientation(layout_, orientation), orientation);
 }
 
-const Surface::Measure &Surface::measure() const
+const Surface::Measure &Surface::lookUpMeasure() const
 {
-    if (!measure_) {
-        // One per face, size and weight for the life of the program (a run uses a handful), never freed:
-        // font metrics must not outlive the application's font database at exit.
-        static auto *measures = new std::map<std::tuple<QString, double, bool>, Measure>;
-        const auto key = std::make_tuple(fontName_, fontSize_, fontBold_);
-        auto found = measures->find(key);
-        if (found == measures->end())
-            found = measures->emplace(key, Measure(font())).first;
-        measure_ = &found->second;
-        weights_[fontBold_ ? 1 : 0] = measure_;
-    }
+    // One per face, size and weight for the life of the program (a run uses a handful), never freed: font
+    // metrics must not outlive the application's font database at exit.
+    static auto *measures = new std::map<std::tuple<QString, double, bool>, Measure>;
+    const auto key = std::make_tuple(fontName_, fontSize_, fontBold_);
+    auto found = measures->find(key);
+    if (found == measures->end())
+        found = measures->emplace(key, Measure(font())).first;
+    measure_ = &found->second;
+    weights_[fontBold_ ? 1 : 0] = measure_;
     return *measure_;
 }
 
@@ -297,14 +295,18 @@ void Surface::print(const QString &text, bool continued)
     }
 }
 
-void Surface::printMeasured(const QString &text, double width)
+void Surface::printMeasured(const QString &text, double width, bool continued)
 {
     const double advance = toTwips(width);
-    if (!text.isEmpty()) {
-        const Measure &m = measure();
+    const Measure &m = measure();
+    if (!text.isEmpty())
         drawText(QPointF(x_, y_), text, advance, m.ascent + m.descent, m.ascent);
+    if (continued) {
+        x_ += advance;
+    } else {
+        x_ = 0;
+        y_ += m.lineSpacing;
     }
-    x_ += advance;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2)

@@ -92,8 +92,8 @@ public:
     // Draws the text with its cell top at CurrentY, over a white cell (text is opaque). Then X advances by
     // the text's width when `continued`, else X returns to 0 and Y moves down one line.
     void print(const QString &text = QString(), bool continued = false);
-    // print(text, true) for a text whose textWidth is already known (a cell measured to fit its column).
-    void printMeasured(const QString &text, double width);
+    // print(text, continued) for a text whose textWidth is already known (a cell measured to fit its column).
+    void printMeasured(const QString &text, double width, bool continued = true);
     // A hairline; the position ends at (x2, y2).
     void line(double x1, double y1, double x2, double y2);
 
@@ -109,7 +109,8 @@ protected:
 
 private:
     struct Measure;
-    const Measure &measure() const;
+    const Measure &measure() const { return measure_ ? *measure_ : lookUpMeasure(); }
+    const Measure &lookUpMeasure() const;
     void forgetMeasures();
     const QFontMetricsF &metrics() const;
     // Advance of a text in twips.
