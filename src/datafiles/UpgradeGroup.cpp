@@ -189,10 +189,15 @@ bool Main_File_Up_To_Date(Connection &main)
 
 void Mark_Main_File_Up_To_Date(Connection &main)
 {
-    // Steps 26 and 27 mark what they made; without them (no repair given) the file is not up to date.
+    // Steps 26 and 27 mark what they made; without them (no repair given) the file is not up to date. A
+    // year end's copy of it is an earlier year with every change made: it carries that mark too, so the
+    // first start after a year end does not open the closed year.
     detail::runGroup(main, detail::FailureRule::EachStatement, [](detail::FileGroup &g) {
-        if (g.repairMade(26) && g.repairMade(27) && !g.repairMade(detail::kMainFileUpToDate))
-            g.markRepairMade(detail::kMainFileUpToDate);
+        if (!g.repairMade(26) || !g.repairMade(27))
+            return;
+        for (const int mark : {detail::kMainFileUpToDate, detail::kEarlierYearUpToDate})
+            if (!g.repairMade(mark))
+                g.markRepairMade(mark);
     });
 }
 

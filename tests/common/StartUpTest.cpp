@@ -548,6 +548,25 @@ TEST_F(StartUpInAFolder, AStepThatFailsLeavesTheMainFileUnmarked)
         DataConnection.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 2028")).isValid());
 }
 
+// What a year end copies of a main file marked up to date is an earlier year up to date: it is not opened.
+TEST_F(StartUpInAFolder, AYearEndsCopyOfAMarkedMainFileIsNotOpenedAsAnEarlierYear)
+{
+    datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
+    const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
+    DataConnection.close();
+    DataPath = dataPlace();
+    Open_Data_Connection();
+    EXPECT_TRUE(Upgrade_Data_Files());
+    DataConnection.close();
+    const QString lastYear = dataFile(datafiles::kLastYearFile);
+    if (QFile::exists(lastYear))
+        QFile::remove(lastYear);
+    ASSERT_TRUE(QFile::copy(mainDataFile(), lastYear));
+    const QByteArray copied = bytesOf(lastYear);
+    datafiles::Upgrade_Earlier_Year_Files(DataPath);
+    EXPECT_EQ(bytesOf(lastYear), copied);
+}
+
 TEST_F(StartUpInAFolder, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
 {
     const QString contact =
