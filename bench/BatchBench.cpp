@@ -232,8 +232,9 @@ private:
                  *nominalLine_ = nullptr, *nominalBalance_ = nullptr;
 };
 
-// The engine's statements of a batch sent again by hand on the twin: each prepared once and executed, but
-// for those without values sent together in one trip (a unit's begin, its commit), sent as they were.
+// The engine's statements of a batch sent again by hand on the twin, in the same round trips as the engine
+// sent them: those of one trip in one pipeline, synced where the engine synced, each prepared once (before
+// its first trip, which only the untimed first batch pays for) and executed.
 class RawReplay
 {
 public:
@@ -255,30 +256,110 @@ public:
     RawReplay(const RawReplay &) = delete;
     RawReplay &operator=(const RawReplay &) = delete;
 
-    void replay(const std::vector<platform::db::ServerStatement> &sent)
+    // The round trips it made.
+    std::size_t replay(const std::vector<platform::db::ServerStatement> &sent)
+    {
+        std::size_t trips = 0;
+        for (std::size_t from = 0; from < sent.size(); ++trips) {
+            std::size_t to = from + 1;
+            while (to < sent.size() && sent[to].trip == sent[from].trip)
+                ++to;
+            if (to - from == 1 || !pipelinable(sent, from, to))
+                for (std::size_t i = from; i < to; ++i)
+                    alone(sent[i]);
+            else
+                pipelined(sent, from, to);
+            from = to;
+        }
+        return trips;
+    }
+
+private:
+    // A text of several statements without values goes by the simple protocol, which a pipeline refuses.
+    static bool simple(const platform::db::ServerStatement &t)
+    {
+        return t.values.empty() && t.text.contains(';');
+    }
+    static bool pipelinable(const std::vector<platform::db::ServerStatement> &sent, std::size_t from,
+                            std::size_t to)
+    {
+        return std::none_of(sent.begin() + std::ptrdiff_t(from), sent.begin() + std::ptrdiff_t(to), simple);
+    }
+
+    struct Bound
     {
         std::vector<const char *> values;
         std::vector<int> lengths;
-        for (const platform::db::ServerStatement &t : sent) {
-            PGresult *r = nullptr;
-            if (t.values.empty() && t.text.contains(';')) {
-                r = PQexec(conn_, t.text.constData());
-            } else {
-                const std::size_t n = t.values.size();
-                values.resize(n);
-                lengths.resize(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    values[i] = t.values[i] ? t.values[i]->constData() : nullptr;
-                    lengths[i] = t.values[i] ? int(t.values[i]->size()) : 0;
-                }
-                r = PQexecPrepared(conn_, prepared(t).constData(), int(n), values.data(), lengths.data(),
-                                   t.formats.data(), 0);
+        explicit Bound(const platform::db::ServerStatement &t)
+        {
+            for (const std::optional<QByteArray> &v : t.values) {
+                values.push_back(v ? v->constData() : nullptr);
+                lengths.push_back(v ? int(v->size()) : 0);
             }
-            const ExecStatusType status = PQresultStatus(r);
-            PQclear(r);
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        }
+    };
+
+    void alone(const platform::db::ServerStatement &t)
+    {
+        PGresult *r = nullptr;
+        if (simple(t)) {
+            r = PQexec(conn_, t.text.constData());
+        } else {
+            const Bound b(t);
+            r = PQexecPrepared(conn_, prepared(t).constData(), int(t.values.size()), b.values.data(),
+                               b.lengths.data(), t.formats.data(), 0);
+        }
+        check(r, t.text);
+    }
+
+    void pipelined(const std::vector<platform::db::ServerStatement> &sent, std::size_t from, std::size_t to)
+    {
+        std::vector<QByteArray> names;
+        for (std::size_t i = from; i < to; ++i)
+            names.push_back(prepared(sent[i]));
+        if (!PQenterPipelineMode(conn_))
+            fail("pipeline");
+        int syncs = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const platform::db::ServerStatement &t = sent[i];
+            if (i > from && t.sync != sent[i - 1].sync) {
+                PQpipelineSync(conn_);
+                ++syncs;
+            }
+            const Bound b(t);
+            if (!PQsendQueryPrepared(conn_, names[i - from].constData(), int(t.values.size()),
+                                     b.values.data(), b.lengths.data(), t.formats.data(), 0))
                 fail(t.text.constData());
         }
+        PQpipelineSync(conn_);
+        ++syncs;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from && sent[i].sync != sent[i - 1].sync)
+                readSync();
+            check(PQgetResult(conn_), sent[i].text);
+            while (PGresult *more = PQgetResult(conn_))
+                PQclear(more);
+        }
+        readSync();
+        if (!PQexitPipelineMode(conn_))
+            fail("pipeline's end");
+    }
+
+    void readSync()
+    {
+        PGresult *r = PQgetResult(conn_);
+        const bool ok = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (!ok)
+            fail("sync");
+    }
+
+    void check(PGresult *r, const QByteArray &text)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            fail(text.constData());
     }
 
 private:
@@ -346,7 +427,7 @@ int runServerBatchBench(const Args &args, const QStringList &matters, int rounds
     if (!platform::db::namesServer(twin))
         throw std::runtime_error("on a server the batch needs --twin, a copy of the practice's database");
     RawReplay raw(datafiles::fileAt(twin, datafiles::kMainFile));
-    std::vector<platform::db::ServerStatement> trips;
+    std::vector<platform::db::ServerStatement> trips; // the statements of the last batch
     const auto engineBatch = [&](const QVector<Entry> &entries) {
         trips.clear();
         platform::db::watchServerStatements(
@@ -361,20 +442,24 @@ int runServerBatchBench(const Args &args, const QStringList &matters, int rounds
     double rawSeconds = 0;
     double engineCpu = 0;
     Quarters quarters(rounds);
+    std::size_t statementsPerBatch = 0;
     std::size_t tripsPerBatch = 0;
     for (int round = 0; round < rounds; ++round) {
         const QVector<Entry> entries = entriesOf(matters, 2 * round);
         const double cpu = processCpuSeconds();
         const double e = secondsOf([&] { engineBatch(entries); });
         engineCpu += processCpuSeconds() - cpu;
-        tripsPerBatch = std::max(tripsPerBatch, trips.size());
-        const double r = secondsOf([&] { raw.replay(trips); });
+        statementsPerBatch = std::max(statementsPerBatch, trips.size());
+        std::size_t replayed = 0;
+        const double r = secondsOf([&] { replayed = raw.replay(trips); });
+        tripsPerBatch = std::max(tripsPerBatch, replayed);
         engineSeconds += e;
         rawSeconds += r;
         quarters.add(round, e, r);
     }
     const double rows = double(rounds) * posting::kBatchSize;
-    std::printf("batch on the server: %zu trips a batch of %d rows\n", tripsPerBatch, posting::kBatchSize);
+    std::printf("batch on the server: %zu statements in %zu round trips a batch of %d rows\n",
+                statementsPerBatch, tripsPerBatch, posting::kBatchSize);
     figure(QStringLiteral("batch engine"), rows / engineSeconds,
            QStringLiteral("rows/s (processor %1 ms a row)").arg(engineCpu / rows * 1000, 0, 'f', 3));
     figure(QStringLiteral("batch raw libpq"), rows / rawSeconds, QStringLiteral("rows/s"));

@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -238,12 +238,11 @@ MatterViewTimes timeMatterView(const QString &matter, int runs)
         times.seconds = std::min(times.seconds, double(clock.nsecsElapsed()) / 1e9);
         times.cpuSeconds = std::min(times.cpuSeconds, processCpuSeconds() - cpu);
     }
-    QTreeWidget *list = record->views->lsvTransList;
-    times.lines = list->topLevelItemCount();
+    const QAbstractItemModel *list = record->views->lsvTransList->model();
+    times.lines = list->rowCount();
     if (times.lines > 0) {
-        QTreeWidgetItem *last = list->topLevelItem(times.lines - 1);
-        times.officeBalance = last->text(7);
-        times.clientBalance = last->text(10);
+        times.officeBalance = list->index(times.lines - 1, 7).data().toString();
+        times.clientBalance = list->index(times.lines - 1, 10).data().toString();
     }
     record->unload();
     settle();

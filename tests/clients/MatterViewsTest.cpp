@@ -179,30 +179,46 @@ protected:
             {kMatter, billNumber, costs, disb, costsVat, disbVat, outstanding, number, canceled});
     }
 
-    static QStringList row(QTreeWidget *list, int index)
+    // The lists are read as they show themselves, through their models: the ledger's is its own, the
+    // others are their items'.
+    static int rows(const QAbstractItemView *list) { return list->model()->rowCount(); }
+    static QModelIndex cell(const QAbstractItemView *list, int index, int column)
+    {
+        return list->model()->index(index, column);
+    }
+    static Qt::Alignment alignment(const QAbstractItemView *list, int index, int column)
+    {
+        const QVariant a = cell(list, index, column).data(Qt::TextAlignmentRole);
+        return a.metaType() == QMetaType::fromType<Qt::Alignment>() ? a.value<Qt::Alignment>()
+                                                                    : Qt::Alignment(a.toInt());
+    }
+    static QStringList row(const QAbstractItemView *list, int index)
     {
         QStringList cells;
-        QTreeWidgetItem *item = list->topLevelItem(index);
-        if (!item) {
+        if (index >= rows(list)) {
             ADD_FAILURE() << "no row " << index << " in " << list->objectName().toStdString();
             return cells;
         }
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << item->text(c);
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            cells << cell(list, index, c).data().toString();
         return cells;
     }
-    static QColor colour(QTreeWidget *list, int index, int column)
+    static QBrush foreground(const QAbstractItemView *list, int index, int column)
     {
-        return list->topLevelItem(index)->foreground(column).color();
+        return qvariant_cast<QBrush>(cell(list, index, column).data(Qt::ForegroundRole));
     }
-    static bool isRed(QTreeWidget *list, int index, int column)
+    static QColor colour(const QAbstractItemView *list, int index, int column)
     {
-        return list->topLevelItem(index)->foreground(column).style() != Qt::NoBrush &&
+        return foreground(list, index, column).color();
+    }
+    static bool isRed(const QAbstractItemView *list, int index, int column)
+    {
+        return foreground(list, index, column).style() != Qt::NoBrush &&
                colour(list, index, column) == QColor(255, 0, 0);
     }
-    static bool isBlue(QTreeWidget *list, int index, int column)
+    static bool isBlue(const QAbstractItemView *list, int index, int column)
     {
-        return list->topLevelItem(index)->foreground(column).style() != Qt::NoBrush &&
+        return foreground(list, index, column).style() != Qt::NoBrush &&
                colour(list, index, column) == QColor(0, 0, 255);
     }
     static bool redGround(QLabel *label)
@@ -237,7 +253,7 @@ TEST_F(MatterViewsTest, ClientReceiptAndPaymentShowRunningBalancesAndTheStoredBa
     showTab(2);
 
     EXPECT_EQ(views->labTransMatDes_0->text(), "Purchase of 4 Elm Road");
-    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 3);
+    ASSERT_EQ(rows(views->lsvTransList), 3);
     EXPECT_EQ(row(views->lsvTransList, 0), (QStringList{"01/06/2026", "1", "REF1", "Details 1", "BR", " ",
                                                         " ", "0.00", " ", "500.00", "500.00"}));
     EXPECT_EQ(row(views->lsvTransList, 1), (QStringList{"01/06/2026", "2", "REF1", "Details 1", "BP", " ",
@@ -293,7 +309,7 @@ TEST_F(MatterViewsTest, LedgerColumnsFitTheirTextsAtBothFontSizes)
     const struct
     {
         int tab;
-        QTreeWidget *list;
+        QTreeView *list;
         std::vector<int> amounts;
     } lists[] = {
         {2, views->lsvTransList, {5, 6, 7, 8, 9, 10}},
@@ -309,13 +325,12 @@ TEST_F(MatterViewsTest, LedgerColumnsFitTheirTextsAtBothFontSizes)
             if (l.list == views->lsvBillDets)
                 views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
             QCoreApplication::processEvents();
-            ASSERT_GT(l.list->topLevelItemCount(), 0);
+            ASSERT_GT(rows(l.list), 0);
             testsupport::expectColumnsFitTheirTexts(l.list);
             for (const int c : l.amounts)
-                for (int r = 0; r < l.list->topLevelItemCount(); ++r) {
-                    const QTreeWidgetItem *item = l.list->topLevelItem(r);
-                    if (!item->text(c).trimmed().isEmpty()) {
-                        EXPECT_TRUE(item->textAlignment(c) & Qt::AlignRight)
+                for (int r = 0; r < rows(l.list); ++r) {
+                    if (!cell(l.list, r, c).data().toString().trimmed().isEmpty()) {
+                        EXPECT_TRUE(alignment(l.list, r, c) & Qt::AlignRight)
                             << "column " << c << " row " << r;
                     }
                 }
@@ -333,8 +348,8 @@ TEST_F(MatterViewsTest, LinesInDateNumberAndLineOrderWithColoursAndMemoLines)
     line(10, 0, QDate(2026, 6, 13), "CP", cents(25000), "OC", 3); // office credit past the debits
     showTab(2);
 
-    QTreeWidget *list = views->lsvTransList;
-    ASSERT_EQ(list->topLevelItemCount(), 5);
+    QTreeView *list = views->lsvTransList;
+    ASSERT_EQ(rows(list), 5);
     QStringList numbers;
     for (int i = 0; i < 5; ++i)
         numbers << row(list, i).at(1) + "/" + row(list, i).at(3).section('/', 1);
@@ -441,7 +456,7 @@ TEST_F(MatterViewsTest, RefreshShowsTheBaseCurrencyAndResetsTheConvertedFlag)
     ASSERT_EQ(row(views->lsvTransList, 0).at(5), "100.00");
     officePayment(30); // posted meanwhile
     click(views->cmdRefresh);
-    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 2);
+    EXPECT_EQ(rows(views->lsvTransList), 2);
     EXPECT_EQ(row(views->lsvTransList, 0).at(5), "150.00");
     EXPECT_FALSE(views->ShowConverted);
     EXPECT_EQ(views->cmdCurrency->text(), "&Show Euros");
@@ -469,11 +484,11 @@ TEST_F(MatterViewsTest, AReadAgainShowsWhatWasPostedMeanwhileAsTheUserChoseToSho
     officePayment(150);
     showTab(2);
     click(views->cmdCurrency);
-    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 1);
+    ASSERT_EQ(rows(views->lsvTransList), 1);
     officePayment(30); // posted meanwhile elsewhere
-    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 1) << "nothing is polled";
+    EXPECT_EQ(rows(views->lsvTransList), 1) << "nothing is polled";
     views->readAgain(2);
-    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 2);
+    ASSERT_EQ(rows(views->lsvTransList), 2);
     EXPECT_EQ(row(views->lsvTransList, 0).at(5), "100.00") << "still converted";
     EXPECT_TRUE(views->ShowConverted);
     EXPECT_EQ(views->labOfficeBal_0->text(), "120.00 Dr") << "180.00 at the rate of 1.5";
@@ -484,7 +499,7 @@ TEST_F(MatterViewsTest, RunningBalancesToggleWidthsWithoutRereadingAndResetOnThe
     officePayment(100);
     host->show();
     showTab(2);
-    QTreeWidget *list = views->lsvTransList;
+    QTreeView *list = views->lsvTransList;
     EXPECT_EQ(list->columnWidth(7), 0);
     EXPECT_EQ(list->columnWidth(10), 0);
     EXPECT_GT(list->columnWidth(5), 0);
@@ -498,7 +513,7 @@ TEST_F(MatterViewsTest, RunningBalancesToggleWidthsWithoutRereadingAndResetOnThe
     EXPECT_GT(list->columnWidth(10), 0);
     EXPECT_EQ(views->cmdShowRunning->text(), "Hide &Running Bal.");
     EXPECT_EQ(views->cmdShowRunning->toolTip(), "Hide running balance");
-    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(rows(list), 1);
     // The office label moves from share 64 to share 53.
     EXPECT_LT(views->labOfficeBal_0->x(), officeLeftPlain);
     EXPECT_LT(views->Label18_0->x(), views->labOfficeBal_0->x());
@@ -508,7 +523,7 @@ TEST_F(MatterViewsTest, RunningBalancesToggleWidthsWithoutRereadingAndResetOnThe
     EXPECT_FALSE(views->ShowRunning);
     EXPECT_EQ(list->columnWidth(7), 0);
     EXPECT_EQ(views->cmdShowRunning->text(), "Show &Running Bal.");
-    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(rows(list), 2);
     host->hide();
 }
 
@@ -522,10 +537,10 @@ TEST_F(MatterViewsTest, AMissingMatterShowsNoMatterOnEveryTab)
         EXPECT_EQ(views->labTransMatDes_0->text(), "No Matter selected");
         EXPECT_EQ(views->labOfficeBal_0->text(), "");
         EXPECT_EQ(views->labClientBal_0->text(), "");
-        EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 0);
+        EXPECT_EQ(rows(views->lsvTransList), 0);
         EXPECT_FALSE(views->cmdRequestCheque->isEnabled());
         click(views->cmdRefresh);
-        EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 0);
+        EXPECT_EQ(rows(views->lsvTransList), 0);
 
         showTab(3, ref);
         EXPECT_EQ(views->labTransMatDes_1->text(), "No Matter selected");
@@ -535,14 +550,14 @@ TEST_F(MatterViewsTest, AMissingMatterShowsNoMatterOnEveryTab)
         showTab(4, ref);
         EXPECT_EQ(views->labTransMatDes_2->text(), "No Matter selected");
         EXPECT_EQ(views->labTimeBal->text(), "");
-        EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 0);
+        EXPECT_EQ(rows(views->lsvTimeList), 0);
     }
 }
 
 TEST_F(MatterViewsTest, ListsStayDisabledUntilTheirTabIsChosen)
 {
-    for (QTreeWidget *list :
-         {views->lsvTransList, views->lsvBillList, views->lsvBillDets, views->lsvTimeList})
+    for (QTreeView *list : std::initializer_list<QTreeView *>{views->lsvTransList, views->lsvBillList,
+                                                              views->lsvBillDets, views->lsvTimeList})
         EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
     showTab(4);
     EXPECT_TRUE(views->lsvTimeList->isEnabled());
@@ -591,17 +606,17 @@ TEST_F(MatterViewsTest, ALineOpensItsDrillDownAndTheNoTransactionsLineNone)
 {
     showTab(3);
     showTab(2);
-    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 1);
+    ASSERT_EQ(rows(views->lsvTransList), 1);
     EXPECT_EQ(row(views->lsvTransList, 0),
               (QStringList{" ", " ", " ", "No Transactions", " ", " ", " ", " ", " ", "", ""}));
     host->show();
-    views->lsvTransList_ItemClick(views->lsvTransList->topLevelItem(0));
+    views->lsvTransList_ItemClick(cell(views->lsvTransList, 0, 0));
     EXPECT_FALSE(platform::ui::Forms::isLoaded<posting::frmDrillDown>());
 
     clientReceipt(250);
     click(views->cmdRefresh);
     // A click on the line, where the mouse is.
-    const QRect line = views->lsvTransList->visualItemRect(views->lsvTransList->topLevelItem(0));
+    const QRect line = views->lsvTransList->visualRect(cell(views->lsvTransList, 0, 0));
     const QPoint mouse(line.left() + 20, line.center().y());
     QTest::mouseClick(views->lsvTransList->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
     auto *drill = platform::ui::Forms::find<posting::frmDrillDown>();
@@ -673,7 +688,7 @@ TEST_F(MatterViewsTest, BillListAmountsCancelledBillsInRedAndTheOutstandingFilte
     bill(-4, 94, cents(3000), {}, {}, {}, {});                           // credited
     showTab(3);
     QTreeWidget *list = views->lsvBillList;
-    ASSERT_EQ(list->topLevelItemCount(), 4);
+    ASSERT_EQ(rows(list), 4);
     EXPECT_EQ(row(list, 0), (QStringList{"-4", "10/06/2026", "30.00", "0.00", "0.00", "30.00", "0.00"}));
     EXPECT_EQ(row(list, 1), (QStringList{"1", "10/06/2026", "100.00", "20.00", "24.00", "144.00", "0.00"}));
     EXPECT_EQ(row(list, 2), (QStringList{"2", "10/06/2026", "500.00", "0.00", "100.00", "600.00", "600.00"}));
@@ -690,7 +705,7 @@ TEST_F(MatterViewsTest, BillListAmountsCancelledBillsInRedAndTheOutstandingFilte
     EXPECT_EQ(views->cmdBillTypes->toolTip(), "Show outstanding bills only");
 
     click(views->cmdBillTypes);
-    ASSERT_EQ(list->topLevelItemCount(), 2);
+    ASSERT_EQ(rows(list), 2);
     EXPECT_EQ(row(list, 0).at(0), "2");
     EXPECT_EQ(row(list, 1).at(0), "3");
     EXPECT_EQ(views->labBillDetails->text(), "Outstanding Bills Only");
@@ -698,11 +713,11 @@ TEST_F(MatterViewsTest, BillListAmountsCancelledBillsInRedAndTheOutstandingFilte
     EXPECT_EQ(views->cmdBillTypes->toolTip(), "Show all bills");
 
     click(views->cmdBillTypes);
-    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(rows(list), 4);
     // Leaving and coming back shows all bills again.
     click(views->cmdBillTypes);
     showTab(3);
-    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(rows(list), 4);
     EXPECT_TRUE(views->ShowAllBills);
 }
 
@@ -800,8 +815,8 @@ TEST_F(MatterViewsTest, TimeLinesWithUnitsStatusColoursAndTheStoredBalance)
     timeLine(51, "MM", cents(9999), "D", 9, 2); // memo: no units, no value
     timeLine(52, "UC", cents(1000), "C", 1, 7); // transferred out
     showTab(4);
-    QTreeWidget *list = views->lsvTimeList;
-    ASSERT_EQ(list->topLevelItemCount(), 4);
+    QTreeView *list = views->lsvTimeList;
+    ASSERT_EQ(rows(list), 4);
     EXPECT_EQ(row(list, 0), (QStringList{"02/06/2026", "1", "T1", "Letter", "UI", "6", "60.00", " "}));
     EXPECT_FALSE(isBlue(list, 0, 0));
     EXPECT_EQ(row(list, 1).mid(4), (QStringList{"UL", "2", " ", "20.00"}));
@@ -852,7 +867,7 @@ TEST_F(MatterViewsTest, AMatterWithoutTimeShowsOneLineAndTheStoredOrZeroBalance)
 {
     setBalances(kMatter, {}, {}, cents(-1234));
     showTab(4);
-    ASSERT_EQ(views->lsvTimeList->topLevelItemCount(), 1);
+    ASSERT_EQ(rows(views->lsvTimeList), 1);
     EXPECT_EQ(row(views->lsvTimeList, 0),
               (QStringList{" ", " ", " ", "No Time Transactions", " ", " ", " ", " "}));
     EXPECT_EQ(views->labTimeBal->text(), "12.34 Cr");
@@ -899,9 +914,9 @@ TEST_F(MatterViewsTest, TheLedgerBillsAndTimeTabsSendNoStatementALine)
         SCOPED_TRACE(tabs[i]);
         EXPECT_EQ(statementsOf(tabs[i]), few[i]);
     }
-    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 24);
+    EXPECT_EQ(rows(views->lsvTransList), 24);
     EXPECT_EQ(views->lsvBillList->topLevelItemCount(), 12);
-    EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 12);
+    EXPECT_EQ(rows(views->lsvTimeList), 12);
 }
 
 // ---- reading one matter ----

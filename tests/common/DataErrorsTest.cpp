@@ -57,11 +57,11 @@ const bool holdLockRegistered =
 class JournalForTest
 {
 public:
-    explicit JournalForTest(platform::db::OpenSettings::Journal journal)
+    explicit JournalForTest(platform::db::FolderSettings::Journal journal)
         : saved_(platform::db::openSettings())
     {
         platform::db::OpenSettings s = saved_;
-        s.journal = journal;
+        s.folder.journal = journal;
         platform::db::setOpenSettings(s);
     }
     ~JournalForTest() { platform::db::setOpenSettings(saved_); }
@@ -204,7 +204,7 @@ TEST_F(DataErrorsInAFolder, EachKindOfErrorGivesItsChoiceAndItsMessage)
 
 TEST_F(DataErrorsInAFolder, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
 {
-    const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
+    const JournalForTest rollbackJournal(platform::db::FolderSettings::Journal::Rollback);
     openAfreshOnTheRollbackJournal();
     frmQuitMain main;
     ASSERT_TRUE(main.load());
@@ -314,7 +314,7 @@ TEST_F(DataErrorsTest, TheLockQuestionNamesTheHolderWhereThereIsOne)
 // again, never that a backup should be restored, which would throw the other's work away.
 TEST_F(DataErrorsInAFolder, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvisesARestore)
 {
-    const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
+    const JournalForTest rollbackJournal(platform::db::FolderSettings::Journal::Rollback);
     openAfreshOnTheRollbackJournal();
     frmQuitMain main;
     ASSERT_TRUE(main.load());

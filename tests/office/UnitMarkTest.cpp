@@ -78,7 +78,7 @@ TEST_P(UnitMarkOwnServer, ARowInDoubtThroughACrashIsSettledByItsOwnMark)
 {
     platform::db::OpenSettings quick = platform::db::openSettings();
     const platform::db::OpenSettings settings = quick;
-    quick.serverBackMs = 0; // straight to the wait
+    quick.server.serverBackMs = 0; // straight to the wait
     platform::db::setOpenSettings(quick);
     const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
     const struct

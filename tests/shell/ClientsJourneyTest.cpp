@@ -188,12 +188,14 @@ protected:
         return values.join(QLatin1Char(','));
     }
 
-    static QStringList row(QTreeWidget *list, int index)
+    // A list's line as it shows it, whether the list has items or a model of its own.
+    static QStringList row(const QAbstractItemView *list, int index)
     {
         QStringList cells;
-        if (QTreeWidgetItem *item = list->topLevelItem(index))
-            for (int c = 0; c < list->columnCount(); ++c)
-                cells << item->text(c);
+        const QAbstractItemModel *model = list->model();
+        if (index < model->rowCount())
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(index, c).data().toString();
         return cells;
     }
 
@@ -392,10 +394,10 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     // The ledger: two client credits, the running balances hidden until asked for.
     chooseTab(w, frmClientDetails::TransactionsTab);
     clients::MatterViews *views = w->matterViews;
-    QTreeWidget *ledger = views->lsvTransList;
+    QTreeView *ledger = views->lsvTransList;
     EXPECT_EQ(views->labTransMatRef_0->text(), kFirstMatter);
     EXPECT_EQ(views->labTransMatDes_0->text(), QStringLiteral("Purchase of 4 Elm Road"));
-    ASSERT_EQ(ledger->topLevelItemCount(), 2);
+    ASSERT_EQ(ledger->model()->rowCount(), 2);
     EXPECT_EQ(row(ledger, 0), (QStringList{"01/06/2026", "1", "REF1", "Details 1", "BR", " ", " ", "0.00",
                                            " ", "500.00", "500.00"}));
     EXPECT_EQ(row(ledger, 1), (QStringList{"02/06/2026", "2", "REF2", "Details 2", "BR", " ", " ", "0.00",
@@ -420,7 +422,7 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     saveShot(main, QStringLiteral("main-with-record.png"));
 
     // A click on the second line shows where that receipt went.
-    const QRect line = ledger->visualItemRect(ledger->topLevelItem(1));
+    const QRect line = ledger->visualRect(ledger->model()->index(1, 0));
     const QPoint mouse(line.left() + 20, line.center().y());
     QTest::mouseMove(ledger->viewport(), mouse);
     QTest::mouseClick(ledger->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);

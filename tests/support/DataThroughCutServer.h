@@ -27,7 +27,7 @@ private:
     {
         const platform::db::OpenSettings settings = platform::db::openSettings();
         platform::db::OpenSettings quick = settings;
-        quick.serverBackMs = 0;
+        quick.server.serverBackMs = 0;
         platform::db::setOpenSettings(quick);
         return settings;
     }

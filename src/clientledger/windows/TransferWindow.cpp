@@ -59,7 +59,7 @@ QString sideName(int side)
 
 } // namespace
 
-TransferWindow::TransferWindow(QWidget *parent) : Form(parent) {}
+TransferWindow::TransferWindow(QWidget *parent) : BalancesWindow(parent) {}
 
 void TransferWindow::Wire_Transfer_Boxes()
 {
@@ -111,20 +111,16 @@ bool TransferWindow::txtTransGross_Validate()
     return posting::amountBox_Validate(txtTransGross);
 }
 
-void TransferWindow::Form_Activate()
+void TransferWindow::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances_) {
-        balances_ = new posting::FreshBalances(*this);
-        for (const auto &[box, balance] :
-             {std::pair{txtBankAccount1, labBankBalance1}, std::pair{txtBankAccount2, labBankBalance2}})
-            if (box && balance)
-                balances_->nominal(box, balance, kBalanceFormat);
-        for (const auto &[box, balance, type] : {std::tuple{txtTrans1, labMatBalance1, labBalType1},
-                                                 std::tuple{txtTrans2, labMatBalance2, labBalType2}})
-            if (box && balance)
-                balances_->matter(box, balance, type);
-    }
-    balances_->readAgain();
+    for (const auto &[box, balance] :
+         {std::pair{txtBankAccount1, labBankBalance1}, std::pair{txtBankAccount2, labBankBalance2}})
+        if (box && balance)
+            balances.nominal(box, balance, kBalanceFormat);
+    for (const auto &[box, balance, type] : {std::tuple{txtTrans1, labMatBalance1, labBalType1},
+                                             std::tuple{txtTrans2, labMatBalance2, labBalType2}})
+        if (box && balance)
+            balances.matter(box, balance, type);
 }
 
 void TransferWindow::Refresh_Balances()

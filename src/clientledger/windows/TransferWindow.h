@@ -5,19 +5,15 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
 #include "posting/TransferPosting.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QString>
 #include <optional>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace clientledger {
 
-class TransferWindow : public platform::ui::Form
+class TransferWindow : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -60,9 +56,7 @@ public:
     QPushButton *cmdAbandon = nullptr;
 
 protected:
-    // Another workstation may have moved the balances shown meanwhile: they are read again, and as a change
-    // notice names an account a box holds.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     // The balances of both sides' bank accounts and matters as they stand now; before a posting's check.
     void Refresh_Balances();
 
@@ -91,7 +85,6 @@ protected:
     bool DateChecked = false;
 
 private:
-    posting::FreshBalances *balances_ = nullptr;
 };
 
 } // namespace clientledger

@@ -34,7 +34,7 @@ namespace clientledger {
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
 
-frmClientMemo::frmClientMemo(QWidget *parent) : Form(parent)
+frmClientMemo::frmClientMemo(QWidget *parent) : BalancesWindow(parent)
 {
     using widgets::button;
     using widgets::label;
@@ -212,13 +212,9 @@ void frmClientMemo::cmdUpdateLedgers_Click()
     posting::Entry_Done(txtTrans1);
 }
 
-void frmClientMemo::Form_Activate()
+void frmClientMemo::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->matter(txtTrans1, labOfficeBalance, labClientbalance);
-    }
-    balances->readAgain();
+    balances.matter(txtTrans1, labOfficeBalance, labClientbalance);
 }
 
 } // namespace clientledger

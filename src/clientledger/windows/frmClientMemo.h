@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace clientledger {
 
-class frmClientMemo : public platform::ui::Form
+class frmClientMemo : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -42,12 +38,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The account's balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     void Post_Client_Memo();
     void Clear_Memo_Entry();
     bool txtTrans1_Validate();

@@ -1,4 +1,5 @@
 #include "clients/windows/MatterViews.h"
+#include "clients/windows/MatterLedgerModel.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/RecordLookups.h"
@@ -40,7 +41,6 @@ using platform::runtime::Format;
 namespace matterviews {
 
 const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
 const QString Blank = QStringLiteral(" ");
 const QString NoMatterText = QStringLiteral("No ") + common::MatterTerm + QStringLiteral(" selected");
 
@@ -65,30 +65,9 @@ Qt::Alignment qtAlign(Align a)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-const QVector<Column> TransColumns = {
-    {"Date", Align::Left},           {"Number", Align::Right},  {"Ref.", Align::Left},
-    {"Details", Align::Left},        {"TT", Align::Centre},     {"Office Debit", Align::Right},
-    {"Office Credit", Align::Right}, {"Balance", Align::Right}, {"Client Debit", Align::Right},
-    {"Client Credit", Align::Right}, {"Balance", Align::Right}};
 const QVector<int> TransSharesRunning = {11, 7, 7, 14, 5, 9, 9, 10, 9, 9, 10};
 const QVector<int> TransSharesPlain = {11, 8, 8, 20, 5, 12, 12, 0, 12, 12, 0};
-enum TransCol {
-    tDate,
-    tNumber,
-    tRef,
-    tDetails,
-    tType,
-    tOfficeDr,
-    tOfficeCr,
-    tOfficeBal,
-    tClientDr,
-    tClientCr,
-    tClientBal
-};
 
-const QVector<Column> TimeColumns = {
-    {"Date", Align::Left}, {"Number", Align::Right}, {"Ref.", Align::Left},   {"Details", Align::Left},
-    {"TT", Align::Left},   {"Units", Align::Right},  {"Debit", Align::Right}, {"Credit", Align::Right}};
 const QVector<int> TimeShares = {11, 10, 12, 28, 5, 8, 13, 13};
 
 const QVector<Column> BillColumns = {{"Bill", Align::Left},        {"Date", Align::Left},
@@ -102,13 +81,25 @@ const QVector<Column> BillLineColumns = {{"Date", Align::Left},    {"Ref.", Alig
                                          {"Net", Align::Right},    {"Vat", Align::Right}};
 const QVector<int> BillLineShares = {15, 13, 38, 6, 14, 14};
 
-QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &columns)
+void setUpList(QTreeView *list)
 {
-    auto *list = widgets::named<QTreeWidget>(parent, name);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void setUpHeader(QTreeView *list)
+{
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->setEnabled(false);
+}
+
+QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &columns)
+{
+    auto *list = widgets::named<QTreeWidget>(parent, name);
+    setUpList(list);
     list->setColumnCount(int(columns.size()));
     auto *header = new QTreeWidgetItem;
     for (int i = 0; i < columns.size(); ++i) {
@@ -116,13 +107,20 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &
         header->setTextAlignment(i, qtAlign(columns.at(i).align));
     }
     list->setHeaderItem(header);
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
-    list->setEnabled(false);
+    setUpHeader(list);
     return list;
 }
 
-// A row not yet in any list: setting its cells tells no list, so a long ledger is added in one go.
+// A ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
+QTreeView *makeLedgerList(QWidget *parent, const char *name, QAbstractItemModel *model)
+{
+    auto *list = widgets::named<QTreeView>(parent, name);
+    setUpList(list);
+    list->setModel(model);
+    setUpHeader(list);
+    return list;
+}
+
 QTreeWidgetItem *newRow(const QVector<Column> &columns, const QStringList &cells)
 {
     auto *item = new QTreeWidgetItem();
@@ -132,17 +130,6 @@ QTreeWidgetItem *newRow(const QVector<Column> &columns, const QStringList &cells
     }
     return item;
 }
-
-// Rows made for a list, deleted unless they were handed to it.
-struct NewRows
-{
-    QList<QTreeWidgetItem *> items;
-    NewRows() = default;
-    NewRows(const NewRows &) = delete;
-    NewRows &operator=(const NewRows &) = delete;
-    ~NewRows() { qDeleteAll(items); }
-    QList<QTreeWidgetItem *> take() { return std::exchange(items, {}); }
-};
 
 QTreeWidgetItem *addRow(QTreeWidget *list, const QVector<Column> &columns, const QStringList &cells)
 {
@@ -189,10 +176,11 @@ QHBoxLayout *makeMatterHead(QGroupBox *box, int n, QLabel *&caption, QLabel *&re
     return head;
 }
 
-void scrollToLast(QTreeWidget *list)
+void scrollToLast(QTreeView *list)
 {
-    if (list->topLevelItemCount() > 0)
-        list->scrollToItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    const int rows = list->model()->rowCount();
+    if (rows > 0)
+        list->scrollTo(list->model()->index(rows - 1, 0));
 }
 
 // A red ground below zero, else the window's own ground.
@@ -235,7 +223,7 @@ private:
 };
 
 // Widths in twips of (list width - reserve) / 100 per share, given to the columns in pixels.
-float setColumnShares(QTreeWidget *list, int reserve, const QVector<int> &shares, bool wholeUnit)
+float setColumnShares(QTreeView *list, int reserve, const QVector<int> &shares, bool wholeUnit)
 {
     const int widthTwips = widgets::twipsFromPixelsX(list, list->width());
     float unit = float(widthTwips - reserve) / 100.0f;
@@ -250,7 +238,7 @@ float setColumnShares(QTreeWidget *list, int reserve, const QVector<int> &shares
 }
 
 // A balance label centred on the boundary `at` shares into the list, its caption 600 twips to its left.
-void placeBalance(QTreeWidget *list, float unit, int at, QLabel *caption, QLabel *balance)
+void placeBalance(QTreeView *list, float unit, int at, QLabel *caption, QLabel *balance)
 {
     const int centre = widgets::pixelsFromTwipsX(list, int(std::lround(double(unit) * at)));
     const int left = std::max(widgets::pixelsFromTwipsX(list, 600), centre - balance->width() / 2);
@@ -334,16 +322,6 @@ platform::db::Recordset readMatter(const QString &matter, QLabel *description,
     platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
     showMatter(rs, description, balances);
     return rs;
-}
-
-// A ledger line's date, number, reference, details and type, then blanks to `columns` cells.
-QStringList lineCells(const MatterLedgerLine &line, qsizetype columns)
-{
-    QStringList cells = {dateText(line.date), QString::number(line.number), line.reference, line.details,
-                         line.type};
-    while (cells.size() < columns)
-        cells << Blank;
-    return cells;
 }
 
 } // namespace matterviews
@@ -453,7 +431,8 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     head->addWidget(labInterest);
     frame->addLayout(head);
 
-    lsvTransList = makeList(Frame5, "lsvTransList", TransColumns);
+    transLines = new MatterLedgerModel(this);
+    lsvTransList = makeLedgerList(Frame5, "lsvTransList", transLines);
     lsvTransList->setToolTip(QStringLiteral("Click on a transaction for more detail"));
     lsvTransList->viewport()->setMouseTracking(true);
     transViewport_ = lsvTransList->viewport();
@@ -488,8 +467,8 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     onClick(cmdPrint, &MatterViews::cmdPrint_Click);
     onClick(cmdRequestCheque, &MatterViews::cmdRequestCheque_Click);
     onClick(cmdRefresh, &MatterViews::cmdRefresh_Click);
-    platform::ui::connectGuarded(&window_, lsvTransList, &QTreeWidget::itemClicked,
-                                 [this](QTreeWidgetItem *item) { lsvTransList_ItemClick(item); });
+    platform::ui::connectGuarded(&window_, lsvTransList, &QTreeView::clicked,
+                                 [this](const QModelIndex &line) { lsvTransList_ItemClick(line); });
 }
 
 void MatterViews::buildBillsTab(QWidget *page)
@@ -546,7 +525,8 @@ void MatterViews::buildTimeTab(QWidget *page)
     QVBoxLayout *frame = makeTabFrame(page, Frame7, "Frame7", QStringLiteral("Time Transactions"));
     frame->addLayout(makeMatterHead(Frame7, 2, Label17_2, labTransMatRef_2, labTransMatDes_2));
 
-    lsvTimeList = makeList(Frame7, "lsvTimeList", TimeColumns);
+    timeLines = new MatterTimeModel(this);
+    lsvTimeList = makeLedgerList(Frame7, "lsvTimeList", timeLines);
     lsvTimeList->installEventFilter(this);
     frame->addWidget(lsvTimeList, 1);
 
@@ -608,6 +588,8 @@ void MatterViews::tabChosen(int tabIndex, const QString &matterRef, const QStrin
         setRunningCaption();
         cmdRequestCheque->setEnabled(common::UserRights.RequestCheque && common::Is_Matter_Open(matterRef));
         lsvTransList->setEnabled(true);
+        // The last matter's lines go first: the columns are then fitted to their headings, not to them.
+        transLines->clear();
         Layout_Trans_List();
         Load_Matter_Transactions(false);
         break;
@@ -677,53 +659,19 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
 {
     platform::ui::Hourglass busy;
     HiddenWhileFilling hidden(Frame5);
-    lsvTransList->clear();
+    transLines->clear();
     showGround(labOfficeBal_0, false);
     showGround(labClientBal_0, false);
     const QString matter = labTransMatRef_0->text();
-    const MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
+    MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
     const platform::db::Recordset &rs = read.matter;
     showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> &lines = read.lines;
-    Currency office;
-    Currency client;
-    if (lines.isEmpty())
-        addRow(lsvTransList, TransColumns,
-               {Blank, Blank, Blank, QStringLiteral("No Transactions"), Blank, Blank, Blank, Blank, Blank});
-    NewRows rows;
-    rows.items.reserve(lines.size());
-    for (const MatterLedgerLine &line : lines) {
-        QStringList cells = lineCells(line, TransColumns.size());
-        Currency amount = line.net;
-        if (otherCurrency)
-            amount = platform::runtime::Round(Convert_Currency(amount), 2);
-        const posting::MatterMove m = posting::matterMoveOf(line.side);
-        if (posting::transTypeOf(line.type) != posting::TransType::Memo && m.moves) {
-            const int column =
-                m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
-            cells[column] = reportout::moneyTextGrouped(amount);
-            (m.office ? office : client) += m.raises ? amount : -amount;
-        }
-        // From their digits, not through Format's pattern: three a line of the longest ledgers.
-        cells[tOfficeBal] = reportout::moneyTextGrouped(office);
-        cells[tClientBal] = reportout::moneyTextGrouped(client);
-        QTreeWidgetItem *item = newRow(TransColumns, cells);
-        rows.items.append(item);
-        if (office.isNegative())
-            paint(item, {tOfficeBal}, Red);
-        if (client.isNegative())
-            paint(item, {tClientBal}, Red);
-        const bool clientSide = line.side && posting::isClientSide(*line.side);
-        if (line.billNumber != 0 && !clientSide)
-            paint(item, {tDate, tNumber, tRef, tDetails, tType, tOfficeDr, tOfficeCr, tClientDr, tClientCr},
-                  Blue);
-    }
-    lsvTransList->addTopLevelItems(rows.take());
+    const MatterLedgerModel::Balances running = transLines->setLines(std::move(read.lines), otherCurrency);
     if (otherCurrency) {
-        showBalance(labOfficeBal_0, office, OfficeBalanceFormat);
-        showBalance(labClientBal_0, client, ClientBalanceFormat);
+        showBalance(labOfficeBal_0, running.office, OfficeBalanceFormat);
+        showBalance(labClientBal_0, running.client, ClientBalanceFormat);
     } else {
         showBalance(labOfficeBal_0, rs.currency(QStringLiteral("Office_Bal")), OfficeBalanceFormat);
         showBalance(labClientBal_0, rs.currency(QStringLiteral("Client_Bal")), ClientBalanceFormat);
@@ -805,12 +753,15 @@ void MatterViews::cmdRequestCheque_Click()
                               QStringLiteral("Cheque requests"));
 }
 
-void MatterViews::lsvTransList_ItemClick(QTreeWidgetItem *item)
+void MatterViews::lsvTransList_ItemClick(const QModelIndex &line)
 {
-    if (!item)
+    if (!line.isValid())
         return;
-    posting::frmDrillDown::open(lsvTransList, item->text(tNumber), item->text(tDate), item->text(tRef),
-                                item->text(tDetails), item->text(tType),
+    const int row = line.row();
+    const auto text = [&](int column) { return transLines->text(row, column); };
+    posting::frmDrillDown::open(lsvTransList, text(MatterLedgerModel::Number), text(MatterLedgerModel::Date),
+                                text(MatterLedgerModel::Reference), text(MatterLedgerModel::Details),
+                                text(MatterLedgerModel::Type),
                                 lsvTransList->viewport()->mapToGlobal(TransMouse));
 }
 
@@ -979,41 +930,15 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
 {
     platform::ui::Hourglass busy;
     HiddenWhileFilling hidden(Frame7);
-    lsvTimeList->clear();
+    timeLines->clear();
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
-    const MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
+    MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
     const platform::db::Recordset &rs = read.matter;
     showMatter(rs, labTransMatDes_2, {labTimeBal});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> &lines = read.lines;
-    if (lines.isEmpty())
-        addRow(lsvTimeList, TimeColumns,
-               {Blank, Blank, Blank, QStringLiteral("No Time Transactions"), Blank, Blank, Blank, Blank});
-    Currency total;
-    for (const MatterLedgerLine &line : lines) {
-        QStringList cells = lineCells(line, TimeColumns.size());
-        Currency value = line.net;
-        if (otherCurrency) {
-            // The running total is taken to the cent before each converted value joins it.
-            total = platform::runtime::Round(total, 2);
-            value = Convert_Currency(value);
-        }
-        if (posting::transTypeOf(line.type) != posting::TransType::Memo) {
-            cells[5] = QString::number(line.units);
-            if (line.side == posting::Side::Debit) {
-                cells[6] = Format(value, AmountFormat);
-                total += value;
-            } else if (line.side == posting::Side::Credit) {
-                cells[7] = Format(value, AmountFormat);
-                total -= value;
-            }
-        }
-        QTreeWidgetItem *item = addRow(lsvTimeList, TimeColumns, cells);
-        if (line.status != 0)
-            paint(item, {0, 1, 2, 3, 4, 5, 6, 7}, Blue);
-    }
+    const Currency total = timeLines->setLines(std::move(read.lines), otherCurrency);
     labTimeBal->setText(
         Format(otherCurrency ? total : rs.currency(QStringLiteral("Time_Bal")), OfficeBalanceFormat));
 }

@@ -22,9 +22,13 @@ namespace platform::ui {
 class Form;
 }
 
+class QModelIndex;
+
 namespace clients {
 
 using platform::runtime::Currency;
+class MatterLedgerModel;
+class MatterTimeModel;
 
 // One ledger line of a matter, with the transaction line it hangs off.
 struct MatterLedgerLine
@@ -111,7 +115,7 @@ public:
     void cmdCalcInterest_Click();
     void cmdPrint_Click();
     void cmdRequestCheque_Click();
-    void lsvTransList_ItemClick(QTreeWidgetItem *item);
+    void lsvTransList_ItemClick(const QModelIndex &line);
     // Tab 3.
     void Layout_Bill_Lists();
     void Load_Matter_Bills(bool allBills);
@@ -134,7 +138,8 @@ public:
     // Tab 2.
     QGroupBox *Frame5;
     QLabel *Label17_0, *labTransMatRef_0, *labTransMatDes_0, *labInterest;
-    QTreeWidget *lsvTransList;
+    QTreeView *lsvTransList;
+    MatterLedgerModel *transLines; // lsvTransList's rows
     QWidget *fraTransBalances;
     QLabel *Label18_0, *labOfficeBal_0, *Label19_0, *labClientBal_0;
     QPushButton *cmdShowRunning, *cmdCurrency, *cmdCalcInterest, *cmdPrint, *cmdRequestCheque, *cmdRefresh;
@@ -151,7 +156,8 @@ public:
     // Tab 4.
     QGroupBox *Frame7;
     QLabel *Label17_2, *labTransMatRef_2, *labTransMatDes_2;
-    QTreeWidget *lsvTimeList;
+    QTreeView *lsvTimeList;
+    MatterTimeModel *timeLines; // lsvTimeList's rows
     QWidget *fraTimeBalance;
     QLabel *Label19_2, *labTimeBal;
     QPushButton *cmdCurrency1, *cmdTimeRefresh;

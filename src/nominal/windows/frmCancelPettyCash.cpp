@@ -49,7 +49,7 @@ bool openCodeExists(const QString &code)
 
 } // namespace
 
-frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
+frmCancelPettyCash::frmCancelPettyCash() : BalancesWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Cancel Payment to Petty Cash"));
     auto *outer = new QVBoxLayout(this);
@@ -247,14 +247,10 @@ void frmCancelPettyCash::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode
         cancel = true;
 }
 
-void frmCancelPettyCash::Form_Activate()
+void frmCancelPettyCash::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->nominal(txtPettyCash, labPettyCashBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
-        balances->nominal(txtNomAccount, labNomBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
-    }
-    balances->readAgain();
+    balances.nominal(txtPettyCash, labPettyCashBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
+    balances.nominal(txtNomAccount, labNomBalance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
 }
 
 } // namespace nominal

@@ -4,17 +4,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace nominal {
 
-class frmCancelPettyCash : public platform::ui::Form
+class frmCancelPettyCash : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -30,12 +26,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The accounts' balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     bool pettyCash_Validate();
     bool officeBank_Validate();
     bool txtPettyCashDate_Validate();

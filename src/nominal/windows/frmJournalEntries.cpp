@@ -67,7 +67,7 @@ void batchFull()
 
 } // namespace
 
-frmJournalEntries::frmJournalEntries() : Form(nullptr)
+frmJournalEntries::frmJournalEntries() : BalancesWindow(nullptr)
 {
     using widgets::button;
     using widgets::label;
@@ -587,13 +587,9 @@ void frmJournalEntries::refreshGrid()
     Model->refresh();
 }
 
-void frmJournalEntries::Form_Activate()
+void frmJournalEntries::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->nominal(txtTrans, labNomBalance);
-    }
-    balances->readAgain();
+    balances.nominal(txtTrans, labNomBalance);
 }
 
 } // namespace nominal

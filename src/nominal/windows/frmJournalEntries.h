@@ -6,15 +6,11 @@
 #include "nominal/JournalPosting.h"
 #include "platform/runtime/Currency.h"
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
 #include "posting/EntryBatch.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <array>
 #include <optional>
-
-namespace posting {
-class FreshBalances;
-}
 
 namespace posting {
 class BatchGridModel;
@@ -22,7 +18,7 @@ class BatchGridModel;
 
 namespace nominal {
 
-class frmJournalEntries : public platform::ui::Form
+class frmJournalEntries : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -63,13 +59,11 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The account's balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     void optType_Click(int index);
     bool txtTrans_Validate();
     bool amount_Validate(QLineEdit *box, QLineEdit *other);

@@ -39,7 +39,7 @@ namespace nominal {
 namespace rt = platform::runtime;
 using platform::runtime::vbCrLf;
 
-frmNominalMemo::frmNominalMemo() : Form(nullptr)
+frmNominalMemo::frmNominalMemo() : BalancesWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Nominal Memo"));
     auto *outer = new QVBoxLayout(this);
@@ -161,13 +161,9 @@ void frmNominalMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
         cancel = true;
 }
 
-void frmNominalMemo::Form_Activate()
+void frmNominalMemo::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->nominal(txtTrans, labBalance);
-    }
-    balances->readAgain();
+    balances.nominal(txtTrans, labBalance);
 }
 
 } // namespace nominal

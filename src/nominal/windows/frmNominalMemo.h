@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace nominal {
 
-class frmNominalMemo : public platform::ui::Form
+class frmNominalMemo : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -28,12 +24,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The account's balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     bool txtTransDate_Validate();
     void cmdUpdateLedgers_Click();
     void Clear_Memo_Entry();

@@ -45,7 +45,7 @@ const QString kNotOfficeBank = QStringLiteral("Not an office bank account (7650 
 
 } // namespace
 
-frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
+frmNominalTransfers::frmNominalTransfers() : BalancesWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Office Bank Transfers"));
     auto *outer = new QVBoxLayout(this);
@@ -190,14 +190,10 @@ bool frmNominalTransfers::Check_Entry()
     return posting::No_Entry_Warnings(warnings);
 }
 
-void frmNominalTransfers::Form_Activate()
+void frmNominalTransfers::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->nominal(txtBankAccount1, labBankBalance1, kBalanceFormat);
-        balances->nominal(txtBankAccount2, labBankBalance2, kBalanceFormat);
-    }
-    balances->readAgain();
+    balances.nominal(txtBankAccount1, labBankBalance1, kBalanceFormat);
+    balances.nominal(txtBankAccount2, labBankBalance2, kBalanceFormat);
 }
 
 void frmNominalTransfers::Refresh_Balances()

@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace nominal {
 
-class frmNominalTransfers : public platform::ui::Form
+class frmNominalTransfers : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -29,9 +25,7 @@ public:
 
 protected:
     bool Form_Load() override;
-    // Another workstation may have moved the balances shown meanwhile: they are read again, and as a change
-    // notice names an account a box holds.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
@@ -43,7 +37,6 @@ private:
 
     QDate LastTransDate;
     bool DateChecked = false;
-    posting::FreshBalances *balances = nullptr;
 };
 
 } // namespace nominal

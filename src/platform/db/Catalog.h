@@ -10,6 +10,19 @@
 
 namespace platform::db {
 
+// While one lives, this process's questions whether a server's schema, or a table, column or index of
+// a file there, is there are answered from lists of each read once from the server's catalog and kept;
+// any change of a definition this process makes, and any unit rolled back, has them read again. For a
+// run of such questions that waits for nobody else's change (the start-up's checks of the files).
+class CatalogAnswersKept
+{
+public:
+    CatalogAnswersKept();
+    ~CatalogAnswersKept();
+    CatalogAnswersKept(const CatalogAnswersKept &) = delete;
+    CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
+};
+
 // The file's own tables (never the engine's), sorted case-blind.
 QStringList tablesOf(Connection &conn);
 

@@ -62,19 +62,6 @@ bool refusesWritesOutsideUnits();
 // Whether a statement's text writes, as above.
 bool statementWrites(const QString &sql);
 
-// While one lives, this process's questions whether a server's schema, or a table, column or index of
-// a file there, is there are answered from lists of each read once from the server's catalog and kept;
-// any change of a definition this process makes, and any unit rolled back, has them read again. For a
-// run of such questions that waits for nobody else's change (the start-up's checks of the files).
-class CatalogAnswersKept
-{
-public:
-    CatalogAnswersKept();
-    ~CatalogAnswersKept();
-    CatalogAnswersKept(const CatalogAnswersKept &) = delete;
-    CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
-};
-
 class Connection
 {
 public:
@@ -169,7 +156,7 @@ public:
     // next writing unit begins; empty otherwise.
     UnitInDoubt unitInDoubt() const;
     // Asks the server again what became of a unit left in doubt, connecting again if need be (for
-    // OpenSettings::serverBackMs, asking nobody to wait). Unknown on a folder. Never throws a DbError.
+    // OpenSettings::server.serverBackMs, asking nobody to wait). Unknown on a folder. Never throws a DbError.
     UnitFate fateOf(const UnitInDoubt &unit);
 
     // For the layer itself and its tests.

@@ -9,7 +9,8 @@
 namespace platform::db {
 
 // Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
-// engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
+// engine's own tries (OpenSettings::server.serverBackMs): true tries again, false gives up. None set: gives
+// up.
 using ServerWait = std::function<bool(const QString &server)>;
 // Installs `wait`; returns the one it replaces.
 ServerWait setServerWait(ServerWait wait);

@@ -18,4 +18,8 @@ int serverRerunsSeen();
 // just after the office's write lock is taken (0: none).
 void failAfterServerWriteLock(int trips);
 
+// The next `times` lets-go of the office's write lock outside a COMMIT's trip (after a unit undone) are
+// refused by the server: a statement that fails goes in the release's place (0: none).
+void refuseServerLockRelease(int times);
+
 } // namespace platform::db

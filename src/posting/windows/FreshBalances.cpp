@@ -67,4 +67,13 @@ void FreshBalances::followBoxes()
             notices_->follow(b.kind, b.box->text());
 }
 
+void BalancesWindow::Form_Activate()
+{
+    if (!balances_) {
+        balances_ = new FreshBalances(*this);
+        followBalances(*balances_);
+    }
+    balances_->readAgain();
+}
+
 } // namespace posting

@@ -6,6 +6,7 @@
 
 #include "platform/db/ChangeNotices.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/Form.h"
 
 #include <QObject>
 #include <QString>
@@ -14,10 +15,6 @@
 
 class QLabel;
 class QLineEdit;
-
-namespace platform::ui {
-class Form;
-}
 
 namespace posting {
 
@@ -46,6 +43,19 @@ private:
 
     std::vector<Box> boxes_;
     platform::db::ChangeNotices *notices_;
+};
+
+// An entry window with balances beside its account boxes: it names the boxes once, at its first
+// activation, and every activation reads them again, as another workstation may have posted meanwhile.
+class BalancesWindow : public platform::ui::Form
+{
+protected:
+    using platform::ui::Form::Form;
+    void Form_Activate() override;
+    virtual void followBalances(FreshBalances &balances) = 0;
+
+private:
+    FreshBalances *balances_ = nullptr;
 };
 
 } // namespace posting

@@ -59,7 +59,7 @@ QString shortBalance(platform::runtime::Currency balance)
 
 } // namespace
 
-frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
+frmCancelCreditorPayment::frmCancelCreditorPayment() : BalancesWindow(nullptr)
 {
     using widgets::button;
     using widgets::lineBox;
@@ -271,14 +271,10 @@ void frmCancelCreditorPayment::Clear_Cancellation()
     DateChecked = false;
 }
 
-void frmCancelCreditorPayment::Form_Activate()
+void frmCancelCreditorPayment::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->supplier(txtTrans, labBalance, shortBalance);
-        balances->nominal(txtNomAccount, labNomBalance, kShortBalance);
-    }
-    balances->readAgain();
+    balances.supplier(txtTrans, labBalance, shortBalance);
+    balances.nominal(txtNomAccount, labNomBalance, kShortBalance);
 }
 
 } // namespace suppliers

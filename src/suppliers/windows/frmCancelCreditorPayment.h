@@ -4,17 +4,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace suppliers {
 
-class frmCancelCreditorPayment : public platform::ui::Form
+class frmCancelCreditorPayment : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -36,12 +32,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The accounts' balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     bool mayPost() const;
     bool txtTrans_Validate();
     // Leaving the box says why it is refused; a change only shows the account.

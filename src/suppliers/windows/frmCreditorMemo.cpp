@@ -42,7 +42,8 @@ const QString kMemoDate = QStringLiteral("dd/MM/yyyy");
 } // namespace
 
 frmCreditorMemo::frmCreditorMemo()
-    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details")))
+    : BalancesWindow(nullptr),
+      Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details")))
 {
     std::tie(txtTrans, cmdCreditorList, labSupplierName, labBalance) = Make_Supplier_Boxes(Frame1);
     std::tie(txtTransDate, cmdTransDate, txtTransRef, txtTransDetails) = Make_Entry_Details(Frame1);
@@ -189,13 +190,9 @@ void frmCreditorMemo::Clear_Memo_Entry()
     txtTransDate->setText(EntryDate.toString(kMemoDate));
 }
 
-void frmCreditorMemo::Form_Activate()
+void frmCreditorMemo::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->supplier(txtTrans, labBalance, balanceText);
-    }
-    balances->readAgain();
+    balances.supplier(txtTrans, labBalance, balanceText);
 }
 
 } // namespace suppliers

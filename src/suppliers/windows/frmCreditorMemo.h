@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace suppliers {
 
-class frmCreditorMemo : public platform::ui::Form
+class frmCreditorMemo : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -34,8 +30,7 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The supplier's balance read again, and as a change notice names the supplier the box holds.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
@@ -44,8 +39,6 @@ private:
     void cmdUpdateLedgers_Click();
     void Clear_Memo_Entry();
     bool mayPost() const;
-
-    posting::FreshBalances *balances = nullptr;
 };
 
 } // namespace suppliers

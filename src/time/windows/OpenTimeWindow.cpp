@@ -48,7 +48,7 @@ QPushButton *listPicker(QWidget *parent, const QString &name, const QString &tip
 } // namespace
 
 OpenTimeWindow::OpenTimeWindow(const QString &caption, const Texts &windowTexts, const QString &matterName)
-    : Form(nullptr), texts(windowTexts)
+    : BalancesWindow(nullptr), texts(windowTexts)
 {
     setWindowTitle(caption);
     Frame1 = widgets::named<QGroupBox>(this, "Frame1");
@@ -353,13 +353,9 @@ bool OpenTimeWindow::Check_Date_And_Amount(QStringList lines, const QString &amo
     return false;
 }
 
-void OpenTimeWindow::Form_Activate()
+void OpenTimeWindow::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->matter(txtTrans1, labMatBalance1, labBalType1);
-    }
-    balances->readAgain();
+    balances.matter(txtTrans1, labMatBalance1, labBalType1);
 }
 
 } // namespace timerec

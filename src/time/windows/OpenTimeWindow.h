@@ -5,18 +5,14 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 #include "time/TimeLedger.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace timerec {
 
-class OpenTimeWindow : public platform::ui::Form
+class OpenTimeWindow : public posting::BalancesWindow
 {
 public:
     ~OpenTimeWindow() override;
@@ -49,8 +45,7 @@ protected:
     OpenTimeWindow(const QString &caption, const Texts &texts, const QString &matterName);
 
     bool Form_Load() override;
-    // The account's balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
@@ -84,7 +79,6 @@ protected:
     QVector<OpenTimeEntry> entries;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     bool matterCheck();
     // Warns of another user's lock and takes the matter, or empties the window; true when taken.
     bool Lock_Time_Matter();

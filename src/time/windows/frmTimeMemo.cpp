@@ -35,7 +35,7 @@ namespace timerec {
 namespace ui = platform::ui;
 namespace rt = platform::runtime;
 
-frmTimeMemo::frmTimeMemo() : Form(nullptr)
+frmTimeMemo::frmTimeMemo() : BalancesWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Time Memo"));
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details"));
@@ -191,13 +191,9 @@ void frmTimeMemo::Form_QueryUnload(bool &cancel, ui::UnloadMode)
         cancel = true;
 }
 
-void frmTimeMemo::Form_Activate()
+void frmTimeMemo::followBalances(posting::FreshBalances &balances)
 {
-    if (!balances) {
-        balances = new posting::FreshBalances(*this);
-        balances->matter(txtTrans1, labOfficeBalance, labBalType);
-    }
-    balances->readAgain();
+    balances.matter(txtTrans1, labOfficeBalance, labBalType);
 }
 
 } // namespace timerec

@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
-#include "platform/ui/Form.h"
+#include "posting/windows/FreshBalances.h"
 
 #include <QDate>
 
-namespace posting {
-class FreshBalances;
-}
-
 namespace timerec {
 
-class frmTimeMemo : public platform::ui::Form
+class frmTimeMemo : public posting::BalancesWindow
 {
     Q_OBJECT
 public:
@@ -31,12 +27,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    // The account's balances read again, as another workstation may have posted meanwhile.
-    void Form_Activate() override;
+    void followBalances(posting::FreshBalances &balances) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
-    posting::FreshBalances *balances = nullptr;
     void Clear_Memo_Entry();
     void cmdUpdateLedgers_Click();
     bool dateCheck();

@@ -37,7 +37,7 @@ using posting::TransType;
 using postingtest::money;
 using testsupport::SecondProcess;
 namespace faultvfs = testsupport::faultvfs;
-using Journal = platform::db::OpenSettings::Journal;
+using Journal = platform::db::FolderSettings::Journal;
 
 inline const QString kDone = QStringLiteral("Year End Completed Successfully.");
 inline const QString kNothingChanged = QStringLiteral("nothing has been changed");
@@ -69,7 +69,7 @@ inline MonthEndSeams monthEndSeams()
 inline void useJournal(const QString &word)
 {
     platform::db::OpenSettings settings = platform::db::openSettings();
-    settings.journal = word == QLatin1String("rollback") ? Journal::Rollback : Journal::Wal;
+    settings.folder.journal = word == QLatin1String("rollback") ? Journal::Rollback : Journal::Wal;
     platform::db::setOpenSettings(settings);
 }
 

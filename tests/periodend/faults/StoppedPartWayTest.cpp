@@ -300,8 +300,9 @@ protected:
     void useFolderJournal(const QString &word)
     {
         platform::db::OpenSettings settings = platform::db::openSettings();
-        settings.journal = word == QLatin1String("rollback") ? platform::db::OpenSettings::Journal::Rollback
-                                                             : platform::db::OpenSettings::Journal::Wal;
+        settings.folder.journal = word == QLatin1String("rollback")
+                                      ? platform::db::FolderSettings::Journal::Rollback
+                                      : platform::db::FolderSettings::Journal::Wal;
         platform::db::setOpenSettings(settings);
         QFile marker(dataFolder() + platform::db::journalMarkerName());
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -35,8 +35,8 @@ public:
 
 OpenSettings journalOf(const QString &name)
 {
-    return dbtest::journal(name == QLatin1String("rollback") ? OpenSettings::Journal::Rollback
-                                                             : OpenSettings::Journal::Wal);
+    return dbtest::journal(name == QLatin1String("rollback") ? FolderSettings::Journal::Rollback
+                                                             : FolderSettings::Journal::Wal);
 }
 
 Currency amountOf(int poster, int i)

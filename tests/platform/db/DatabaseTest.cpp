@@ -78,7 +78,7 @@ TEST_F(DbConnectionInAFolder, FileThatIsNoDatabaseIsNotADatabase)
 
 TEST_F(DbConnectionInAFolder, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
 {
-    using J = OpenSettings::Journal;
+    using J = FolderSettings::Journal;
     // The test folder is on a local disk, so by its folder a file gets WAL. Each case is a folder of its
     // own, whose first opener chooses its journal.
     const struct
@@ -244,7 +244,7 @@ TEST_F(DbConnectionInAFolder, DataFileRemovedUnderTheConnectionIsConnectionLost)
     // A share lost mid-run is a network mount's, so the rollback journal's: WAL on a local disk would go on
     // writing its log of the unlinked file.
     conn.close();
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback));
     remake();
     conn.open(dataFile);
     ASSERT_TRUE(QFile::remove(dataFile));
@@ -258,7 +258,7 @@ TEST_F(DbConnectionInAFolder, DataFileRemovedUnderTheConnectionIsConnectionLost)
 TEST_F(DbConnectionInAFolder, DataFileReplacedUnderTheConnectionIsFileReplaced)
 {
     conn.close();
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback));
     remake();
     conn.open(dataFile);
     const QString other = dataFile + QStringLiteral(".new");
@@ -520,7 +520,7 @@ TEST_P(DbConnectionTest, NestedTransactionIsAProgrammingError)
 TEST_F(DbConnectionInAFolder, ImmediateGuardTakesTheWriteLockAtBegin)
 {
     // A deferred reader's write waits the long busy timeout: short here.
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::ByFolder, 200));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::ByFolder, 200));
     Connection other;
     other.open(dataFile);
     {
@@ -704,7 +704,7 @@ TEST_P(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
 TEST_P(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
 {
     // Under the rollback journal a statement left open keeps every other workstation from committing.
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback, 200));
     conn.close();
     remake();
     conn.open(dataFile);
@@ -736,7 +736,7 @@ TEST_P(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
 
 TEST_P(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLock)
 {
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback, 200));
     conn.close();
     remake();
     conn.open(dataFile);

@@ -84,10 +84,10 @@ private:
     platform::db::OpenSettings saved;
 };
 
-inline platform::db::OpenSettings journal(platform::db::OpenSettings::Journal j, int busyWaitMs = 10000)
+inline platform::db::OpenSettings journal(platform::db::FolderSettings::Journal j, int busyWaitMs = 10000)
 {
     platform::db::OpenSettings s;
-    s.journal = j;
+    s.folder.journal = j;
     s.busyWaitMs = busyWaitMs;
     return s;
 }

@@ -990,7 +990,7 @@ TEST(DbRollbackJournalInAFolder, AReadUnitMakesNoWriterWait)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     OpenSettings rollback = openSettings();
-    rollback.journal = OpenSettings::Journal::Rollback;
+    rollback.folder.journal = FolderSettings::Journal::Rollback;
     rollback.busyWaitMs = 300;
     const dbtest::ScopedOpenSettings scoped(rollback);
     const QString location = dir.filePath(QStringLiteral("TolLaw.db"));

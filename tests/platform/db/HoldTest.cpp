@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 using namespace platform::db;
-using Journal = OpenSettings::Journal;
+using Journal = FolderSettings::Journal;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <utility>
 
 using namespace platform::db;
-using Journal = OpenSettings::Journal;
+using Journal = FolderSettings::Journal;
 using testsupport::SecondProcess;
 
 namespace {
@@ -256,8 +256,8 @@ TEST_F(JournalFolder, TheWalStaysBoundedBesideReadersThatNeverStop)
     } cases[] = {{"quick readers", 3, 600}, {"readers slower than a writer's short wait", 150, 300}};
     make(Journal::Wal);
     OpenSettings small = dbtest::journal(Journal::Wal);
-    small.walTruncatePages = 100;
-    small.walLimitPages = 200;
+    small.folder.walTruncatePages = 100;
+    small.folder.walLimitPages = 200;
     dbtest::ScopedOpenSettings settings(small);
     {
         Connection writer;

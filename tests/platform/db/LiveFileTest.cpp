@@ -11,7 +11,7 @@
 #include <cstdio>
 
 using namespace platform::db;
-using Journal = OpenSettings::Journal;
+using Journal = FolderSettings::Journal;
 using testsupport::SecondProcess;
 
 namespace {

@@ -136,7 +136,7 @@ TEST_F(ServerFaultTest, ACommitWhoseAnswerIsCutIsToldAsTheServerSettledIt)
 TEST_F(ServerFaultTest, WhileTheServerIsAwayTheUnitInDoubtWaitsForItOrStaysInDoubt)
 {
     OpenSettings settings = openSettings();
-    settings.serverBackMs = 0; // straight to the question
+    settings.server.serverBackMs = 0; // straight to the question
     dbtest::ScopedOpenSettings quick(settings);
     CutProxy proxy(testsupport::testServerAddress());
     Connection ws;
@@ -318,7 +318,7 @@ class StalledHolder : public ServerFaultTest, public ::testing::WithParamInterfa
 TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
 {
     OpenSettings settings = openSettings();
-    settings.stalledHolderMs = 2000;
+    settings.server.stalledHolderMs = 2000;
     dbtest::ScopedOpenSettings lowered(settings);
     CutProxy proxy(testsupport::testServerAddress());
     Connection holder;
@@ -355,7 +355,7 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
 
     // Another workstation waits for the lock (a minute at most) and gets it once the server has ended the
     // stalled session; what the stalled one wrote is not there.
-    settings.stalledHolderMs = 120000;
+    settings.server.stalledHolderMs = 120000;
     settings.lockRetries = 500;
     dbtest::ScopedOpenSettings patient(settings);
     Connection other;

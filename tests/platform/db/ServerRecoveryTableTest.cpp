@@ -22,6 +22,10 @@ const char *nextName(PgNext next)
         return "unit lost";
     case PgNext::InDoubt:
         return "in doubt";
+    case PgNext::LeftToServer:
+        return "left to the server";
+    case PgNext::EndSession:
+        return "session ended";
     }
     return "?";
 }
@@ -57,6 +61,11 @@ TEST(DbServerRecovery, WhatFollowsAFaultByStageAndFault)
         {AtCommit, Dropped, InDoubt},
         {AtCommit, DroppedAfterRows, InDoubt},
         {AtCommit, PlanGone, UnitLost},
+        // A clean-up never raises a second fault over the first, nor goes on a new session.
+        {CleanUp, Refused, EndSession}, // a session kept would keep the lock or the transaction
+        {CleanUp, Dropped, LeftToServer},
+        {CleanUp, DroppedAfterRows, LeftToServer},
+        {CleanUp, PlanGone, LeftToServer},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(nextName(pgNextAfter(c.stage, c.fault)), nextName(c.next))

@@ -72,8 +72,8 @@ const bool holdReadRegistered =
     testsupport::registerPeer(QStringLiteral("db-hold-read"), [](const QStringList &args) {
         return peerRun([&] {
             dbtest::ScopedOpenSettings settings(dbtest::journal(args.value(1) == QLatin1String("rollback")
-                                                                    ? OpenSettings::Journal::Rollback
-                                                                    : OpenSettings::Journal::Wal));
+                                                                    ? FolderSettings::Journal::Rollback
+                                                                    : FolderSettings::Journal::Wal));
             Connection c;
             c.open(args.value(0));
             // In the middle of a read: its lock is held until the read is done.
@@ -160,7 +160,7 @@ TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedAfterItsLockDelaysThenSu
 TEST_F(DbTwoWorkstationsTest, CommitHeldUpByAReaderIsLockedAndMayBeRetried)
 {
     // The rollback journal of a network mount: a reader holds COMMIT up. A short wait here.
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 300));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback, 300));
     remake();
     Connection c;
     c.open(dataFile);

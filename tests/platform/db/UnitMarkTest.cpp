@@ -59,7 +59,7 @@ protected:
 TEST_F(UnitMarkTest, AUnitInDoubtIsSettledByItsOwnMarkInAnyLifeOfTheServer)
 {
     OpenSettings settings = openSettings();
-    settings.serverBackMs = 0;
+    settings.server.serverBackMs = 0;
     dbtest::ScopedOpenSettings quick(settings);
     const ServerWait before = setServerWait([](const QString &) { return false; }); // given up on at once
     const auto restore = qScopeGuard([&] { setServerWait(before); });

@@ -298,7 +298,7 @@ TEST_F(DbUnitRunnerInAFolder, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
 {
     // The rollback journal: a reader holds COMMIT up. Short waits here.
     conn.close();
-    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 150));
+    dbtest::ScopedOpenSettings settings(dbtest::journal(FolderSettings::Journal::Rollback, 150));
     remake();
     conn.open(dataFile);
     Connection reader;

@@ -1,4 +1,4 @@
-// What the server's catalogue said, kept while a CatalogAnswersKept lives (Connection.h).
+// What the server's catalogue said, kept while a CatalogAnswersKept lives (Catalog.h).
 #pragma once
 
 #include <QHash>

@@ -131,6 +131,13 @@ private:
 
     // `send` makes one trip and throws what it met; the fault's fate is PgRecovery's, acted on here alone.
     // A statement goes again at most once.
+    template <class Answer> static Answer noAnswer()
+    {
+        if constexpr (std::is_same_v<Answer, PgResult>)
+            return adoptResult(nullptr);
+        else
+            return Answer{};
+    }
     template <class Send> auto sending(PgStage stage, Send send) -> decltype(send(std::declval<Trip &>()))
     {
         using Answer = decltype(send(std::declval<Trip &>()));
@@ -168,10 +175,12 @@ private:
                     loseUnit(error, at, trip.lockHad);
                 case PgNext::InDoubt:
                     settleInDoubt(); // returns only where the server says the unit was stored
-                    if constexpr (std::is_same_v<Answer, PgResult>)
-                        return adoptResult(nullptr);
-                    else
-                        return Answer{};
+                    return noAnswer<Answer>();
+                case PgNext::EndSession:
+                    endSession();
+                    return noAnswer<Answer>();
+                case PgNext::LeftToServer:
+                    return noAnswer<Answer>();
                 }
             }
         }
@@ -215,7 +224,9 @@ private:
     void reconnectOrThrow();
     DbError serverAway() const;
     bool reconnect();
-    void resetLockTimeoutQuietly();
+    void endSession();
+    void cleanUp(const QByteArray &sql);
+    void resetLockTimeoutQuietly() { cleanUp("RESET lock_timeout"); }
     void rollbackQuietly();
 
     // A unit whose COMMIT went unanswered, and the units told stored (PgInDoubt.cpp).

@@ -92,6 +92,7 @@ void PgEngine::sendPipeline(Pipeline &p, const QByteArray *text, const BoundValu
         }
         p.sent = p.sent && PQpipelineSync(session_.conn);
         p.items.push_back({Kind::Sync});
+        countSync();
     }
     if (p.beginDue)
         for (const QByteArray &sql : beginCommands())

@@ -32,6 +32,13 @@ PgNext pgNextAfter(PgStage stage, PgFault fault)
         if (fault == PgFault::Dropped || fault == PgFault::DroppedAfterRows)
             return PgNext::InDoubt;
         return PgNext::UnitLost;
+    case PgStage::CleanUp:
+        // Its caller tells what came before (the unit stored, or the first fault), never this over it. A
+        // dropped session's transaction and advisory locks the server ends itself, its settings with it;
+        // each is sent where the server takes it (ROLLBACK in a failed transaction, the rest outside one).
+        // One refused on a session still there would leave the office's lock held, or a transaction open,
+        // for as long as the session lasts: the session is ended instead, and the next statement makes one.
+        return fault == PgFault::Refused ? PgNext::EndSession : PgNext::LeftToServer;
     }
     return PgNext::Told;
 }

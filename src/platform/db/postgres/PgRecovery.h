@@ -14,6 +14,7 @@ enum class PgStage {
     UnitOpening, // the writing unit's first trip (its lock and BEGIN): nothing of it is kept yet
     InUnit,      // inside a unit, after its first trip, before its COMMIT
     AtCommit,    // the unit's COMMIT sent
+    CleanUp,     // a clean-up after a unit or a fault: a quiet ROLLBACK, a lock let go, a setting reset
 };
 
 // What went wrong.
@@ -31,6 +32,8 @@ enum class PgNext {
     SendUnprepared, // sent again at once as a plain statement on the same session
     UnitLost,       // the unit ends here without storing: undone on the server, the office's lock let go
     InDoubt,        // the COMMIT went unanswered: the server is asked what became of the unit, by its mark
+    LeftToServer,   // nothing more, nothing told: what the clean-up was for ends with the session
+    EndSession,     // nothing told, but the session is ended, so that what the clean-up was for ends with it
 };
 
 PgNext pgNextAfter(PgStage stage, PgFault fault);

@@ -41,6 +41,11 @@ void countTrip()
     ++statementCount().trips;
 }
 
+void countSync()
+{
+    ++statementCount().syncs;
+}
+
 PGresult *execCounted(PGconn *conn, const char *sql)
 {
     countTrip();
@@ -64,6 +69,8 @@ void tellWatcher(const QByteArray &text, const BoundValues &bound)
         return;
     ServerStatement sent;
     sent.text = text;
+    sent.trip = statementCount().trips.load();
+    sent.sync = statementCount().syncs.load();
     for (std::size_t i = 0; i < bound.types.size(); ++i) {
         sent.types.push_back(bound.types[i]);
         sent.values.push_back(bound.values[i] ? std::optional(bound.data[i]) : std::nullopt);
@@ -88,14 +95,35 @@ std::atomic<int> &lockTripsToFail()
     return trips;
 }
 
+std::atomic<int> &lockReleasesToRefuse()
+{
+    static std::atomic<int> times{0};
+    return times;
+}
+
+bool takeOneDue(std::atomic<int> &count)
+{
+    int due = count.load();
+    while (due > 0 && !count.compare_exchange_weak(due, due - 1)) {
+    }
+    return due > 0;
+}
+
 } // namespace
 
 bool lockTripToFail()
 {
-    int due = lockTripsToFail().load();
-    while (due > 0 && !lockTripsToFail().compare_exchange_weak(due, due - 1)) {
-    }
-    return due > 0;
+    return takeOneDue(lockTripsToFail());
+}
+
+bool lockReleaseToRefuse()
+{
+    return takeOneDue(lockReleasesToRefuse());
+}
+
+void refuseServerLockRelease(int times)
+{
+    lockReleasesToRefuse() = std::max(0, times);
 }
 
 void failAfterServerWriteLock(int trips)

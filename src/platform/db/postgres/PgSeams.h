@@ -15,6 +15,7 @@ struct StatementCount
     std::atomic<qint64> killAt{0};
     std::atomic<qint64> connections{0};
     std::atomic<qint64> trips{0};
+    std::atomic<qint64> syncs{0};
 };
 
 StatementCount &statementCount();
@@ -22,6 +23,8 @@ StatementCount &statementCount();
 // Each time the engine sends and then waits for the server's answers: the trips of KillSeam.h.
 void countTrip();
 PGresult *execCounted(PGconn *conn, const char *sql);
+// Each sync put into a pipeline that goes on in the same trip: where a watcher's replay syncs too.
+void countSync();
 
 // Every statement goes to the server through here: the kill seam's count.
 void aboutToSend();
@@ -33,5 +36,7 @@ std::atomic<bool> &writeLockOn();
 
 // Whether this lock trip is to fail after its lock (failAfterServerWriteLock), one of those due taken.
 bool lockTripToFail();
+// Whether this let-go of the office lock is to be refused (refuseServerLockRelease), one of those due taken.
+bool lockReleaseToRefuse();
 
 } // namespace platform::db

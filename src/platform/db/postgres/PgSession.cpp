@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace platform::db {
 
@@ -67,7 +68,7 @@ void PgEngine::open(const QString &location, bool create)
     session_.lockDelay = QRandomGenerator::global()->bounded(90, 140);
     session_.lockRetries = std::max(1, settings.lockRetries);
     const ServerPlace place = serverPlaceOf(location);
-    const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
+    const QByteArray uri = withClientBounds(place.server, settings.server.stalledHolderMs).toUtf8();
     // An index read costs the server little more than a table's (its pages are mostly in memory):
     // at the default cost the planner took whole-table scans for a matter's or a client's rows.
     // No read of a session takes the server's other cores: an office's server has other users, and
@@ -75,9 +76,9 @@ void PgEngine::open(const QString &location, bool create)
     // server where the index in the matter's order gives them in 45 ms at a million transactions.
     QByteArray options =
         sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
-    options += stallBoundOptions(settings.stalledHolderMs);
-    session_.stalledHolderMs = std::max(1, settings.stalledHolderMs);
-    session_.serverBackMs = std::max(0, settings.serverBackMs);
+    options += stallBoundOptions(settings.server.stalledHolderMs);
+    session_.stalledHolderMs = std::max(1, settings.server.stalledHolderMs);
+    session_.serverBackMs = std::max(0, settings.server.serverBackMs);
     session_.busyWaitMs = settings.busyWaitMs;
     // The URI first; what follows it overrides what it says of these.
     const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
@@ -187,7 +188,7 @@ void PgEngine::close()
     // so that whoever asks next does not count it as attached.
     if (session_.conn && session_.registered && PQstatus(session_.conn) == CONNECTION_OK &&
         PQtransactionStatus(session_.conn) == PQTRANS_IDLE)
-        PQclear(execCounted(session_.conn, "SELECT set_config('application_name', 'Tolvane', false)"));
+        cleanUp("SELECT set_config('application_name', 'Tolvane', false)");
     if (session_.conn)
         PQfinish(session_.conn);
     session_.conn = nullptr;
@@ -248,11 +249,9 @@ bool PgEngine::standsForAnotherComputer() const
 // wait: a task of another workstation that came in between keeps it, as one that ran before it would).
 void PgEngine::letGoPracticeShare()
 {
-    if (!session_.practiceShared || !session_.conn || PQstatus(session_.conn) != CONNECTION_OK)
+    if (!session_.practiceShared || !session_.conn)
         return;
-    fetchOpenReads();
-    PQclear(
-        execCounted(session_.conn, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+    cleanUp("SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")");
     session_.practiceShared = false;
 }
 
@@ -269,10 +268,9 @@ void PgEngine::takePracticeShareAgain()
 
 void PgEngine::releaseOfficeLock()
 {
-    if (unit_.officeHeld && session_.conn && PQstatus(session_.conn) == CONNECTION_OK) {
-        fetchOpenReads();
-        PQclear(execCounted(session_.conn, QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff()));
-    }
+    if (unit_.officeHeld && session_.conn)
+        cleanUp((lockReleaseToRefuse() ? QByteArray("SELECT 1 / 0; ") : QByteArray()) + kReleaseOfficeLock +
+                "; " + idleLimitOff());
     unit_.officeHeld = false;
 }
 
@@ -341,21 +339,47 @@ bool PgEngine::reconnect()
     return true;
 }
 
-void PgEngine::resetLockTimeoutQuietly()
+// Sent on this session alone, never on a new one (it has nothing to undo), its answers read to the end
+// and its fault left to PgRecovery, which tells none of them over what its caller tells.
+void PgEngine::cleanUp(const QByteArray &sql)
 {
-    if (session_.conn && PQstatus(session_.conn) == CONNECTION_OK) {
+    if (!session_.conn)
+        return;
+    sending(PgStage::CleanUp, [&](Trip &) {
+        if (dropped())
+            throw lostOrNotOpen();
         fetchOpenReads();
-        PQclear(execCounted(session_.conn, "RESET lock_timeout"));
-    }
+        aboutToSend();
+        tellWatcher(sql, BoundValues({}, kPgText));
+        countTrip();
+        if (!PQsendQuery(session_.conn, sql.constData()))
+            throw lostOrNotOpen();
+        std::optional<DbError> failed;
+        while (PGresult *next = PQgetResult(session_.conn)) {
+            const PgResult r = adoptResult(next);
+            if (!failed && !pgAnswered(r.get()))
+                failed = errorOf(r.get());
+        }
+        if (failed)
+            throw *failed;
+        return true;
+    });
+}
+
+// Ends the session from this side: the server undoes its transaction and lets its locks go as it ends
+// it, and the connection is seen as dropped, made again before the next statement where that may be.
+void PgEngine::endSession()
+{
+    if (!session_.conn || PQsocket(session_.conn) < 0)
+        return;
+    ::shutdown(PQsocket(session_.conn), SHUT_RDWR);
+    PQconsumeInput(session_.conn); // meets the end: libpq marks the connection bad
 }
 
 void PgEngine::rollbackQuietly()
 {
-    if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE &&
-        PQstatus(session_.conn) == CONNECTION_OK) {
-        fetchOpenReads();
-        PQclear(execCounted(session_.conn, "ROLLBACK"));
-    }
+    if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
+        cleanUp("ROLLBACK");
 }
 
 QString nextServerConnectionName()

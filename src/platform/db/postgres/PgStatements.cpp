@@ -23,8 +23,8 @@ void PgEngine::stepOnce(const QString &sql, const Params &params,
     fetchOpenReads();
     const QByteArray name = preparedName(text, bound);
     aboutToSend();
-    tellWatcher(text, bound);
     countTrip();
+    tellWatcher(text, bound);
     if (!(name.isEmpty()
               ? PQsendQueryParams(session_.conn, text.constData(), count, bound.types.data(),
                                   bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
@@ -108,8 +108,8 @@ PgResult PgEngine::runOnce(const QString &sql, const Params &params, Trip &trip)
         return sendWaiting(&text, &bound, plan, trip);
     const QByteArray &name = plan.name;
     aboutToSend();
-    tellWatcher(text, bound);
     countTrip();
+    tellWatcher(text, bound);
     PgResult r = adoptResult(
         name.isEmpty() ? PQexecParams(session_.conn, text.constData(), count, bound.types.data(),
                                       bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
@@ -199,9 +199,9 @@ std::vector<PgResult> PgEngine::tripOnce(const QByteArray &sql)
     ensureConnected();
     fetchOpenReads();
     aboutToSend();
+    countTrip();
     tellWatcher(sql, BoundValues({}, kPgText));
     std::vector<PgResult> results;
-    countTrip();
     if (!PQsendQuery(session_.conn, sql.constData()))
         return results;
     while (PGresult *next = PQgetResult(session_.conn))

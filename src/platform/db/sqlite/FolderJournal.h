@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <fcntl.h>
+#include <sys/types.h>
 
 namespace platform::db {
 
@@ -13,5 +15,11 @@ namespace platform::db {
 enum class FolderJournal { Wal, Rollback };
 QString journalMarkerName(); // "TolJournal.dat"
 QString openMarkerName();    // "TolOpen.dat": the marks of the files open, never written
+
+// A name's byte of `TolOpen.dat`, below 2^30, by the name's FNV-1a hash: a file's own; the users' and the
+// tasks' bytes are moved above them. Two names that meet share a byte.
+off_t openMarkByte(const QString &name);
+// A lock of the one byte `at` of `TolOpen.dat`.
+struct flock openMarkLock(short type, off_t at);
 
 } // namespace platform::db

@@ -161,37 +161,22 @@ QByteArray lockTableKey(const QString &file)
            QByteArray::number(quint64(st.st_ino));
 }
 
-// A user's byte of the folder's `TolOpen.dat`: above the bytes of the file names (below 2^30), by the
-// name's FNV-1a hash. Two names that meet only make one of them look logged in while the other is.
+// A user's byte of the folder's `TolOpen.dat`: above the bytes of the file names. Two names that meet only
+// make one of them look logged in while the other is.
 off_t userByte(const QString &user)
 {
-    quint64 hash = 1469598103934665603ULL;
-    for (const char c : user.toUtf8()) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return (off_t(1) << 30) + static_cast<off_t>(hash % (1U << 30));
-}
-
-struct flock byteLock(short type, off_t at)
-{
-    struct flock l = {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = at;
-    l.l_len = 1;
-    return l;
+    return (off_t(1) << 30) + openMarkByte(user);
 }
 
 struct flock userLock(short type, const QString &user)
 {
-    return byteLock(type, userByte(user));
+    return openMarkLock(type, userByte(user));
 }
 
 // A file's task byte, above the users' bytes: a code set on last year's copy is another file's.
 struct flock taskLock(short type, const QString &dataFile)
 {
-    return byteLock(type, (off_t(1) << 31) + userByte(QFileInfo(dataFile).fileName()) - (off_t(1) << 30));
+    return openMarkLock(type, (off_t(1) << 31) + openMarkByte(QFileInfo(dataFile).fileName()));
 }
 
 // This process's holds of the files' task bytes, by the file's path.

@@ -207,14 +207,9 @@ public:
             fd_ = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0)
             return;
-        // The name's FNV-1a hash as its byte: two names that meet only make a routine wait for nobody.
-        quint64 hash = 1469598103934665603ULL;
-        for (const char c : info.fileName().toUtf8()) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211ULL;
-        }
-        byte_ = static_cast<off_t>(hash % (1U << 30));
-        struct flock shared = lockOf(F_RDLCK);
+        // Two names that meet only make a routine wait for nobody.
+        byte_ = openMarkByte(info.fileName());
+        struct flock shared = openMarkLock(F_RDLCK, byte_);
         if (::fcntl(fd_, F_OFD_SETLK, &shared) != 0) {
             ::close(fd_);
             fd_ = -1;
@@ -231,20 +226,11 @@ public:
     {
         if (fd_ < 0)
             return false;
-        struct flock probe = lockOf(F_WRLCK);
+        struct flock probe = openMarkLock(F_WRLCK, byte_);
         return ::fcntl(fd_, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     }
 
 private:
-    struct flock lockOf(short type) const
-    {
-        struct flock l = {};
-        l.l_type = type;
-        l.l_whence = SEEK_SET;
-        l.l_start = byte_;
-        l.l_len = 1;
-        return l;
-    }
     int fd_ = -1;
     off_t byte_ = 0;
 };
@@ -574,17 +560,17 @@ struct SqliteFile
         lockDelay = QRandomGenerator::global()->bounded(90, 140);
         busyWait = settings.busyWaitMs;
         lockRetries = std::max(1, settings.lockRetries);
-        walTruncatePages = std::max(1, settings.walTruncatePages);
+        walTruncatePages = std::max(1, settings.folder.walTruncatePages);
         walTruncateAt = walTruncatePages;
-        walLimitPages = std::max(walTruncatePages, settings.walLimitPages);
+        walLimitPages = std::max(walTruncatePages, settings.folder.walLimitPages);
         walLimitAt = walLimitPages;
 
         // The folder's journal, and whether this program can use it, before SQLite reads the file (a WAL
         // file makes it open the WAL's shared memory at once).
         const QString folder = info.absolutePath();
-        const bool local =
-            settings.journal == OpenSettings::Journal::Wal ||
-            (settings.journal == OpenSettings::Journal::ByFolder && !platform::files::isOnNetwork(folder));
+        const bool local = settings.folder.journal == FolderSettings::Journal::Wal ||
+                           (settings.folder.journal == FolderSettings::Journal::ByFolder &&
+                            !platform::files::isOnNetwork(folder));
         const std::optional<OnFile> openHere = journalOpenHere(path);
         const OnFile onFile = openHere ? *openHere : journalOnFile(path);
         const std::optional<FolderJournal> marked = readMarker(folder);
@@ -1165,6 +1151,26 @@ QString journalMarkerName()
 QString openMarkerName()
 {
     return kOpenMarker;
+}
+
+off_t openMarkByte(const QString &name)
+{
+    quint64 hash = 1469598103934665603ULL;
+    for (const char c : name.toUtf8()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return static_cast<off_t>(hash % (1U << 30));
+}
+
+struct flock openMarkLock(short type, off_t at)
+{
+    struct flock l = {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = at;
+    l.l_len = 1;
+    return l;
 }
 
 std::unique_ptr<Engine> makeSqliteEngine()

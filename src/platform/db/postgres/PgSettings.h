@@ -1,0 +1,17 @@
+// How a session on the server is held and found again: the server's own part of OpenSettings.
+#pragma once
+
+namespace platform::db {
+
+struct ServerSettings
+{
+    // How long a session may stop answering in a writing unit (or between taking the write lock and
+    // BEGIN) before the server ends it and the lock goes with it; well above the longest pause between
+    // two statements of a unit. Its network gone, the keepalives end it within the same bound.
+    int stalledHolderMs = 120000;
+    // After a COMMIT whose answer was lost: how long the engine tries by itself to reach the server again
+    // before it asks whoever waits for it (setServerWait).
+    int serverBackMs = 5000;
+};
+
+} // namespace platform::db
