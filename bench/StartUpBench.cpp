@@ -1,7 +1,8 @@
 // The program's own start-up on a practice, from common::Main to the moment the login window shows,
 // where a stop takes the login's place. The splash window's fixed pause (its 3 s timer) is left out: the
 // sequence it would start is run at once. On a server (`--data postgresql://...`) it goes through the
-// bench's delay proxy (`--delay-us`, 0 none) and says the connections, statements and round trips.
+// bench's delay proxy (`--delay-us`, 0 none) and says the connections, statements and round trips;
+// `--statements FILE` writes there each statement it sends, a line each.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -12,6 +13,7 @@
 #include "common/StartUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Form.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <memory>
@@ -47,6 +50,17 @@ int runStartUpBench(const Args &args)
     gb.longDateFormat = QStringLiteral("dd MMMM yyyy");
     platform::os::setLocaleFacts(gb);
 
+    QFile statementsFile(args.text(QStringLiteral("statements")));
+    if (!statementsFile.fileName().isEmpty() &&
+        statementsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        platform::db::watchServerStatements(
+            [&statementsFile](const platform::db::ServerStatement &statement) {
+                QByteArray line = statement.text.simplified();
+                for (const auto &value : statement.values)
+                    line += " | " + (value ? value->left(40) : QByteArray("NULL"));
+                statementsFile.write(line + '\n');
+            });
+
     QElapsedTimer clock;
     qint64 atLogin = -1;
     platform::ui::Form::setModalHook([&](platform::ui::Form &form) {
@@ -71,6 +85,8 @@ int runStartUpBench(const Args &args)
     if (started && splash)
         splash->runSequence();
     platform::ui::Form::setModalHook({});
+    if (statementsFile.isOpen())
+        platform::db::watchServerStatements({});
     const qint64 made = platform::db::serverConnectionsMade() - connections;
     const qint64 statements = platform::db::serverStatementsSent() - sent;
     const qint64 trips = proxy ? proxy->trips() : -1;

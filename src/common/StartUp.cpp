@@ -300,8 +300,30 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
     return platform::os::asFolderWithSlash(first);
 }
 
+namespace {
+
+// A file marked up to date passed every probe and step when it was marked, and nothing takes a column
+// away: only the VAT codes are looked at, as at every start. A failure there runs the steps as before.
+bool startOfCurrentFile(Connection &main, const QString &folder, QList<int> *stepsRun)
+{
+    if (!datafiles::Main_File_Up_To_Date(main))
+        return false;
+    try {
+        datafiles::Add_Missing_Vat_Rates(main, folder);
+    } catch (const DbError &) {
+        return false;
+    }
+    if (stepsRun)
+        stepsRun->append(16);
+    return true;
+}
+
+} // namespace
+
 bool Upgrade_Data_Files(QList<int> *stepsRun)
 {
+    if (startOfCurrentFile(DataConnection, DataPath, stepsRun))
+        return true;
     // Stages 1 to 3: files this program cannot bring forward.
     try {
         probe(DataConnection, "MatterTrans", "SuppCode");
@@ -332,6 +354,9 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
 void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int> *stepsRun)
 {
     const platform::db::CatalogAnswersKept checks;
+    if (startOfCurrentFile(main, folder, stepsRun))
+        return;
+    const int failedBefore = datafiles::Upgrade_Groups_Failed();
     const auto ran = [stepsRun](int step) {
         if (stepsRun)
             stepsRun->append(step);
@@ -396,6 +421,10 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Empty_Texts(main, folder);
     datafiles::Upgrade_One_Case_Texts(main, folder);
     datafiles::Upgrade_Unit_Marks(main, folder);
+    // Every step made its change (a failed one runs again at the next start, unmarked). A step added above
+    // takes a new mark (datafiles::detail::kMainFileUpToDate), or files marked before it would never run it.
+    if (datafiles::Upgrade_Groups_Failed() == failedBefore)
+        datafiles::Mark_Main_File_Up_To_Date(main);
 }
 
 QString Data_Folder_Problem(const QString &folder)

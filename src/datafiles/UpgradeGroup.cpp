@@ -3,10 +3,13 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
+#include "datafiles/UpgradeSteps.h"
 #include "platform/db/Catalog.h"
+#include "platform/db/DataLocation.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <atomic>
 #include <optional>
 
 namespace datafiles::detail {
@@ -20,6 +23,8 @@ namespace {
 struct StopGroup
 {
 };
+
+std::atomic<int> groupsFailed{0};
 
 QString columnName(const QString &definition)
 {
@@ -108,6 +113,7 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
     } catch (const DbError &) {
         if (!ownUnit)
             throw;
+        ++groupsFailed;
         return false;
     }
 }
@@ -134,6 +140,7 @@ bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule,
         conn.close();
         return completed;
     } catch (const DbError &) {
+        ++groupsFailed;
         return false;
     }
 }
@@ -166,3 +173,39 @@ void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &f
 }
 
 } // namespace datafiles::detail
+
+namespace datafiles {
+
+bool Main_File_Up_To_Date(Connection &main)
+{
+    try {
+        return main.tableExists(QStringLiteral("UpgradeDone")) &&
+               main.scalar(QStringLiteral("SELECT Step FROM UpgradeDone WHERE Step = ?"),
+                           {detail::kMainFileUpToDate})
+                   .isValid();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void Mark_Main_File_Up_To_Date(Connection &main)
+{
+    // Steps 26 and 27 mark what they made, and 29 on a server; without them (no repair given) the file is
+    // not up to date. A year end's copy of it is an earlier year with every change made: it carries that
+    // mark too, so the first start after a year end does not open the closed year.
+    const bool onServer = platform::db::namesServer(main.filePath());
+    detail::runGroup(main, detail::FailureRule::EachStatement, [onServer](detail::FileGroup &g) {
+        if (!g.repairMade(26) || !g.repairMade(27) || (onServer && !g.repairMade(29)))
+            return;
+        for (const int mark : {detail::kMainFileUpToDate, detail::kEarlierYearUpToDate})
+            if (!g.repairMade(mark))
+                g.markRepairMade(mark);
+    });
+}
+
+int Upgrade_Groups_Failed()
+{
+    return detail::groupsFailed.load();
+}
+
+} // namespace datafiles

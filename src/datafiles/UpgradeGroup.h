@@ -87,6 +87,8 @@ void emptyTexts(FileGroup &g);
 // step's change to it; a start after it opens that file for nothing. A new step that changes earlier years
 // takes a new mark, so that each is brought up to it once.
 constexpr int kEarlierYearUpToDate = 1028;
+// The main file's mark (Main_File_Up_To_Date): 2000 and the last step.
+constexpr int kMainFileUpToDate = 2029;
 // Whether the earlier-year file (its schema on a server) has the mark, asked without opening it on a
 // server; false when it is not there, and when the question fails (the file is then tried as before).
 bool earlierYearUpToDate(const QString &path);

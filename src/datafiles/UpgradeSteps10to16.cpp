@@ -308,12 +308,12 @@ void Add_Missing_Vat_Rates(Connection &main, const QString &)
     const auto missing = [&main](int code) {
         return !main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid();
     };
-    // Looked at first, so that a start which adds nothing takes no write lock; asked again inside the
-    // unit, so that two workstations starting at once add each code once.
-    bool any = false;
-    for (int code = 11; code <= 15 && !any; ++code)
-        any = missing(code);
-    if (!any)
+    // Looked at first, in one question, so that a start which adds nothing takes no write lock; asked
+    // again inside the unit, so that two workstations starting at once add each code once.
+    const QVariant present = main.scalar(
+        QStringLiteral("SELECT COUNT(DISTINCT Code) FROM VAT_Rates WHERE Code IN (?, ?, ?, ?, ?)"),
+        {11, 12, 13, 14, 15});
+    if (present.toLongLong() == 5)
         return;
     detail::inWritingUnit(main, [&] {
         for (int code = 11; code <= 15; ++code)

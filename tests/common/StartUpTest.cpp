@@ -5,7 +5,11 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
+#include "platform/db/DataLocation.h"
+#include "platform/db/StatementCount.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -18,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -483,6 +488,108 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
         EXPECT_EQ(steps, (c.archive ? QList<int>{6, 16} : QList<int>{6, 7, 16}));
     }
     EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+// Once every step has made its change the main file is marked, and a start after it runs none of them: of
+// the upgrade only its mark and the VAT codes are asked for. A file without the mark (an older file, or one
+// whose steps did not all finish, step 26 among them) runs them all again and gains what it lacks.
+TEST_F(StartUpTest, AStartWhoseStepsAreDoneSendsNoUpgradeStatement)
+{
+    datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
+    const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
+    const QString mark =
+        QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = %1").arg(datafiles::detail::kMainFileUpToDate);
+    DataConnection.close();
+    DataPath = dataPlace();
+    if (platform::db::dataFileExists(mainDataFile()))
+        platform::db::removeDataFile(mainDataFile());
+    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    Open_Data_Connection();
+    QList<int> steps;
+    EXPECT_TRUE(Upgrade_Data_Files(&steps));
+    EXPECT_EQ(steps, (QList<int>{6, 16}));
+    EXPECT_TRUE(DataConnection.scalar(mark).isValid());
+
+    steps.clear();
+    const qint64 sent = platform::db::statementsRun();
+    EXPECT_TRUE(Upgrade_Data_Files(&steps));
+    EXPECT_EQ(steps, QList<int>{16});
+    EXPECT_LE(platform::db::statementsRun() - sent, 2);
+
+    // Without the mark the steps run again and put back an index the file lacks; without step 26 made
+    // (no repair given) the file is not marked.
+    DataConnection.execute(QStringLiteral("DROP INDEX ChequeRequest_Account"));
+    DataConnection.execute(QStringLiteral("DELETE FROM UpgradeDone"));
+    datafiles::setPaidItemRepair({});
+    steps.clear();
+    EXPECT_TRUE(Upgrade_Data_Files(&steps));
+    EXPECT_EQ(steps, (QList<int>{6, 16}));
+    EXPECT_TRUE(DataConnection.indexExists(QStringLiteral("ChequeRequest_Account")));
+    EXPECT_FALSE(DataConnection.scalar(mark).isValid());
+    datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
+    EXPECT_TRUE(Upgrade_Data_Files());
+    EXPECT_TRUE(DataConnection.scalar(mark).isValid());
+
+    // A file marked by a program before the last step came (its mark one less, the step not made) runs the
+    // steps once more: on a server the step's column is changed.
+    const bool server = platform::db::namesServer(mainDataFile());
+    DataConnection.execute(QStringLiteral("DELETE FROM UpgradeDone WHERE Step IN (29, ?)"),
+                           {datafiles::detail::kMainFileUpToDate});
+    DataConnection.execute(QStringLiteral("INSERT INTO UpgradeDone (Step) VALUES (?)"),
+                           {datafiles::detail::kMainFileUpToDate - 1});
+    if (server)
+        DataConnection.execute(QStringLiteral("ALTER TABLE Transactions ALTER COLUMN Type TYPE citext"));
+    EXPECT_TRUE(Upgrade_Data_Files());
+    EXPECT_TRUE(DataConnection.scalar(mark).isValid());
+    if (server)
+        EXPECT_EQ(
+            DataConnection
+                .scalar(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                       "table_schema = current_schema() AND table_name = 'transactions' "
+                                       "AND column_name = 'type'"))
+                .toString(),
+            QStringLiteral("text"));
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+// A step whose file will not open (an archive that is no database) leaves the main file unmarked, so the
+// next start runs the steps again.
+TEST_F(StartUpInAFolder, AStepThatFailsLeavesTheMainFileUnmarked)
+{
+    datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
+    const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
+    DataConnection.close();
+    DataPath = dataPlace();
+    for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile})
+        if (platform::db::dataFileExists(dataFile(name)))
+            platform::db::removeDataFile(dataFile(name));
+    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    platform::files::writeLines(dataFile(datafiles::kArchiveFile), {QStringLiteral("not a database")});
+    Open_Data_Connection();
+    EXPECT_TRUE(Upgrade_Data_Files());
+    EXPECT_FALSE(DataConnection
+                     .scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = %1")
+                                 .arg(datafiles::detail::kMainFileUpToDate))
+                     .isValid());
+}
+
+// What a year end copies of a main file marked up to date is an earlier year up to date: it is not opened.
+TEST_F(StartUpInAFolder, AYearEndsCopyOfAMarkedMainFileIsNotOpenedAsAnEarlierYear)
+{
+    datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
+    const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
+    DataConnection.close();
+    DataPath = dataPlace();
+    Open_Data_Connection();
+    EXPECT_TRUE(Upgrade_Data_Files());
+    DataConnection.close();
+    const QString lastYear = dataFile(datafiles::kLastYearFile);
+    if (QFile::exists(lastYear))
+        QFile::remove(lastYear);
+    ASSERT_TRUE(QFile::copy(mainDataFile(), lastYear));
+    const QByteArray copied = bytesOf(lastYear);
+    datafiles::Upgrade_Earlier_Year_Files(DataPath);
+    EXPECT_EQ(bytesOf(lastYear), copied);
 }
 
 TEST_F(StartUpInAFolder, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
