@@ -530,18 +530,17 @@ TEST_F(StartUpTest, AStartWhoseStepsAreDoneSendsNoUpgradeStatement)
     EXPECT_TRUE(Upgrade_Data_Files());
     EXPECT_TRUE(DataConnection.scalar(mark).isValid());
 
-    // A file marked by a program before the last step came (its mark one less, the step not made) runs the
-    // steps once more: on a server the step's column is changed.
+    // A file marked by the program before step 29 came (2028, the step not made) runs the steps once more:
+    // on a server the step's column is changed.
     const bool server = platform::db::namesServer(mainDataFile());
     DataConnection.execute(QStringLiteral("DELETE FROM UpgradeDone WHERE Step IN (29, ?)"),
                            {datafiles::detail::kMainFileUpToDate});
-    DataConnection.execute(QStringLiteral("INSERT INTO UpgradeDone (Step) VALUES (?)"),
-                           {datafiles::detail::kMainFileUpToDate - 1});
+    DataConnection.execute(QStringLiteral("INSERT INTO UpgradeDone (Step) VALUES (2028)"));
     if (server)
         DataConnection.execute(QStringLiteral("ALTER TABLE Transactions ALTER COLUMN Type TYPE citext"));
     EXPECT_TRUE(Upgrade_Data_Files());
     EXPECT_TRUE(DataConnection.scalar(mark).isValid());
-    if (server)
+    if (server) {
         EXPECT_EQ(
             DataConnection
                 .scalar(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
@@ -549,6 +548,7 @@ TEST_F(StartUpTest, AStartWhoseStepsAreDoneSendsNoUpgradeStatement)
                                        "AND column_name = 'type'"))
                 .toString(),
             QStringLiteral("text"));
+    }
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
