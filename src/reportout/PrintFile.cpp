@@ -15,6 +15,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 namespace reportout {
 
@@ -288,15 +292,67 @@ PrintRecord parsePrintLine(const QString &line)
     return r;
 }
 
+namespace {
+
+// Freeing the blocks of the previous report's file (100 MB for a big one) takes as long as a small report:
+// the file is renamed aside at once and unlinked on a thread of its own. A crash before the unlink leaves
+// only the aside file, which the next report removes; the print file's own name is never the old report.
+class AsideRemover
+{
+public:
+    ~AsideRemover() { wait(); }
+    AsideRemover() = default;
+    AsideRemover(const AsideRemover &) = delete;
+    AsideRemover &operator=(const AsideRemover &) = delete;
+
+    void wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void remove(QByteArray path)
+    {
+        wait();
+        thread_ = std::thread([aside = std::move(path)] { ::unlink(aside.constData()); });
+    }
+
+private:
+    std::thread thread_;
+};
+
+AsideRemover &asideRemover()
+{
+    static AsideRemover remover;
+    return remover;
+}
+
+} // namespace
+
+void waitForOldPrintFile()
+{
+    asideRemover().wait();
+}
+
 PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
 {
     platform::files::makeFolder(QFileInfo(path).absolutePath());
-    if (platform::files::fileExists(path))
-        platform::files::removeFile(path);
+    const QString aside = path + QStringLiteral(".old");
+    // The last removal is done before its name is used again, so a rename never frees a file itself.
+    asideRemover().wait();
+    bool moved = false;
+    if (platform::files::fileExists(path)) {
+        moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+        if (!moved)
+            platform::files::removeFile(path);
+    }
+    if (moved || platform::files::fileExists(aside))
+        asideRemover().remove(QFile::encodeName(aside));
     platform::files::makeEmptyFile(path);
     file_ = std::make_unique<QFile>(path);
     errno = 0;
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Not truncated on opening: the file is new, and a file truncated to nothing and written again is
+    // flushed to the disc on closing.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Append) || (file_->size() != 0 && !file_->resize(0))) {
         const auto failure = fileFailure(QStringLiteral("Cannot create"), path);
         file_.reset();
         throw failure;

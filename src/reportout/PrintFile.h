@@ -79,9 +79,9 @@ QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float
 // One line of the file (without line end); PrintFileError when it is shorter than 34 characters.
 PrintRecord parsePrintLine(const QString &line);
 
-// Writes the file record by record: the folder is made when missing, an old file deleted, the new one
-// created at once. Closed by close() or the destructor; platform::files::FileError when the folder or the
-// file cannot be made or written.
+// Writes the file record by record: the folder is made when missing, an old file moved aside (its name and
+// ".old") and deleted meanwhile, the new one created at once. Closed by close() or the destructor;
+// platform::files::FileError when the folder or the file cannot be made or written.
 class PrintFileWriter
 {
 public:
@@ -103,6 +103,9 @@ private:
     std::unique_ptr<QFile> file_;
     QByteArray pending_;
 };
+
+// Waits until the previous print file, moved aside when a new one was begun, is removed.
+void waitForOldPrintFile();
 
 // Every record of a file, in order; FileError when it cannot be read, PrintFileError for a line too short.
 std::vector<PrintRecord> readPrintFile(const QString &path = printFilePath());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <iterator>
 
@@ -237,6 +238,31 @@ TEST_F(PrintFileTest, ANewFileReplacesTheOldOneAndTheDefaultIsThePerUserFolder)
         w.write(KindText, 1, 0, 0, 0, 0, "new", 8, false, MarkCsv);
     } // the destructor closes it
     EXPECT_EQ(bytesOf(printFilePath()), QByteArray("T1    0    0    0    0    8    0Wnew \r\n"));
+}
+
+TEST_F(PrintFileTest, TheOldFileAndOneACrashLeftAsideAreRemovedAndNeverReadAsTheNew)
+{
+    const QString aside = printFilePath() + ".old";
+    writeBytes(printFilePath(), QByteArray(5000, 'x'));
+    writeBytes(aside, QByteArray(300, 'y'));
+    {
+        PrintFileWriter w;
+        // Begun, the name holds nothing of the old report.
+        EXPECT_EQ(bytesOf(printFilePath()), QByteArray());
+        w.write(KindText, 1, 0, 0, 0, 0, "new", 8, false, MarkCsv);
+        w.close();
+    }
+    waitForOldPrintFile();
+    EXPECT_EQ(bytesOf(printFilePath()), QByteArray("T1    0    0    0    0    8    0Wnew \r\n"));
+    EXPECT_FALSE(QFileInfo::exists(aside));
+
+    // Only the aside file, as a crash between the move and the removal leaves it.
+    QFile::remove(printFilePath());
+    writeBytes(aside, QByteArray(300, 'y'));
+    PrintFileWriter(printFilePath()).close();
+    waitForOldPrintFile();
+    EXPECT_EQ(bytesOf(printFilePath()), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(aside));
 }
 
 TEST_F(PrintFileTest, AFileThatCannotBeMadeOrReadRaisesAFileError)
