@@ -236,10 +236,9 @@ QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema,
     for (const QString &table : names)
         tables[table];
     // The dearest index to sort: the widest of the plain indexes that keep no constraint and are led by a
-    // case-blind column, whose every comparison lower-cases both sides, or where the table has none, by a
-    // text one (the transactions' type, whose index sorted its rows over again). An index made over rows
-    // already in its order is made in one pass (the server's sort finds them sorted), and the table's
-    // other indexes led by the same column nearly so.
+    // case-blind column, whose every comparison lower-cases both sides. An index made over rows already in
+    // its order is made in one pass (the server's sort finds them sorted), and the table's other indexes
+    // led by the same column nearly so.
     conn.forEachRow(
         QStringLiteral(
             "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(quote_ident(a.attname), ',' "
@@ -248,10 +247,9 @@ QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema,
             "i.indexrelid JOIN pg_class r ON r.oid = i.indrelid JOIN pg_namespace n ON n.oid = "
             "r.relnamespace JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] "
             "JOIN pg_type t ON t.oid = f.atttypid WHERE n.nspname = CAST(? AS text) AND NOT i.indisunique "
-            "AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname IN ('citext', 'text') AND NOT (0 "
-            "< ANY (CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
-            "k.conindid = i.indexrelid) ORDER BY i.indrelid, t.typname = 'citext' DESC, i.indnatts DESC, "
-            "c.relname"),
+            "AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname = 'citext' AND NOT (0 < ANY "
+            "(CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+            "k.conindid = i.indexrelid) ORDER BY i.indrelid, i.indnatts DESC, c.relname"),
         {schema}, [&](const QVector<QVariant> &row) {
             tables[row.at(0).toString()].order = row.at(1).toString().split(QLatin1Char(','));
         });
