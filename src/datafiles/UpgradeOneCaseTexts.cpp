@@ -52,8 +52,8 @@ void oneCaseTexts(FileGroup &g)
 
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
 {
-    // A file's columns are NOCASE as they have always been; a start on one sends nothing for this step.
-    if (!platform::db::namesServer(main.filePath()))
+    // A file's columns are NOCASE text as they have always been; a start on one sends nothing for this step.
+    if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, oneCaseTexts);
 }

@@ -176,6 +176,22 @@ bool archiveHas(const QString &folder, const char *table, const char *column)
     }
 }
 
+// The steps after the probes, which every start runs, each making only what a file lacks.
+void runStepsOfEveryStart(Connection &main, const QString &dataFolder)
+{
+    Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Time_Fee_Earner_Index(main, dataFolder);
+    Upgrade_Cheque_Request_Indexes(main, dataFolder);
+    Upgrade_Invoice_Document_Keys(main, dataFolder);
+    Upgrade_Bill_Report_Indexes(main, dataFolder);
+    Upgrade_Archive_Trans_Date_Index(main, dataFolder);
+    Upgrade_Paid_Item_Remainders(main, dataFolder);
+    Upgrade_Empty_Texts(main, dataFolder);
+    Upgrade_One_Case_Texts(main, dataFolder);
+    Upgrade_Unit_Marks(main, dataFolder);
+    Hash_Clear_Passwords(main, dataFolder);
+}
+
 } // namespace
 
 QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
@@ -195,17 +211,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
         }
     }
     // As at every start: only what is missing is made.
-    Upgrade_Supplier_Code_Index(main, dataFolder);
-    Upgrade_Time_Fee_Earner_Index(main, dataFolder);
-    Upgrade_Cheque_Request_Indexes(main, dataFolder);
-    Upgrade_Invoice_Document_Keys(main, dataFolder);
-    Upgrade_Bill_Report_Indexes(main, dataFolder);
-    Upgrade_Archive_Trans_Date_Index(main, dataFolder);
-    Upgrade_Paid_Item_Remainders(main, dataFolder);
-    Upgrade_Empty_Texts(main, dataFolder);
-    Upgrade_One_Case_Texts(main, dataFolder);
-    Upgrade_Unit_Marks(main, dataFolder);
-    Hash_Clear_Passwords(main, dataFolder);
+    runStepsOfEveryStart(main, dataFolder);
     return ran;
 }
 
@@ -213,17 +219,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
 {
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
-    Upgrade_Supplier_Code_Index(main, dataFolder);
-    Upgrade_Time_Fee_Earner_Index(main, dataFolder);
-    Upgrade_Cheque_Request_Indexes(main, dataFolder);
-    Upgrade_Invoice_Document_Keys(main, dataFolder);
-    Upgrade_Bill_Report_Indexes(main, dataFolder);
-    Upgrade_Archive_Trans_Date_Index(main, dataFolder);
-    Upgrade_Paid_Item_Remainders(main, dataFolder);
-    Upgrade_Empty_Texts(main, dataFolder);
-    Upgrade_One_Case_Texts(main, dataFolder);
-    Upgrade_Unit_Marks(main, dataFolder);
-    Hash_Clear_Passwords(main, dataFolder);
+    runStepsOfEveryStart(main, dataFolder);
 }
 
 QString fileIn(const QString &place, const QString &file)

@@ -8,10 +8,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAddress.h"
+#include "platform/db/StatementSeam.h"
+#include "platform/db/postgres/PgPlanted.h"
 #include "support/TestServer.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace datafiles::test {
@@ -221,6 +224,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DataFilesServerOwnDefinitions);
+
+// A practice of today's definitions is compared with the DDL's first pass alone; one that differs from it is
+// compared with every pass, so what only an older file's upgrade makes still opens, and nothing else does.
+TEST(DataFilesServerOwnDefinitionsOfOlderFiles, AnOlderFilesDefinitionOpensAfterTodaysAndAnotherIsRefused)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "the server's own definitions";
+    DataFolder folder;
+    const QString file = folder.path(kMainFile);
+    std::atomic<int> passes{0};
+    platform::db::pgForgetOwnDefinitions();
+    platform::db::watchServerStatements([&passes](const platform::db::ServerStatement &statement) {
+        passes += int(statement.text.count("SET LOCAL search_path = pg_temp"));
+    });
+    const auto unwatch = qScopeGuard([] { platform::db::watchServerStatements(nullptr); });
+    Connection conn;
+    conn.open(file);
+    EXPECT_EQ(passes.load(), 1);
+    conn.execute(QStringLiteral("ALTER TABLE main.nominal ALTER COLUMN status DROP DEFAULT"));
+    {
+        Connection older;
+        EXPECT_NO_THROW(older.open(file));
+        EXPECT_TRUE(older.isOpen());
+    }
+    EXPECT_EQ(passes.load(), 2);
+    conn.execute(QStringLiteral("ALTER TABLE main.nominal ALTER COLUMN status SET DEFAULT 'planted'"));
+    Connection planted;
+    try {
+        planted.open(file);
+        ADD_FAILURE() << "opened with a default of neither pass";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.nativeCode(), QLatin1String(platform::db::kPlantedObjectsCode));
+        EXPECT_TRUE(
+            e.description().contains(QStringLiteral("the column status on nominal, defined otherwise")))
+            << e.description().toStdString();
+    }
+    EXPECT_FALSE(planted.isOpen());
+}
 
 } // namespace
 } // namespace datafiles::test

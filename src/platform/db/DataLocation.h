@@ -27,6 +27,10 @@ struct StoreTraits
     // What a unit changes is told to every workstation as the unit commits (a notice naming it), rather
     // than found by looking at the store's change counter, which names nothing.
     bool tellsChangesByNotice = false;
+    // Its case-blind columns were made of a type of their own (the server's citext), which the columns
+    // kept in one case are changed from once (upgrade step 29); a column of its case-blind text is
+    // otherwise plain text.
+    bool caseBlindTextIsATypeOfItsOwn = false;
 };
 StoreTraits storeTraits(const QString &location);
 

@@ -22,13 +22,8 @@ class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
 protected:
     void SetUp() override
     {
-        if (GetParam() == Store::SQLite) {
-            ASSERT_TRUE(dir.isValid());
-            location = dir.filePath(QStringLiteral("TolLaw.db"));
-        } else {
-            location = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("caseblind"));
-            removeDataFile(location);
-        }
+        ASSERT_TRUE(dir.isValid());
+        location = dbtest::emptyDataFile(GetParam(), dir, QStringLiteral("caseblind"));
         conn.open(location, true);
         conn.execute(QStringLiteral("CREATE TABLE Transactions (Number INTEGER, Type TEXT COLLATE NOCASE, "
                                     "Details TEXT COLLATE NOCASE)"));

@@ -165,6 +165,17 @@ inline std::string storeName(const ::testing::TestParamInfo<Store> &info)
 #define DBTEST_ON_EVERY_STORE(Fixture)                                                                       \
     INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::ValuesIn(dbtest::everyStore()), dbtest::storeName)
 
+// Where a case's own empty data file goes on `store`: TolLaw.db in `dir`, or on the server a schema `name`
+// of this process's test database, emptied first.
+inline QString emptyDataFile(Store store, const QTemporaryDir &dir, const QString &name)
+{
+    if (store == Store::SQLite)
+        return dir.filePath(QStringLiteral("TolLaw.db"));
+    const QString location = platform::db::serverFileLocation(testsupport::testServerDatabase(), name);
+    platform::db::removeDataFile(location);
+    return location;
+}
+
 // DataFolder's data file on the engine a case runs on: a file in a temporary folder, or a schema of this
 // process's test database.
 class EngineData : public ::testing::Test

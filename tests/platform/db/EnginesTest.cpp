@@ -844,13 +844,8 @@ class DbDataFileTest : public ::testing::TestWithParam<Store>
 protected:
     void SetUp() override
     {
-        if (GetParam() == Store::SQLite) {
-            ASSERT_TRUE(dir.isValid());
-            location = dir.filePath(QStringLiteral("TolLaw.db"));
-        } else {
-            location = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("codes"));
-            removeDataFile(location);
-        }
+        ASSERT_TRUE(dir.isValid());
+        location = dbtest::emptyDataFile(GetParam(), dir, QStringLiteral("codes"));
         ASSERT_FALSE(dataFileExists(location));
         conn.open(location, true);
         EXPECT_TRUE(dataFileExists(location));

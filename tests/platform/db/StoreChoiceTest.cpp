@@ -55,6 +55,7 @@ TEST(DbStoreChoice, EachStoreAnswersEachQuestion)
         {"lists programs at their login window", &StoreTraits::listsProgramsAtLoginWindow, true},
         {"can lose its connection", &StoreTraits::canLoseConnection, true},
         {"tells what a unit changed by a notice", &StoreTraits::tellsChangesByNotice, true},
+        {"its case-blind text is a type of its own", &StoreTraits::caseBlindTextIsATypeOfItsOwn, true},
     };
     for (const auto &q : questions) {
         SCOPED_TRACE(q.question);

@@ -241,7 +241,7 @@ private:
     static void refuseCaseBlindTextElsewhere(const char *extensionSchema, const QString &shown);
     Oid caseBlindTextType(const QString &shown);
     std::shared_ptr<const QHash<QString, QStringList>> ownDefinitionsOf(const QString &schema,
-                                                                        const QString &shown);
+                                                                        const QString &shown, bool everyPass);
     void refuseCountersWithoutRoom(const PGresult *names, const QString &schema, const QString &shown);
 
     QString name_ = nextServerConnectionName();

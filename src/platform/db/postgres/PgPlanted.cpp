@@ -272,6 +272,20 @@ NamedRow namedRow(const pg_result *rows, int row)
     return {what, key, item};
 }
 
+// Whether each of the program's own names that kPgSchemaNamesQuery's rows define is among `definitions`.
+bool pgAllDefined(const pg_result *rows, const QSet<QString> &own,
+                  const QHash<QString, QStringList> &definitions)
+{
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        if (PQgetisnull(rows, row, 5))
+            continue;
+        const NamedRow named = namedRow(rows, row);
+        if (!named.key.isEmpty() && own.contains(named.key) && !definitions.contains(named.key))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool pgHoldsOwnTable(const pg_result *rows, const QSet<QString> &own)
@@ -336,6 +350,7 @@ struct OwnDefinitions
     struct Made
     {
         QVector<QStringList> ddl;
+        int passes = 0; // of ddl's, from the first
         std::shared_ptr<const QHash<QString, QStringList>> definitions;
     };
     std::mutex lock;
@@ -350,6 +365,12 @@ OwnDefinitions &ownDefinitions()
 }
 
 } // namespace
+
+void pgForgetOwnDefinitions()
+{
+    const std::lock_guard guard(ownDefinitions().lock);
+    ownDefinitions().made.clear();
+}
 
 // The case-blind text is taken from public alone, the one schema beside the practice's on the path.
 void PgEngine::refuseCaseBlindTextElsewhere(const char *extensionSchema, const QString &shown)
@@ -407,15 +428,25 @@ void PgEngine::refusePlantedObjectsIn(const QString &schema, const QString &show
         // refused where they cannot be made (a database without the case-blind text).
         const bool planted = !found.isEmpty();
         std::shared_ptr<const QHash<QString, QStringList>> definitions;
+        QStringList notOwn = pgNamesNotOwn(names->get(), schema, *own, nullptr, ownTable);
         if (pgHoldsOwnTable(names->get(), *own)) {
             try {
-                definitions = ownDefinitionsOf(schema, shown);
+                // A schema of the program's current DDL is wholly its first pass's; the later passes (what
+                // older files were upgraded to) are made only for one that is not.
+                definitions = ownDefinitionsOf(schema, shown, false);
+                QStringList compared = pgNamesNotOwn(names->get(), schema, *own, definitions.get(), ownTable);
+                if (definitions &&
+                    (compared.size() != notOwn.size() || !pgAllDefined(names->get(), *own, *definitions))) {
+                    definitions = ownDefinitionsOf(schema, shown, true);
+                    compared = pgNamesNotOwn(names->get(), schema, *own, definitions.get(), ownTable);
+                }
+                notOwn = compared;
             } catch (const DbError &) {
                 if (!planted || !session_.conn || PQstatus(session_.conn) != CONNECTION_OK)
                     throw;
             }
         }
-        found << pgNamesNotOwn(names->get(), schema, *own, definitions.get(), ownTable);
+        found << notOwn;
         ownTable = ownTable || planted;
     }
     if (found.isEmpty()) {
@@ -435,30 +466,39 @@ void PgEngine::refusePlantedObjectsIn(const QString &schema, const QString &show
     throw error;
 }
 
-// The definitions the program's own DDL for `schema` makes on this database, null where the schema has
-// none handed over. Made once per process and database: each pass of the DDL in temporary tables, read
-// by the same query as the schema's own and rolled back, all in one trip.
-std::shared_ptr<const QHash<QString, QStringList>> PgEngine::ownDefinitionsOf(const QString &schema,
-                                                                              const QString &shown)
+// The definitions the program's own DDL for `schema` makes on this database, of its first pass or of every
+// pass, null where the schema has none handed over. Made once per process and database: each pass of the DDL
+// in temporary tables, read by the same query as the schema's own and rolled back, the passes not yet made
+// in one trip.
+std::shared_ptr<const QHash<QString, QStringList>>
+PgEngine::ownDefinitionsOf(const QString &schema, const QString &shown, bool everyPass)
 {
     const std::optional<QVector<QStringList>> ddl = ownSchemaDdl(schema);
     if (!ddl)
         return nullptr;
+    const int wanted = everyPass ? int(ddl->size()) : std::min(1, int(ddl->size()));
     const QString key = QString::fromUtf8(PQhost(session_.conn)) + QLatin1Char(':') +
                         QString::fromUtf8(PQport(session_.conn)) + QLatin1Char('/') +
                         QString::fromUtf8(PQdb(session_.conn));
+    int passes = 0;
+    auto definitions = std::make_shared<QHash<QString, QStringList>>();
     {
         const std::lock_guard guard(ownDefinitions().lock);
         for (const OwnDefinitions::Made &made : ownDefinitions().made.value(key))
-            if (made.ddl == *ddl)
-                return made.definitions;
+            if (made.ddl == *ddl && made.passes > passes) {
+                passes = made.passes;
+                *definitions = *made.definitions;
+                if (passes >= wanted)
+                    return made.definitions;
+            }
     }
     const QByteArray read =
         QString::fromLatin1(kPgSchemaNamesQuery)
             .replace(QStringLiteral("WHERE nspname = ?)"), QStringLiteral("WHERE oid = pg_my_temp_schema())"))
             .toUtf8();
     QByteArray sql;
-    for (const QStringList &pass : *ddl) {
+    for (int at = passes; at < wanted; ++at) {
+        const QStringList &pass = ddl->at(at);
         if (pass.isEmpty())
             continue;
         sql += "BEGIN; SET LOCAL search_path = pg_temp, public;\n";
@@ -468,7 +508,8 @@ std::shared_ptr<const QHash<QString, QStringList>> PgEngine::ownDefinitionsOf(co
     }
     std::vector<PgResult> made;
     try {
-        made = commands(sql);
+        if (!sql.isEmpty())
+            made = commands(sql);
     } catch (const DbError &failed) {
         rollbackQuietly();
         DbError error(failed.category(), -1,
@@ -478,13 +519,13 @@ std::shared_ptr<const QHash<QString, QStringList>> PgEngine::ownDefinitionsOf(co
         error.setNativeCode(failed.nativeCode());
         throw error;
     }
-    forgetPrepared();
-    auto definitions = std::make_shared<QHash<QString, QStringList>>();
+    if (!sql.isEmpty())
+        forgetPrepared();
     for (const PgResult &r : made)
         if (PQresultStatus(r.get()) == PGRES_TUPLES_OK)
             pgAddDefinitions(r.get(), *definitions);
     const std::lock_guard guard(ownDefinitions().lock);
-    ownDefinitions().made[key].append({*ddl, definitions});
+    ownDefinitions().made[key].append({*ddl, wanted, definitions});
     return definitions;
 }
 

@@ -55,6 +55,9 @@ bool pgHoldsOwnTable(const pg_result *rows, const QSet<QString> &own);
 // names.
 void pgAddDefinitions(const pg_result *rows, QHash<QString, QStringList> &definitions);
 
+// For the tests: the program's own definitions made so far in this process forgotten.
+void pgForgetOwnDefinitions();
+
 // The sentence that names them, from the rows' "schema: what name [on table]" lines.
 QString pgPlantedObjectsText(const QString &shownServer, const QStringList &found);
 

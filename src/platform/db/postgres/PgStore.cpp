@@ -49,7 +49,8 @@ public:
                 .filesShareOneSession = true,
                 .listsProgramsAtLoginWindow = true,
                 .canLoseConnection = true,
-                .tellsChangesByNotice = true};
+                .tellsChangesByNotice = true,
+                .caseBlindTextIsATypeOfItsOwn = true};
     }
 
     bool dataFileExists(const QString &location) const override

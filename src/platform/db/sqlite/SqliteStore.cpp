@@ -40,7 +40,8 @@ public:
                 .filesShareOneSession = false,
                 .listsProgramsAtLoginWindow = false,
                 .canLoseConnection = false,
-                .tellsChangesByNotice = false};
+                .tellsChangesByNotice = false,
+                .caseBlindTextIsATypeOfItsOwn = false};
     }
 
     bool dataFileExists(const QString &location) const override { return QFileInfo(location).isFile(); }
