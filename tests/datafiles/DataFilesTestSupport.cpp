@@ -204,6 +204,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Paid_Item_Remainders(main, dataFolder);
     Upgrade_Empty_Texts(main, dataFolder);
     Upgrade_One_Case_Texts(main, dataFolder);
+    Upgrade_Folded_Texts(main, dataFolder);
     Upgrade_Unit_Marks(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
@@ -222,6 +223,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Paid_Item_Remainders(main, dataFolder);
     Upgrade_Empty_Texts(main, dataFolder);
     Upgrade_One_Case_Texts(main, dataFolder);
+    Upgrade_Folded_Texts(main, dataFolder);
     Upgrade_Unit_Marks(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
