@@ -139,8 +139,9 @@ QStringList ownStatements(FileKind kind)
 
 namespace {
 
-// A server made the one-case columns citext before step 29, with the indexes over them, and an earlier
-// year closed before it keeps them so: the tables that hold one, and their indexes, in those words.
+// A server made the one-case columns citext before step 29 (the folded ones before step 30), with the
+// indexes over them, and an earlier year closed before it keeps them so: the tables that hold one, and their
+// indexes, in those words.
 QStringList caseBlindBeforeStep29(FileKind kind)
 {
     QStringList made;
@@ -160,6 +161,21 @@ QStringList caseBlindBeforeStep29(FileKind kind)
                                                       .arg(QLatin1StringView(c.column)),
                                                   QRegularExpression::CaseInsensitiveOption),
                                QStringLiteral("%1 citext").arg(QLatin1StringView(c.column)));
+        // And the folded ones before step 30, indexed on the column itself: such an index written as the
+        // server gives it back, which the dialect does not make on lower(col).
+        for (const OneCaseColumn &c : foldedColumns()) {
+            if (tokens.at(name).compare(QLatin1StringView(c.table), Qt::CaseInsensitive) != 0)
+                continue;
+            if (tokens.at(1) == QLatin1String("table"))
+                before.replace(QRegularExpression(QStringLiteral("\\b%1\\s+TEXT\\s+COLLATE\\s+NOCASE\\b")
+                                                      .arg(QLatin1StringView(c.column)),
+                                                  QRegularExpression::CaseInsensitiveOption),
+                               QStringLiteral("%1 citext").arg(QLatin1StringView(c.column)));
+            else if (tokens.contains(QString::fromLatin1(c.column).toLower()))
+                before.replace(QRegularExpression(QStringLiteral("\\bON\\s+(\\w+)\\s*\\("),
+                                                  QRegularExpression::CaseInsensitiveOption),
+                               QStringLiteral("ON \\1 USING btree ("));
+        }
         if (before != sql || (tokens.at(1) != QLatin1String("table") && isOneCaseTable(tokens.at(name))))
             made << before;
     }

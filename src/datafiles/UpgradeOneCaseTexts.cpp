@@ -1,9 +1,12 @@
-// Upgrade step 29: a server's one-case columns from citext to plain text.
+// Upgrade steps 29 and 30: a server's one-case and folded columns from citext to plain text.
+#include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/DataLocation.h"
 #include "platform/db/OneCaseTexts.h"
+
+#include <QRegularExpression>
 
 namespace datafiles {
 
@@ -48,6 +51,44 @@ void oneCaseTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
+bool stillCitext(platform::db::Connection &conn, const QString &table, const QString &column)
+{
+    for (const platform::db::ColumnDefinition &d : platform::db::columnDefinitionsOf(conn, table))
+        if (d.name.compare(column, Qt::CaseInsensitive) == 0)
+            return d.type.endsWith(QLatin1StringView("citext"));
+    return false;
+}
+
+// Each folded column with the DDL's indexes on it, dropped and made again after the change, so that the
+// server makes them on lower(col); all in the one unit of the group, as step 29.
+void foldedTexts(FileGroup &g)
+{
+    constexpr int kStep = 30;
+    if (g.repairMade(kStep))
+        return;
+    platform::db::Connection &conn = g.connection();
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+        const QString table = QLatin1StringView(c.table);
+        const QString column = QLatin1StringView(c.column);
+        if (!conn.tableExists(table) || !stillCitext(conn, table, column))
+            continue;
+        const QRegularExpression onColumn(
+            QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+\\w+\\s*\\([^()]*\\b%1\\b")
+                .arg(column),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList indexes;
+        for (const QString &statement : tableDdl(table).statements)
+            if (const QRegularExpressionMatch m = onColumn.match(statement); m.hasMatch()) {
+                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m.captured(1)));
+                indexes << statement;
+            }
+        conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
+        for (const QString &statement : std::as_const(indexes))
+            conn.execute(statement);
+    }
+    g.markRepairMade(kStep);
+}
+
 } // namespace
 
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
@@ -56,6 +97,13 @@ void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, oneCaseTexts);
+}
+
+void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
+{
+    if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
+        return;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts);
 }
 
 } // namespace datafiles

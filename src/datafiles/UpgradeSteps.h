@@ -137,14 +137,19 @@ void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFold
 // start), and marked in it as step 26; nothing to change in a file, where it sends nothing. The earlier years
 // keep citext until their year is closed again from a main schema that has the step.
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &dataFolder);
+// 30: on a server, the folded columns (OneCaseTexts.h) from citext to plain text, their indexes made again on
+// lower(col), as one unit of the main schema marked as step 29; nothing in a file. The earlier years keep
+// citext, whose reads through lower(col) give the same rows.
+void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &dataFolder);
 
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
-// with no group failing, steps 26 and 27 marked among them (and 29 on a server): a start that finds it runs
-// none of the steps but the VAT codes', and sends none of their statements. False when the question fails. A
-// new step takes a new mark (kMainFileUpToDate), so that a file marked before it runs the steps once more.
+// with no group failing, steps 26 and 27 marked among them (and 29 and 30 on a server): a start that finds it
+// runs none of the steps but the VAT codes', and sends none of their statements. False when the question
+// fails. A new step takes a new mark (kMainFileUpToDate), so that a file marked before it runs the steps once
+// more.
 bool Main_File_Up_To_Date(platform::db::Connection &main);
-// Marks the main file, provided steps 26 and 27 (and 29 on a server) are marked in it, and as an earlier year
-// up to date (what a year end copies of it is one); a failure is counted, not thrown.
+// Marks the main file, provided steps 26 and 27 (and 29 and 30 on a server) are marked in it, and as an
+// earlier year up to date (what a year end copies of it is one); a failure is counted, not thrown.
 void Mark_Main_File_Up_To_Date(platform::db::Connection &main);
 // The upgrade groups that have failed in this process (a database error, a file that would not open): a
 // start whose steps saw one does not mark the main file.

@@ -267,7 +267,8 @@ const QString ThirdPartyLedgerTotalsSql = QStringLiteral(
 const QString ThirdPartyMatterTotalsSql = QStringLiteral(
     "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM MatterTrans m INNER JOIN Transactions "
     "t "
-    "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND t.Number > ? AND "
+    "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode COLLATE NOCASE = ? COLLATE "
+    "NOCASE AND t.Number > ? AND "
     "t.Date >= ? AND t.Date <= ?");
 const QString AgedOpenItemsSql =
     QStringLiteral("SELECT ct.CreditorRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
@@ -359,7 +360,8 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
     rep.DoDetail(heading, {false, false, false, true, false, false});
     print(conn.query(QStringLiteral("SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
                                     "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
-                                    "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
+                                    "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode COLLATE NOCASE "
+                                    "= ? COLLATE NOCASE AND "
                                     "t.Number > ? AND t.Date >= ? AND t.Date <= ? "
                                     "ORDER BY t.Date, t.Number, t.SubNumber"),
                      {reference, c.yearStart, from, to}),

@@ -3,6 +3,7 @@
 
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
+#include "platform/db/DataLocation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -191,8 +192,14 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
-    for (const char *line : expected)
-        EXPECT_TRUE(dump.contains(QLatin1String(line), Qt::CaseInsensitive)) << line;
+    // A server makes the folded supplier code's index on lower(SuppCode), which the reads name.
+    const bool server = platform::db::namesServer(folder.folder());
+    for (const char *line : expected) {
+        QString wanted = QLatin1String(line);
+        if (server)
+            wanted.replace(QLatin1String("(SuppCode)"), QLatin1String("(<expression>)"));
+        EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << line;
+    }
 }
 
 TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)

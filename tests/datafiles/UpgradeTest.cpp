@@ -674,5 +674,99 @@ TEST_F(DataFilesOneCaseTextsTest, AStepThatFailsLeavesEveryColumnAsItWasAndCompl
     EXPECT_EQ(rowsButMarks(), rows);
 }
 
+// Step 30 on a main file made before it (and before step 29): on a server its folded columns citext, each
+// indexed on the column itself, as they were made then.
+class DataFilesFoldedTextsTest : public DataFilesOneCaseTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesOneCaseTextsTest::SetUp();
+        if (server) {
+            main.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
+            main.execute(QStringLiteral("ALTER TABLE MatterTrans ALTER COLUMN SuppCode TYPE citext"));
+            // Written as the server gives it back, which the dialect leaves as it is.
+            main.execute(
+                QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans USING btree (SuppCode)"));
+        }
+        main.execute(
+            QStringLiteral("INSERT INTO MatterTrans (TransLink, SubLink, DebitCredit, SuppCode) VALUES "
+                           "(2, 1, 'OD', 'Acme'), (2, 2, 'OD', 'ACME'), (2, 3, 'OD', 'acmex')"));
+        rows = rowsButMarks();
+        before = schemaDump(main);
+    }
+
+    QStringList foldedTypes()
+    {
+        QStringList found;
+        for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
+            for (const platform::db::ColumnDefinition &d :
+                 platform::db::columnDefinitionsOf(main, QLatin1String(c.table)))
+                if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                    found << d.type.toLower();
+        return found;
+    }
+
+    bool foldedMarked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 30")).isValid();
+    }
+
+    int acme()
+    {
+        return one(main,
+                   QStringLiteral(
+                       "SELECT count(*) FROM MatterTrans WHERE SuppCode COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {QStringLiteral("acme")})
+            .toInt();
+    }
+
+    QStringList before;
+};
+
+TEST_F(DataFilesFoldedTextsTest, ColumnsBecomePlainTextOnceWithTheirIndexesOnLower)
+{
+    const qsizetype count = std::ssize(platform::db::foldedColumns());
+    EXPECT_EQ(foldedTypes(), QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(acme(), 2);
+    Upgrade_Folded_Texts(main, folder.folder());
+    EXPECT_EQ(foldedTypes(), QStringList(count, QStringLiteral("text")));
+    EXPECT_EQ(foldedMarked(), server);
+    EXPECT_EQ(rowsButMarks(), rows);
+    EXPECT_EQ(acme(), 2);
+    // As a file made now but for step 29's columns: the folded column's index is the server's on lower(col).
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral(
+                                  "SELECT indexdef FROM pg_indexes WHERE indexname = 'mattertrans_suppcode' "
+                                  "AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("lower(suppcode)")));
+    }
+}
+
+// A failure at the mark leaves the column and its index as they were; the next start makes them.
+TEST_F(DataFilesFoldedTextsTest, AStepThatFailsLeavesTheColumnAndItsIndexAsTheyWere)
+{
+    const QStringList types = foldedTypes();
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Folded_Texts(main, folder.folder());
+        EXPECT_EQ(foldedTypes(), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked());
+    }
+    Upgrade_Folded_Texts(main, folder.folder());
+    EXPECT_EQ(foldedTypes(), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_EQ(foldedMarked(), server);
+    EXPECT_EQ(rowsButMarks(), rows);
+    EXPECT_EQ(acme(), 2);
+}
+
 } // namespace
 } // namespace datafiles::test

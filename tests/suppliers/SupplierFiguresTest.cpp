@@ -158,6 +158,14 @@ TEST_F(SupplierFiguresTest, ThirdPartyTotalsCountTheYearsPaymentsAndTheMatterLin
         suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(2026, 5, 6), QDate(2026, 5, 31));
     EXPECT_EQ(may[0].total, money(125));
     EXPECT_TRUE(may[1].total.isZero());
+    // A matter line names its supplier as it was typed: in another case it is the same supplier.
+    db().execute(
+        QStringLiteral("UPDATE MatterTrans SET SuppCode = lower(SuppCode) WHERE SuppCode IS NOT NULL"));
+    const auto typed =
+        suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(100, 1, 1), QDate(2026, 6, 15));
+    ASSERT_EQ(typed.size(), 2);
+    EXPECT_EQ(typed[0].total, money(175));
+    EXPECT_EQ(typed[1].total, money(75));
 }
 
 TEST_F(SupplierFiguresTest, ThirdPartyReturnReportsTotalsAtOrAboveTheLimit)

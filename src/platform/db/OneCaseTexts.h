@@ -2,8 +2,13 @@
 // one case and reads back by exact match: the transaction types and the ledger lines' sides, written from
 // the posting codes' own texts (posting/Codes.h) by the posters and the year end, and read by
 // posting::transTypeOf and sideOf, which know no other case. A server keeps them as plain text in the
-// database's C collation, where comparing and sorting them costs what any text costs; its other case-blind
-// columns are citext. Their codes are letters only, so byte order is NOCASE's order too.
+// database's C collation, where comparing and sorting them costs what any text costs. Their codes are
+// letters only, so byte order is NOCASE's order too.
+//
+// The folded columns are case-blind texts written as the user types them, kept as plain text on a server
+// too: every read that compares, orders or matches one names it `col COLLATE NOCASE` (and its value
+// `? COLLATE NOCASE`), which a file answers from its NOCASE index and a server reads as `lower(col)`, from
+// an index the server makes on `lower(col)` where the DDL indexes the column. The rest are citext.
 #pragma once
 
 #include <QStringView>
@@ -19,5 +24,7 @@ struct OneCaseColumn
 };
 std::span<const OneCaseColumn> oneCaseColumns();
 bool isOneCaseColumn(QStringView table, QStringView column);
+std::span<const OneCaseColumn> foldedColumns();
+bool isFoldedColumn(QStringView table, QStringView column);
 
 } // namespace platform::db

@@ -1,6 +1,6 @@
-// The case-blind columns on each engine: the codes a server keeps as plain text (OneCaseTexts.h) and the
-// ones it keeps as citext give the same rows to every read the program makes of them, compared, ranged,
-// matched, grouped and ordered.
+// The case-blind columns on each engine: the codes a server keeps as plain text (OneCaseTexts.h), the folded
+// ones it keeps as plain text read through lower(col), and the ones it keeps as citext give the same rows to
+// every read the program makes of them, compared, ranged, matched, grouped and ordered.
 #include "DbTestSupport.h"
 
 #include "platform/db/Catalog.h"
@@ -16,7 +16,7 @@ namespace {
 using dbtest::Store;
 
 // Tables named as the program's, in its DDL's words, with codes written as the program writes them (the
-// types and sides in upper case) and references and names in any case.
+// types and sides in upper case) and references, supplier codes and names in any case.
 class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
 {
 protected:
@@ -28,32 +28,36 @@ protected:
         conn.execute(QStringLiteral("CREATE TABLE Transactions (Number INTEGER, Type TEXT COLLATE NOCASE, "
                                     "Details TEXT COLLATE NOCASE)"));
         conn.execute(QStringLiteral("CREATE INDEX Transactions_Type ON Transactions (Type, Number)"));
-        conn.execute(QStringLiteral("CREATE TABLE MatterTrans (MatterRef TEXT COLLATE NOCASE, TransLink "
-                                    "INTEGER, DebitCredit TEXT COLLATE NOCASE)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE MatterTrans (MatterRef TEXT COLLATE NOCASE, TransLink "
+                           "INTEGER, DebitCredit TEXT COLLATE NOCASE, SuppCode TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)"));
         conn.execute(QStringLiteral("CREATE TABLE Matters (Number TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT "
                                     "COLLATE NOCASE)"));
         const struct
         {
             int number;
-            const char *type, *details, *matter, *side;
+            const char *type, *details, *matter, *side, *supplier;
         } lines[] = {
-            {1, "BP", "Rent", "smi001", "OC"},
-            {2, "BR", "rent due", "SMI002", "CD"},
-            {3, "JD", "RENT_A", "Smi001", "OD"},
-            {4, "JC", "a_b", "A_B01", "OC"},
-            {5, "TD", "Transfer", "AB001", "CC"},
-            {6, "TC", "transfer in", "ab001", "CD"},
-            {7, "MM", "memo", "SMI002", "OD"},
-            {8, "CC", "Credit note", "a-b01", "OC"},
-            {9, "BP", "Fees: Smith", "\u00e9mile1", "OC"},
-            {10, "UB", "Billed", "Zed01", "OD"},
+            {1, "BP", "Rent", "smi001", "OC", "ACME"},
+            {2, "BR", "rent due", "SMI002", "CD", "acme"},
+            {3, "JD", "RENT_A", "Smi001", "OD", "Acme_1"},
+            {4, "JC", "a_b", "A_B01", "OC", "acmex1"},
+            {5, "TD", "Transfer", "AB001", "CC", "B-SUP"},
+            {6, "TC", "transfer in", "ab001", "CD", nullptr},
+            {7, "MM", "memo", "SMI002", "OD", "b_sup"},
+            {8, "CC", "Credit note", "a-b01", "OC", "\u00e9lec"},
+            {9, "BP", "Fees: Smith", "\u00e9mile1", "OC", "\u00c9LEC"},
+            {10, "UB", "Billed", "Zed01", "OD", "Zed"},
         };
         for (const auto &l : lines) {
             conn.execute(QStringLiteral("INSERT INTO Transactions (Number, Type, Details) VALUES (?, ?, ?)"),
                          {l.number, QLatin1String(l.type), QString::fromUtf8(l.details)});
-            conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, DebitCredit) VALUES "
-                                        "(?, ?, ?)"),
-                         {QString::fromUtf8(l.matter), l.number, QLatin1String(l.side)});
+            conn.execute(
+                QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, DebitCredit, SuppCode) "
+                               "VALUES (?, ?, ?, ?)"),
+                {QString::fromUtf8(l.matter), l.number, QLatin1String(l.side),
+                 l.supplier ? QVariant(QString::fromUtf8(l.supplier)) : QVariant()});
         }
         for (const char *matter : {"SMI001", "smi002", "A_B01", "AB001", "A-B01", "\u00c9MILE1", "zed01"})
             conn.execute(
@@ -156,6 +160,43 @@ TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEn
          QStringLiteral("SELECT Number FROM Matters WHERE Number = ?"),
          {QString::fromUtf8("\u00e9mile1")},
          {}},
+        // The folded supplier code, read as the supplier reports read it.
+        {"a supplier's code bound in another case",
+         QStringLiteral("SELECT m.TransLink FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
+                        "m.TransLink WHERE m.SuppCode COLLATE NOCASE = ? COLLATE NOCASE AND t.Number > ? "
+                        "ORDER BY t.Number"),
+         {QStringLiteral("Acme"), 0},
+         {QStringLiteral("1"), QStringLiteral("2")}},
+        {"a supplier's code against a text in the statement",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE = 'b-sup' COLLATE "
+                        "NOCASE"),
+         {},
+         {QStringLiteral("5")}},
+        {"only ASCII letters of a supplier's code fold",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE = ? COLLATE NOCASE"),
+         {QString::fromUtf8("\u00e9LEC")},
+         {QStringLiteral("8")}},
+        {"a supplier's code's pattern with a one-letter wildcard",
+         QStringLiteral(
+             "SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE LIKE ? COLLATE NOCASE "
+             "ORDER BY TransLink"),
+         {QStringLiteral("ACME_%")},
+         {QStringLiteral("3"), QStringLiteral("4")}},
+        {"supplier codes ordered: letters folded, then byte order",
+         QStringLiteral(
+             "SELECT SuppCode FROM MatterTrans WHERE SuppCode IS NOT NULL AND TransLink > 2 ORDER BY "
+             "SuppCode COLLATE NOCASE"),
+         {},
+         {QStringLiteral("Acme_1"), QStringLiteral("acmex1"), QStringLiteral("B-SUP"),
+          QStringLiteral("b_sup"), QStringLiteral("Zed"), QString::fromUtf8("\u00c9LEC"),
+          QString::fromUtf8("\u00e9lec")}},
+        {"supplier codes grouped",
+         QStringLiteral(
+             "SELECT COUNT(*), MAX(TransLink) FROM MatterTrans WHERE SuppCode IS NOT NULL GROUP BY "
+             "SuppCode COLLATE NOCASE ORDER BY SuppCode COLLATE NOCASE"),
+         {},
+         {QStringLiteral("2 2"), QStringLiteral("1 3"), QStringLiteral("1 4"), QStringLiteral("1 5"),
+          QStringLiteral("1 7"), QStringLiteral("1 10"), QStringLiteral("1 9"), QStringLiteral("1 8")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,9 +204,9 @@ TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEn
     }
 }
 
-// The one-case columns are plain text on a server (their compares and sorts cost what a text's do), the
-// other case-blind ones citext; a file keeps every one NOCASE.
-TEST_P(DbCaseBlindReadsTest, OnlyTheOneCaseColumnsArePlainTextOnAServer)
+// The one-case and folded columns are plain text on a server (their compares and sorts cost what a text's
+// do), the other case-blind ones citext; a file keeps every one NOCASE.
+TEST_P(DbCaseBlindReadsTest, OnlyTheOneCaseAndFoldedColumnsArePlainTextOnAServer)
 {
     const bool server = GetParam() == Store::Server;
     QStringList found, expected;
@@ -174,16 +215,37 @@ TEST_P(DbCaseBlindReadsTest, OnlyTheOneCaseColumnsArePlainTextOnAServer)
         for (const ColumnDefinition &c : columnDefinitionsOf(conn, name)) {
             if (!c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
                 continue;
-            const bool plain = !server || isOneCaseColumn(name, c.name);
+            const bool plain = !server || isOneCaseColumn(name, c.name) || isFoldedColumn(name, c.name);
             found << QStringLiteral("%1.%2 %3").arg(name, c.name.toLower(), c.type.toLower());
             expected << QStringLiteral("%1.%2 %3")
                             .arg(name, c.name.toLower(),
                                  plain ? QStringLiteral("text") : QStringLiteral("citext"));
         }
     }
-    EXPECT_EQ(found.size(), 4);
+    EXPECT_EQ(found.size(), 5);
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(found.contains(QStringLiteral("Transactions.type text")));
+    EXPECT_TRUE(found.contains(QStringLiteral("MatterTrans.suppcode text")));
+}
+
+// A read of a folded column as the program writes it is served by the column's index on both engines: a
+// file's NOCASE index, a server's on lower(col).
+TEST_P(DbCaseBlindReadsTest, AFoldedColumnsReadUsesItsIndex)
+{
+    const QString read =
+        QStringLiteral("SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE = 'acme' "
+                       "COLLATE NOCASE");
+    QStringList plan;
+    if (GetParam() == Store::Server) {
+        // Ten rows: without this the server reads them all, whatever the index.
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
+    }
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("MatterTrans_SuppCode"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);

@@ -3,7 +3,10 @@
 #include "platform/db/OneCaseTexts.h"
 #include "platform/db/postgres/PgEngine.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <mutex>
 
 namespace platform::db {
 
@@ -15,6 +18,17 @@ constexpr OneCaseColumn kOneCase[] = {{"Transactions", "Type"},
                                       {"MatterTrans", "DebitCredit"},
                                       {"CreditorTrans", "DebitCredit"},
                                       {"TimeTrans", "DebitCredit"}};
+
+constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode"}};
+
+bool listed(std::span<const OneCaseColumn> columns, QStringView table, QStringView column)
+{
+    for (const OneCaseColumn &c : columns)
+        if (table.compare(QLatin1StringView(c.table), Qt::CaseInsensitive) == 0 &&
+            column.compare(QLatin1StringView(c.column), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 // The table a CREATE TABLE or ALTER TABLE names, without its schema.
 QString tableMade(const QString &sql)
@@ -35,12 +49,71 @@ std::span<const OneCaseColumn> oneCaseColumns()
 
 bool isOneCaseColumn(QStringView table, QStringView column)
 {
-    for (const OneCaseColumn &c : kOneCase)
-        if (table.compare(QLatin1StringView(c.table), Qt::CaseInsensitive) == 0 &&
-            column.compare(QLatin1StringView(c.column), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return listed(kOneCase, table, column);
 }
+
+std::span<const OneCaseColumn> foldedColumns()
+{
+    return kFolded;
+}
+
+bool isFoldedColumn(QStringView table, QStringView column)
+{
+    return listed(kFolded, table, column);
+}
+
+namespace {
+
+// An index of the DDL on a folded column is the server's on lower(col), which the reads' lower(col) use.
+QString foldedIndex(const QString &sql)
+{
+    static const QRegularExpression index(
+        QStringLiteral(
+            "^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?\\w+\"?\\s+ON\\s+"
+            "(?:\\w+\\.)?\"?(\\w+)\"?\\s*\\(([^()]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = index.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    const QString table = m.captured(1);
+    QStringList keys = m.captured(2).split(u',');
+    bool changed = false;
+    for (QString &key : keys)
+        if (isFoldedColumn(table, key.trimmed())) {
+            key = QStringLiteral("lower(%1)").arg(key.trimmed());
+            changed = true;
+        }
+    if (!changed)
+        return sql;
+    QString out = sql;
+    out.replace(m.capturedStart(2), m.capturedLength(2), keys.join(u','));
+    return out;
+}
+
+// A read's `x COLLATE NOCASE` (a column, a bound value or a quoted text) as lower(x): the folded columns are
+// plain text here, and their indexes are on lower(col). Kept a text: the same few statements come again and
+// again.
+QString foldedReads(const QString &sql)
+{
+    if (!sql.contains(QLatin1StringView("NOCASE"), Qt::CaseInsensitive))
+        return sql;
+    static std::mutex lock;
+    static QHash<QString, QString> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (const auto found = made.constFind(sql); found != made.constEnd())
+        return *found;
+    static const QRegularExpression collated(
+        QStringLiteral("('(?:[^']|'')*'|(?:\\b\\w+\\.)?\\b\\w+|\\?)\\s+COLLATE\\s+NOCASE\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(collated, QStringLiteral("lower(\\1)"));
+    if (made.size() > 4096)
+        made.clear();
+    made.insert(sql, out);
+    return out;
+}
+
+} // namespace
 
 bool pgPreparable(const QByteArray &text)
 {
@@ -66,15 +139,15 @@ QString serverDdl(const QString &sql)
     const QStringView head = QStringView(sql).trimmed().left(6);
     if (head.compare(u"CREATE", Qt::CaseInsensitive) != 0 &&
         head.compare(u"ALTER ", Qt::CaseInsensitive) != 0)
-        return sql;
+        return foldedReads(sql);
     static const QRegularExpression table(
         QStringLiteral("^\\s*(CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     if (!table.match(sql).hasMatch())
-        return sql;
+        return foldedIndex(sql);
     // A table's columns: the files' integers are 64-bit, their reals doubles, and a case-blind text
     // compares and sorts as NOCASE does (ASCII folded, then byte order, in a database of the C collation),
-    // but for the columns held in one case, which are plain text.
+    // but for the columns held in one case and the folded ones, which are plain text.
     static const QRegularExpression caseBlind(QStringLiteral("\\b(\\w+)\\s+TEXT\\s+COLLATE\\s+NOCASE\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
     QString out = sql;
@@ -84,8 +157,9 @@ QString serverDdl(const QString &sql)
         if (!m.hasMatch())
             break;
         const QString column = m.captured(1);
-        const QString type =
-            isOneCaseColumn(named, column) ? QStringLiteral("text") : QStringLiteral("citext");
+        const QString type = isOneCaseColumn(named, column) || isFoldedColumn(named, column)
+                                 ? QStringLiteral("text")
+                                 : QStringLiteral("citext");
         out.replace(m.capturedStart(), m.capturedLength(), column + u' ' + type);
         from = m.capturedStart() + column.size() + 1 + type.size();
     }
