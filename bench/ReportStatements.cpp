@@ -349,6 +349,8 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
 void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
                                    const QVector<QStringList> &alternatives, bool warm)
 {
+    if (warm)
+        run();
     double seconds = 0, processor = 0;
     reportBesideStatements(name, [&] {
         const double cpu = processCpuSeconds();

@@ -85,7 +85,8 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
 // The same beside each of `alternatives` (ways of writing the same answer by hand, each one or more
 // statements), the fastest of them in this run the limit: a limit slower than another way of writing it
 // proves nothing. With `warm` each way is timed after one untimed run on its session, as a short read of
-// one matter is on the program's own.
+// one matter is on the program's own, and the report after one untimed run of its own: its pages read
+// cold beside a warm limit measured the server's disk, not the report.
 void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
                                    const QVector<QStringList> &alternatives, bool warm = false);
 

@@ -8,6 +8,8 @@
 #include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -41,16 +43,17 @@ const QString kAccountJoins =
 
 QString auditTrailSql(const QString &where, const QString &order)
 {
-    // A row a nominal line, the line's codes in code order: one seek of (TransLink, SubLink, NomCode) a
-    // line where a subquery a code cost a seek and a cursor each. A cost payment's or credit note's first
-    // line is shown without the VAT its later lines carry.
+    // A row a nominal line: one seek of (TransLink, SubLink, NomCode) a line where a subquery a code cost
+    // a seek and a cursor each. The line's codes are put in order by the report, not by the statement: a
+    // server's merge join gives the lines in order but sorted every line's codes again. A cost payment's
+    // or credit note's first line is shown without the VAT its later lines carry.
     return QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
                           "t.Vat, %1, x.NomCode, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
                           "SUM(v.Vat) FROM Transactions v WHERE v.Number = t.Number AND v.SubNumber > 1) "
                           "END AS LaterVat")
                .arg(lineAccountSql()) +
            QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + where +
-           QStringLiteral(" ORDER BY ") + order + QStringLiteral(", x.NomCode");
+           QStringLiteral(" ORDER BY ") + order;
 }
 
 platform::db::Params auditTrailParams(const platform::db::Params &selection)
@@ -137,12 +140,23 @@ int frmNR_AuditTrail::Build_Report()
         qint64 lineSub = 0;
         bool started = false;
         int codes = 0;
+        // The line's three lowest codes in order, case-blind as the codes are kept.
+        const auto keepCode = [&c, &codes](const QString &code) {
+            int at = codes;
+            while (at > 0 && code.compare(c.texts[3 + at - 1], Qt::CaseInsensitive) < 0)
+                --at;
+            if (at >= 3)
+                return;
+            for (int i = std::min(codes, 2); i > at; --i)
+                c.texts[3 + i] = c.texts[3 + i - 1];
+            c.texts[3 + at] = code;
+            codes = std::min(codes + 1, 3);
+        };
         common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
             const qint64 number = row.integer(Number);
             const qint64 sub = row.integer(SubNumber);
             if (started && number == lineNumber && sub == lineSub) {
-                if (codes < 3)
-                    c.texts[3 + codes++] = row.text(NomCode);
+                keepCode(row.text(NomCode));
                 return;
             }
             if (started)
