@@ -54,18 +54,61 @@ Qt::Alignment timeAlignmentOf(int column)
 
 } // namespace ledgermodel
 
-using ledgermodel::alignmentOf;
-using ledgermodel::timeAlignmentOf;
+MatterLinesModel::MatterLinesModel(int columns, const char *const *headers, AlignmentOf alignment,
+                                   QObject *parent)
+    : QAbstractTableModel(parent), columns_(columns), headers_(headers), alignment_(alignment)
+{
+}
 
-MatterLedgerModel::MatterLedgerModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void MatterLedgerModel::clear()
+void MatterLinesModel::clear()
 {
     beginResetModel();
     lines_.clear();
-    worked_.clear();
+    forgetWorked();
     noLines_ = false;
     endResetModel();
+}
+
+void MatterLinesModel::replaceLines(QVector<MatterLedgerLine> lines, const std::function<void()> &keepWorked)
+{
+    beginResetModel();
+    noLines_ = lines.isEmpty();
+    lines_ = std::move(lines);
+    keepWorked();
+    endResetModel();
+}
+
+int MatterLinesModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return noLines_ ? 1 : int(lines_.size());
+}
+
+int MatterLinesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant MatterLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(headers_[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(section));
+    return {};
+}
+
+Qt::ItemFlags MatterLinesModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+MatterLedgerModel::MatterLedgerModel(QObject *parent)
+    : MatterLinesModel(ColumnCount, ledgermodel::Headers, ledgermodel::alignmentOf, parent)
+{
 }
 
 MatterLedgerModel::Balances MatterLedgerModel::setLines(QVector<MatterLedgerLine> lines, bool otherCurrency)
@@ -91,24 +134,8 @@ MatterLedgerModel::Balances MatterLedgerModel::setLines(QVector<MatterLedgerLine
         w.billed = line.billNumber != 0 && !clientSide;
         worked.push_back(w);
     }
-    beginResetModel();
-    noLines_ = lines.isEmpty();
-    lines_ = std::move(lines);
-    worked_ = std::move(worked);
-    endResetModel();
+    replaceLines(std::move(lines), [&] { worked_ = std::move(worked); });
     return balances;
-}
-
-int MatterLedgerModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return noLines_ ? 1 : int(lines_.size());
-}
-
-int MatterLedgerModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString MatterLedgerModel::text(int row, int column) const
@@ -144,7 +171,7 @@ QString MatterLedgerModel::text(int row, int column) const
 
 QVariant MatterLedgerModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+    if (!inRange(index))
         return {};
     const int column = index.column();
     switch (role) {
@@ -167,31 +194,9 @@ QVariant MatterLedgerModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant MatterLedgerModel::headerData(int section, Qt::Orientation orientation, int role) const
+MatterTimeModel::MatterTimeModel(QObject *parent)
+    : MatterLinesModel(ColumnCount, ledgermodel::TimeHeaders, ledgermodel::timeAlignmentOf, parent)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(ledgermodel::Headers[section]);
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(alignmentOf(section));
-    return {};
-}
-
-Qt::ItemFlags MatterLedgerModel::flags(const QModelIndex &index) const
-{
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
-}
-
-MatterTimeModel::MatterTimeModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void MatterTimeModel::clear()
-{
-    beginResetModel();
-    lines_.clear();
-    worked_.clear();
-    noLines_ = false;
-    endResetModel();
 }
 
 Currency MatterTimeModel::setLines(QVector<MatterLedgerLine> lines, bool otherCurrency)
@@ -220,24 +225,8 @@ Currency MatterTimeModel::setLines(QVector<MatterLedgerLine> lines, bool otherCu
         w.value = value;
         worked.push_back(w);
     }
-    beginResetModel();
-    noLines_ = lines.isEmpty();
-    lines_ = std::move(lines);
-    worked_ = std::move(worked);
-    endResetModel();
+    replaceLines(std::move(lines), [&] { worked_ = std::move(worked); });
     return total;
-}
-
-int MatterTimeModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return noLines_ ? 1 : int(lines_.size());
-}
-
-int MatterTimeModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString MatterTimeModel::text(int row, int column) const
@@ -267,13 +256,13 @@ QString MatterTimeModel::text(int row, int column) const
 
 QVariant MatterTimeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+    if (!inRange(index))
         return {};
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(timeAlignmentOf(index.column()));
+        return QVariant::fromValue(alignmentOf(index.column()));
     case Qt::ForegroundRole:
         // A line billed or written off.
         return !noLines_ && lines_.at(index.row()).status != 0 ? QVariant(QBrush(ledgermodel::Blue))
@@ -281,22 +270,6 @@ QVariant MatterTimeModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QVariant MatterTimeModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(ledgermodel::TimeHeaders[section]);
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(timeAlignmentOf(section));
-    return {};
-}
-
-Qt::ItemFlags MatterTimeModel::flags(const QModelIndex &index) const
-{
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 } // namespace clients

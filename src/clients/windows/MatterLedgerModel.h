@@ -8,9 +8,45 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
+#include <functional>
+
 namespace clients {
 
-class MatterLedgerModel : public QAbstractTableModel
+// What both ledger lists share: the lines, or the one line saying there are none, under fixed headings.
+class MatterLinesModel : public QAbstractTableModel
+{
+public:
+    using AlignmentOf = Qt::Alignment (*)(int column);
+    MatterLinesModel(int columns, const char *const *headers, AlignmentOf alignment, QObject *parent);
+
+    // The list emptied.
+    void clear();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+protected:
+    // The lines put in place of the last, in one reset; `keepWorked` moves in what was worked out of them.
+    void replaceLines(QVector<MatterLedgerLine> lines, const std::function<void()> &keepWorked);
+    virtual void forgetWorked() = 0;
+    Qt::Alignment alignmentOf(int column) const { return alignment_(column); }
+    bool inRange(const QModelIndex &index) const
+    {
+        return index.isValid() && index.row() < rowCount() && index.column() < columns_;
+    }
+
+    QVector<MatterLedgerLine> lines_;
+    bool noLines_ = false;
+
+private:
+    int columns_;
+    const char *const *headers_;
+    AlignmentOf alignment_;
+};
+
+class MatterLedgerModel : public MatterLinesModel
 {
 public:
     enum Column {
@@ -30,8 +66,6 @@ public:
 
     explicit MatterLedgerModel(QObject *parent = nullptr);
 
-    // The list emptied.
-    void clear();
     // The matter's lines (converted to the other currency, each to the cent, when `otherCurrency`), or the
     // one "No Transactions" line when there are none. Gives the office and client balances after the last.
     struct Balances
@@ -41,11 +75,7 @@ public:
     };
     Balances setLines(QVector<MatterLedgerLine> lines, bool otherCurrency);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     QString text(int row, int column) const;
 
@@ -59,28 +89,22 @@ private:
         qint8 amountColumn = -1;
         bool billed = false; // a bill's line on the office side: shown in blue
     };
-    QVector<MatterLedgerLine> lines_;
+    void forgetWorked() override { worked_.clear(); }
     QVector<Worked> worked_;
-    bool noLines_ = false;
 };
 
-class MatterTimeModel : public QAbstractTableModel
+class MatterTimeModel : public MatterLinesModel
 {
 public:
     enum Column { Date, Number, Reference, Details, Type, Units, Debit, Credit, ColumnCount };
 
     explicit MatterTimeModel(QObject *parent = nullptr);
 
-    void clear();
     // The matter's time lines (converted to the other currency when `otherCurrency`), or the one "No Time
     // Transactions" line when there are none. Gives the debits less the credits.
     Currency setLines(QVector<MatterLedgerLine> lines, bool otherCurrency);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     QString text(int row, int column) const;
 
@@ -91,9 +115,8 @@ private:
         qint8 valueColumn = -1; // Debit, Credit or none
         bool memo = false;      // no units and no value shown
     };
-    QVector<MatterLedgerLine> lines_;
+    void forgetWorked() override { worked_.clear(); }
     QVector<Worked> worked_;
-    bool noLines_ = false;
 };
 
 } // namespace clients
