@@ -96,6 +96,18 @@ protected:
 
     QString dataPathFile() const { return configFolder() + QStringLiteral("/") + datafiles::kDataPathFile; }
 
+    // The data connection closed and the practice made afresh where the test's is (files in its folder, or
+    // the server's schemas): an empty main file, no archive.
+    void freshPractice()
+    {
+        DataConnection.close();
+        DataPath = dataPlace();
+        for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile})
+            if (platform::db::dataFileExists(dataFile(name)))
+                platform::db::removeDataFile(dataFile(name));
+        datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    }
+
     void writeDataPath(const QStringList &lines) { platform::files::writeLines(dataPathFile(), lines); }
 
     // One start as main() makes it; the windows are counted, the data-folder window answers as told.
@@ -456,13 +468,7 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DataConnection.close();
-        // Each case's practice made afresh where the test's is: files in its folder, or the server's schemas.
-        DataPath = dataPlace();
-        for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile})
-            if (platform::db::dataFileExists(dataFile(name)))
-                platform::db::removeDataFile(dataFile(name));
-        datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+        freshPractice();
         if (c.archive)
             datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
         Open_Data_Connection();
@@ -499,11 +505,8 @@ TEST_F(StartUpTest, AStartWhoseStepsAreDoneSendsNoUpgradeStatement)
     const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
     const QString mark =
         QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = %1").arg(datafiles::detail::kMainFileUpToDate);
-    DataConnection.close();
-    DataPath = dataPlace();
-    if (platform::db::dataFileExists(mainDataFile()))
-        platform::db::removeDataFile(mainDataFile());
-    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    freshPractice();
+    datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
     Open_Data_Connection();
     QList<int> steps;
     EXPECT_TRUE(Upgrade_Data_Files(&steps));
@@ -558,12 +561,7 @@ TEST_F(StartUpInAFolder, AStepThatFailsLeavesTheMainFileUnmarked)
 {
     datafiles::setPaidItemRepair([](platform::db::TransactionGuard &) {});
     const auto noRepair = qScopeGuard([] { datafiles::setPaidItemRepair({}); });
-    DataConnection.close();
-    DataPath = dataPlace();
-    for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile})
-        if (platform::db::dataFileExists(dataFile(name)))
-            platform::db::removeDataFile(dataFile(name));
-    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    freshPractice();
     platform::files::writeLines(dataFile(datafiles::kArchiveFile), {QStringLiteral("not a database")});
     Open_Data_Connection();
     EXPECT_TRUE(Upgrade_Data_Files());
