@@ -14,18 +14,24 @@ using detail::FileGroup;
 
 namespace {
 
-// The columns of the table still of the case-blind type, named as the statement changing them names them.
+// Whether the table's column is still of the case-blind type.
+bool stillCitext(platform::db::Connection &conn, const QString &table, const QString &column)
+{
+    for (const platform::db::ColumnDefinition &d : platform::db::columnDefinitionsOf(conn, table))
+        if (d.name.compare(column, Qt::CaseInsensitive) == 0)
+            return d.type.endsWith(QLatin1StringView("citext"));
+    return false;
+}
+
+// The one-case columns of the table still of the case-blind type, named as the statement changing them
+// names them.
 QStringList stillCaseBlind(platform::db::Connection &conn, const char *table)
 {
     QStringList columns;
-    for (const platform::db::OneCaseColumn &c : platform::db::oneCaseColumns()) {
-        if (qstrcmp(c.table, table) != 0)
-            continue;
-        for (const platform::db::ColumnDefinition &d : platform::db::columnDefinitionsOf(conn, table))
-            if (d.name.compare(QLatin1StringView(c.column), Qt::CaseInsensitive) == 0 &&
-                d.type.endsWith(QLatin1StringView("citext")))
-                columns << QLatin1StringView(c.column);
-    }
+    for (const platform::db::OneCaseColumn &c : platform::db::oneCaseColumns())
+        if (qstrcmp(c.table, table) == 0 &&
+            stillCitext(conn, QLatin1StringView(table), QLatin1StringView(c.column)))
+            columns << QLatin1StringView(c.column);
     return columns;
 }
 
@@ -49,14 +55,6 @@ void oneCaseTexts(FileGroup &g)
             conn.execute(QStringLiteral("ALTER TABLE %1 %2").arg(table, changes.join(QStringLiteral(", "))));
     }
     g.markRepairMade(kStep);
-}
-
-bool stillCitext(platform::db::Connection &conn, const QString &table, const QString &column)
-{
-    for (const platform::db::ColumnDefinition &d : platform::db::columnDefinitionsOf(conn, table))
-        if (d.name.compare(column, Qt::CaseInsensitive) == 0)
-            return d.type.endsWith(QLatin1StringView("citext"));
-    return false;
 }
 
 // Each folded column with the DDL's indexes on it, dropped and made again after the change, so that the

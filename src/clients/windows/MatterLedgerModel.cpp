@@ -106,6 +106,41 @@ Qt::ItemFlags MatterLinesModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
+QVariant MatterLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns_)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(index.column()));
+    case Qt::ForegroundRole:
+        return noLines_ ? QVariant() : foreground(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+QString MatterLinesModel::sharedText(const MatterLedgerLine &line, int column)
+{
+    switch (column) {
+    case SharedDate:
+        return platform::runtime::Format(line.date, platform::runtime::ShortDate);
+    case SharedNumber:
+        return QString::number(line.number);
+    case SharedReference:
+        return line.reference;
+    case SharedDetails:
+        return line.details;
+    default:
+        return line.type;
+    }
+}
+
+static_assert(int(MatterLedgerModel::Type) == 4 && int(MatterTimeModel::Type) == 4,
+              "both lists begin with the shared columns");
+
 MatterLedgerModel::MatterLedgerModel(QObject *parent)
     : MatterLinesModel(ColumnCount, ledgermodel::Headers, ledgermodel::alignmentOf, parent)
 {
@@ -147,18 +182,10 @@ QString MatterLedgerModel::text(int row, int column) const
         return column < ClientCredit ? ledgermodel::Blank : QString();
     }
     const MatterLedgerLine &line = lines_.at(row);
+    if (column < SharedCount)
+        return sharedText(line, column);
     const Worked &w = worked_.at(row);
     switch (column) {
-    case Date:
-        return platform::runtime::Format(line.date, platform::runtime::ShortDate);
-    case Number:
-        return QString::number(line.number);
-    case Reference:
-        return line.reference;
-    case Details:
-        return line.details;
-    case Type:
-        return line.type;
     case OfficeBalance:
         return reportout::moneyTextGrouped(w.office);
     case ClientBalance:
@@ -169,29 +196,14 @@ QString MatterLedgerModel::text(int row, int column) const
     }
 }
 
-QVariant MatterLedgerModel::data(const QModelIndex &index, int role) const
+QVariant MatterLedgerModel::foreground(int row, int column) const
 {
-    if (!inRange(index))
-        return {};
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), column);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(column));
-    case Qt::ForegroundRole: {
-        if (noLines_)
-            return {};
-        const Worked &w = worked_.at(index.row());
-        if (column == OfficeBalance)
-            return w.office.isNegative() ? QVariant(QBrush(ledgermodel::Red)) : QVariant();
-        if (column == ClientBalance)
-            return w.client.isNegative() ? QVariant(QBrush(ledgermodel::Red)) : QVariant();
-        return w.billed ? QVariant(QBrush(ledgermodel::Blue)) : QVariant();
-    }
-    default:
-        return {};
-    }
+    const Worked &w = worked_.at(row);
+    if (column == OfficeBalance)
+        return w.office.isNegative() ? QVariant(QBrush(ledgermodel::Red)) : QVariant();
+    if (column == ClientBalance)
+        return w.client.isNegative() ? QVariant(QBrush(ledgermodel::Red)) : QVariant();
+    return w.billed ? QVariant(QBrush(ledgermodel::Blue)) : QVariant();
 }
 
 MatterTimeModel::MatterTimeModel(QObject *parent)
@@ -234,18 +246,10 @@ QString MatterTimeModel::text(int row, int column) const
     if (noLines_)
         return column == Details ? QStringLiteral("No Time Transactions") : ledgermodel::Blank;
     const MatterLedgerLine &line = lines_.at(row);
+    if (column < SharedCount)
+        return sharedText(line, column);
     const Worked &w = worked_.at(row);
     switch (column) {
-    case Date:
-        return platform::runtime::Format(line.date, platform::runtime::ShortDate);
-    case Number:
-        return QString::number(line.number);
-    case Reference:
-        return line.reference;
-    case Details:
-        return line.details;
-    case Type:
-        return line.type;
     case Units:
         return w.memo ? ledgermodel::Blank : QString::number(line.units);
     default:
@@ -254,22 +258,10 @@ QString MatterTimeModel::text(int row, int column) const
     }
 }
 
-QVariant MatterTimeModel::data(const QModelIndex &index, int role) const
+QVariant MatterTimeModel::foreground(int row, int) const
 {
-    if (!inRange(index))
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(index.column()));
-    case Qt::ForegroundRole:
-        // A line billed or written off.
-        return !noLines_ && lines_.at(index.row()).status != 0 ? QVariant(QBrush(ledgermodel::Blue))
-                                                               : QVariant();
-    default:
-        return {};
-    }
+    // A line billed or written off.
+    return lines_.at(row).status != 0 ? QVariant(QBrush(ledgermodel::Blue)) : QVariant();
 }
 
 } // namespace clients

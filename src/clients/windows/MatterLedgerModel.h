@@ -26,16 +26,22 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // A cell's text as the list shows it.
+    virtual QString text(int row, int column) const = 0;
 
 protected:
+    // The columns both lists begin with, in this order.
+    enum SharedColumn { SharedDate, SharedNumber, SharedReference, SharedDetails, SharedType, SharedCount };
+    // The text of a line's cell in one of those columns.
+    static QString sharedText(const MatterLedgerLine &line, int column);
+    // A cell's colour on a line (not the empty list's line), or none.
+    virtual QVariant foreground(int row, int column) const = 0;
     // The lines put in place of the last, in one reset; `keepWorked` moves in what was worked out of them.
     void replaceLines(QVector<MatterLedgerLine> lines, const std::function<void()> &keepWorked);
     virtual void forgetWorked() = 0;
     Qt::Alignment alignmentOf(int column) const { return alignment_(column); }
-    bool inRange(const QModelIndex &index) const
-    {
-        return index.isValid() && index.row() < rowCount() && index.column() < columns_;
-    }
 
     QVector<MatterLedgerLine> lines_;
     bool noLines_ = false;
@@ -75,11 +81,10 @@ public:
     };
     Balances setLines(QVector<MatterLedgerLine> lines, bool otherCurrency);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    QString text(int row, int column) const;
+    QString text(int row, int column) const override;
 
 private:
+    QVariant foreground(int row, int column) const override;
     // What a line adds to its list: the amount's column (-1 for none) and the balances after it.
     struct Worked
     {
@@ -104,11 +109,10 @@ public:
     // Transactions" line when there are none. Gives the debits less the credits.
     Currency setLines(QVector<MatterLedgerLine> lines, bool otherCurrency);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    QString text(int row, int column) const;
+    QString text(int row, int column) const override;
 
 private:
+    QVariant foreground(int row, int column) const override;
     struct Worked
     {
         Currency value;
