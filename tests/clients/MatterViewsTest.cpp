@@ -954,6 +954,12 @@ TEST_F(MatterViewsTest, TheLedgerListsLookAsTheStylesOwnCellsWould)
         list->setCurrentIndex(cell(list, 1, 0));
         list->header()->resizeSection(3, 30);
         EXPECT_TRUE(sameAsTheStyles(list)) << "a line chosen, a column cut short";
+        // The details' column narrowed a pixel at a time through the widths where their texts stop fitting.
+        list->setCurrentIndex({});
+        for (int width = 80; width >= 20; --width) {
+            list->header()->resizeSection(3, width);
+            EXPECT_TRUE(sameAsTheStyles(list)) << "the details " << width << " pixels wide";
+        }
         list->setEnabled(false);
         EXPECT_TRUE(sameAsTheStyles(list)) << "disabled";
         list->setEnabled(true);

@@ -132,7 +132,7 @@ public:
         const bool plain =
             opt.features == QStyleOptionViewItem::HasDisplay &&
             !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing));
-        if (!plain || QFontMetrics(opt.font).horizontalAdvance(opt.text) > textRect.width()) {
+        if (!plain || QFontMetricsF(opt.font).horizontalAdvance(opt.text) > qreal(textRect.width())) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
