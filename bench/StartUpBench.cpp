@@ -1,8 +1,10 @@
 // The program's own start-up on a practice, from common::Main to the moment the login window shows,
 // where a stop takes the login's place. The splash window's fixed pause (its 3 s timer) is left out: the
-// sequence it would start is run at once. On a server (`--data postgresql://...`) it goes through the
-// bench's delay proxy (`--delay-us`, 0 none) and says the connections, statements and round trips;
-// `--statements FILE` writes there each statement it sends, a line each.
+// sequence it would start is run at once. On a server (`--data postgresql://...`, its socket or its TCP
+// address with TLS) it goes through the bench's delay proxy (`--delay-us`, 0 none) and says the
+// connections, statements and round trips; `--statements FILE` writes there each statement it sends, a
+// line each. The password is the program's own affair (libpq's password file or PGPASSWORD): an address
+// carrying one is refused as a workstation refuses it.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
