@@ -302,6 +302,7 @@ void DelayProxy::acceptLoop()
             ::close(client);
             return;
         }
+        ++connections_;
         int server = -1;
         if (!tcpHost_.isEmpty()) {
             noDelay(client);

@@ -32,9 +32,11 @@ public:
     static QString upstreamOf(const QString &server);
     QString throughProxy(const QString &server) const;
 
-    // Round trips and chunks over every connection so far.
+    // Round trips and chunks over every connection so far, and the connections made through it (one
+    // that sent nothing too).
     qint64 trips() const { return trips_.load(); }
     qint64 chunks() const { return chunks_.load(); }
+    qint64 connections() const { return connections_.load(); }
 
 private:
     struct Link;
@@ -51,6 +53,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<qint64> trips_{0};
     std::atomic<qint64> chunks_{0};
+    std::atomic<qint64> connections_{0};
     std::thread acceptor_;
     std::mutex linksLock_;
     std::vector<std::unique_ptr<Link>> links_;

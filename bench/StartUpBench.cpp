@@ -92,6 +92,7 @@ int runStartUpBench(const Args &args)
     const qint64 made = platform::db::serverConnectionsMade() - connections;
     const qint64 statements = platform::db::serverStatementsSent() - sent;
     const qint64 trips = proxy ? proxy->trips() : -1;
+    const qint64 reached = proxy ? proxy->connections() : -1;
     common::DataConnection.close();
 
     if (!started || atLogin < 0) {
@@ -101,10 +102,11 @@ int runStartUpBench(const Args &args)
     figure(QStringLiteral("start-up first stage"), double(firstStage) / 1e6, QStringLiteral("ms"));
     figure(QStringLiteral("start-up to login"), double(atLogin) / 1e6, QStringLiteral("ms (target < 1000)"));
     if (platform::db::namesServer(data))
-        std::printf("start-up on the server%s: connections %lld, statements sent %lld, round trips %lld\n",
+        std::printf("start-up on the server%s: connections %lld, statements sent %lld, round trips %lld, "
+                    "connections at the proxy %lld\n",
                     proxy ? qPrintable(QStringLiteral(" through %1 us each way").arg(delayUs)) : "",
                     static_cast<long long>(made), static_cast<long long>(statements),
-                    static_cast<long long>(trips));
+                    static_cast<long long>(trips), static_cast<long long>(reached));
     return 0;
 }
 
