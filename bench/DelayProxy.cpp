@@ -233,10 +233,12 @@ QString DelayProxy::throughProxy(const QString &server) const
     else
         uri += (uri.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
                QStringLiteral("hostaddr=127.0.0.1");
-    // The authority's port, or one after its host where it names none.
+    // The authority's port, or one after its host where it names none; a query's port where it has no host.
     uri.replace(QRegularExpression(
-                    QStringLiteral("^(postgres(?:ql)?://(?:[^@/?]*@)?(?:\\[[^]]*\\]|[^/?:]*))(?::\\d*)?")),
+                    QStringLiteral("^(postgres(?:ql)?://(?:[^@/?]*@)?(?:\\[[^]]*\\]|[^/?:]+))(?::\\d*)?")),
                 QStringLiteral("\\1:") + port);
+    if (conninfoValue(uri, "port") != port)
+        uri += QStringLiteral("&port=") + port;
     return uri;
 }
 
