@@ -6,10 +6,15 @@
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
+#include "platform/printer/Printer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,6 +142,19 @@ QString pointFoldersAt(const QString &root, const QString &dataFolder)
         out << folder << "\r\n";
     }
     return folder;
+}
+
+void readyForReports()
+{
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("User name")));
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+        window.show();
+        window.repaint();
+    }
+    platform::printer::currentPrinter();
 }
 
 void openPractice(const QString &dataFolder)
