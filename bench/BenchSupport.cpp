@@ -6,6 +6,7 @@
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
+#include "platform/printer/Fonts.h"
 #include "platform/printer/Printer.h"
 
 #include <QDir>
@@ -146,6 +147,8 @@ QString pointFoldersAt(const QString &root, const QString &dataFolder)
 
 void readyForReports()
 {
+    // Registered before any window, as main() does: registering a face later has every font resolved again.
+    platform::printer::loadReportFonts();
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
