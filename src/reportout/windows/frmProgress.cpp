@@ -48,6 +48,12 @@ qint64 now()
     return started.elapsed();
 }
 
+int &waiting()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 // The work under way, counted whether or not its window is up yet.
 struct Work
 {
@@ -153,8 +159,9 @@ void Show_Progress(const QString &caption, qint32 maximum)
     w.maximum = maximum;
     w.steps = 0;
     w.since = now();
-    // A window already up is the user's to watch: it goes on at once.
-    if (ui::Forms::isLoaded<frmProgress>() || timing().delayMs <= 0)
+    // Outside a report's build the window shows at once, and so does one already up: it is the user's to
+    // watch.
+    if (waiting() == 0 || ui::Forms::isLoaded<frmProgress>() || timing().delayMs <= 0)
         openWindow();
     else
         w.windowMade = false;
@@ -193,6 +200,16 @@ common::ProgressSink progressWindow()
 {
     return {[](const QString &caption, int maximum) { Show_Progress(caption, maximum); },
             [] { Step_Progress(); }, [] { Close_Progress(); }};
+}
+
+ProgressWaits::ProgressWaits()
+{
+    ++waiting();
+}
+
+ProgressWaits::~ProgressWaits()
+{
+    --waiting();
 }
 
 ProgressTimingScope::ProgressTimingScope(ProgressTiming timingNow) : previous_(std::move(timing()))

@@ -35,9 +35,9 @@ private:
 
 inline constexpr qint64 kProgressDelayMs = 500;
 
-// Starts work of `maximum` steps under the busy pointer. The window (an open one reused at once, its bar
-// emptied) shows at this call or at a step once the work has lasted kProgressDelayMs, the steps so far on
-// its bar: work quicker than that makes no window.
+// Starts work of `maximum` steps under the busy pointer and shows the window (an open one reused, its bar
+// emptied). Within a ProgressWaits scope the window waits until a step finds the work has lasted
+// kProgressDelayMs, and shows the steps so far: work quicker than that makes no window.
 void Show_Progress(const QString &caption, qint32 maximum);
 // One step; steps past the maximum leave the bar full.
 void Step_Progress();
@@ -47,8 +47,20 @@ void Close_Progress();
 // The three above, for engine work that is handed where to show its progress.
 common::ProgressSink progressWindow();
 
-// For tests: the clock (milliseconds) that says how long work has lasted, and the delay before its window
-// shows (0: at Show_Progress), while the scope lives; those it replaced come back when it ends.
+// While one lives, work started waits for the delay before its window shows: a report's build, most of
+// which are over sooner. Period-end work, long by nature and with long statements before its first step,
+// shows its window at once.
+class ProgressWaits
+{
+public:
+    ProgressWaits();
+    ~ProgressWaits();
+    ProgressWaits(const ProgressWaits &) = delete;
+    ProgressWaits &operator=(const ProgressWaits &) = delete;
+};
+
+// For tests: the clock (milliseconds) that says how long work has lasted, and the delay before a waiting
+// window shows (0: at Show_Progress), while the scope lives; those it replaced come back when it ends.
 struct ProgressTiming
 {
     std::function<qint64()> clock;

@@ -138,14 +138,16 @@ TEST_F(PrintTest, ProgressBarOfALongRunEndsFullAndAShortOneShowsEveryStep)
     reportout::Close_Progress();
 }
 
-// Work shows its window only once it has lasted the delay, by a clock the test moves: quicker work makes
-// none, under the busy pointer all the same; the window then shows the steps already done.
+// Within a report's build, work shows its window only once it has lasted the delay, by a clock the test
+// moves: quicker work makes none, under the busy pointer all the same; the window then shows the steps
+// already done.
 TEST_F(PrintTest, ProgressWindowShowsOnlyOnceTheWorkHasLastedTheDelay)
 {
     qint64 clock = 1000;
     const reportout::ProgressTimingScope timing({[&clock] { return clock; }, 500});
     int watched = 0;
     const reportout::ProgressWatchScope watch([&watched](reportout::frmProgress &) { ++watched; });
+    const reportout::ProgressWaits waits;
 
     reportout::Show_Progress(QStringLiteral("Creating Report"), 10);
     EXPECT_TRUE(platform::ui::Hourglass::showing());
@@ -190,6 +192,23 @@ TEST_F(PrintTest, ProgressWindowShowsOnlyOnceTheWorkHasLastedTheDelay)
     // Steps after the work is closed show nothing, however late.
     clock += 10000;
     reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+}
+
+// Other work (the period routines) shows its window at once, the clock not moved.
+TEST_F(PrintTest, ProgressWindowOutsideAReportShowsAtOnce)
+{
+    const reportout::ProgressTimingScope timing({[] { return qint64(0); }, 500});
+    {
+        const reportout::ProgressWaits waits;
+    }
+    reportout::Show_Progress(QStringLiteral("Month End"), 2);
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    reportout::Step_Progress();
+    EXPECT_EQ(progress->ProgressBar->value(), 1);
+    reportout::Close_Progress();
     EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
 }
 
