@@ -209,7 +209,12 @@ ProgressWaits::ProgressWaits()
 
 ProgressWaits::~ProgressWaits()
 {
-    --waiting();
+    // Work begun within it and never shown would hold the busy pointer with no window to say so.
+    Work &w = work();
+    if (--waiting() == 0 && w.running && !w.windowMade) {
+        w.running = false;
+        w.busy.reset();
+    }
 }
 
 ProgressTimingScope::ProgressTimingScope(ProgressTiming timingNow) : previous_(std::move(timing()))

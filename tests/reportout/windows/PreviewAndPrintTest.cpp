@@ -195,6 +195,22 @@ TEST_F(PrintTest, ProgressWindowShowsOnlyOnceTheWorkHasLastedTheDelay)
     EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
 }
 
+// Work a report's build began and left without closing gives the pointer back as the build ends, when its
+// window never showed.
+TEST_F(PrintTest, ProgressLeftOpenByAQuickBuildGivesThePointerBack)
+{
+    const reportout::ProgressTimingScope timing({[] { return qint64(0); }, 500});
+    {
+        const reportout::ProgressWaits waits;
+        reportout::Show_Progress(QStringLiteral("Creating Report"), 2);
+        reportout::Step_Progress();
+        EXPECT_TRUE(platform::ui::Hourglass::showing());
+    }
+    EXPECT_FALSE(platform::ui::Hourglass::showing());
+    reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+}
+
 // Other work (the period routines) shows its window at once, the clock not moved.
 TEST_F(PrintTest, ProgressWindowOutsideAReportShowsAtOnce)
 {
