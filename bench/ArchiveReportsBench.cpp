@@ -54,6 +54,7 @@ int runArchiveReportsBench(const Args &args)
     QTemporaryDir work;
     pointFoldersAt(work.path(), data);
     openPractice(data);
+    readyForReports();
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.Archive = true;
 

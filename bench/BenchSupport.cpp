@@ -6,10 +6,16 @@
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
+#include "platform/printer/Fonts.h"
+#include "platform/printer/Printer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,6 +143,21 @@ QString pointFoldersAt(const QString &root, const QString &dataFolder)
         out << folder << "\r\n";
     }
     return folder;
+}
+
+void readyForReports()
+{
+    // Registered before any window, as main() does: registering a face later has every font resolved again.
+    platform::printer::loadReportFonts();
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("User name")));
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+        window.show();
+        window.repaint();
+    }
+    platform::printer::currentPrinter();
 }
 
 void openPractice(const QString &dataFolder)

@@ -96,6 +96,12 @@ struct PracticeYear
     QDate requestsBefore() const { return opening.addMonths(9); }
 };
 
+// What the program has done before a user can start a report, done before a report step times any: the
+// report fonts registered (by main()), a window shown (the font database and the style, loaded by the login
+// window) and the printer set up (by the report chooser's opening). The report fonts' first use stays with
+// the step's first report, as the user's first report pays it.
+void readyForReports();
+
 // The shared connection on the practice's main file (in a folder or on a server), DataPath set and the
 // practice's settings loaded.
 void openPractice(const QString &dataFolder);

@@ -286,6 +286,7 @@ void openForReports(const QTemporaryDir &work, const QString &data)
     openPractice(data);
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.CliAllReports = true;
+    readyForReports();
 }
 
 } // namespace

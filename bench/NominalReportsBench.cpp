@@ -30,6 +30,7 @@ int runNominalReportsBench(const Args &args)
     QTemporaryDir work;
     pointFoldersAt(work.path(), data);
     openPractice(data);
+    readyForReports();
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
     ToDateNoteAnswers answers;

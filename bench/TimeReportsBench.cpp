@@ -27,6 +27,7 @@ int runTimeReportsBench(const Args &args)
     QTemporaryDir work;
     pointFoldersAt(work.path(), data);
     openPractice(data);
+    readyForReports();
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.TimeRec = true;
     const auto timed = [&work](const QString &name, const std::function<double()> &run,

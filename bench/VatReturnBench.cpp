@@ -22,6 +22,7 @@ int runVatReturnBench(const Args &args)
     QTemporaryDir work;
     pointFoldersAt(work.path(), data);
     openPractice(data);
+    readyForReports();
     common::CurrentUser = QStringLiteral("BENCH");
     platform::printer::MeasuringSurface surface;
     // Beside what one would write for it by hand: the reads of the lines it prints and sums, by kind, in the

@@ -320,6 +320,9 @@ private:
     std::thread thread_;
 };
 
+// From this size the previous report's file is renamed aside and removed on the thread.
+constexpr qint64 RemovedAside = qint64(1) << 20;
+
 AsideRemover &asideRemover()
 {
     static AsideRemover remover;
@@ -340,8 +343,10 @@ PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
     // The last removal is done before its name is used again, so a rename never frees a file itself.
     asideRemover().wait();
     bool moved = false;
-    if (platform::files::fileExists(path)) {
-        moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    if (const QFileInfo old(path); old.exists()) {
+        // A small report's file is unlinked at once: a thread costs more to start than its blocks to free.
+        if (old.size() >= RemovedAside)
+            moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
         if (!moved)
             platform::files::removeFile(path);
     }

@@ -243,18 +243,22 @@ TEST_F(PrintFileTest, ANewFileReplacesTheOldOneAndTheDefaultIsThePerUserFolder)
 TEST_F(PrintFileTest, TheOldFileAndOneACrashLeftAsideAreRemovedAndNeverReadAsTheNew)
 {
     const QString aside = printFilePath() + ".old";
-    writeBytes(printFilePath(), QByteArray(5000, 'x'));
-    writeBytes(aside, QByteArray(300, 'y'));
-    {
-        PrintFileWriter w;
-        // Begun, the name holds nothing of the old report.
-        EXPECT_EQ(bytesOf(printFilePath()), QByteArray());
-        w.write(KindText, 1, 0, 0, 0, 0, "new", 8, false, MarkCsv);
-        w.close();
+    // A small report's file unlinked at once, a big one's moved aside and removed on the thread.
+    for (const qsizetype size : {qsizetype(5000), qsizetype(2) << 20}) {
+        SCOPED_TRACE(size);
+        writeBytes(printFilePath(), QByteArray(size, 'x'));
+        writeBytes(aside, QByteArray(300, 'y'));
+        {
+            PrintFileWriter w;
+            // Begun, the name holds nothing of the old report.
+            EXPECT_EQ(bytesOf(printFilePath()), QByteArray());
+            w.write(KindText, 1, 0, 0, 0, 0, "new", 8, false, MarkCsv);
+            w.close();
+        }
+        waitForOldPrintFile();
+        EXPECT_EQ(bytesOf(printFilePath()), QByteArray("T1    0    0    0    0    8    0Wnew \r\n"));
+        EXPECT_FALSE(QFileInfo::exists(aside));
     }
-    waitForOldPrintFile();
-    EXPECT_EQ(bytesOf(printFilePath()), QByteArray("T1    0    0    0    0    8    0Wnew \r\n"));
-    EXPECT_FALSE(QFileInfo::exists(aside));
 
     // Only the aside file, as a crash between the move and the removal leaves it.
     QFile::remove(printFilePath());

@@ -1,5 +1,6 @@
 // What the program's progress window showed while work ran: for every showing, "caption steps/maximum" as
 // it last stood. `during` is called with the window after it is shown and after each step, inside the work.
+// The window shows from the work's start, as it does for work long enough to need it.
 #pragma once
 
 #include "reportout/windows/frmProgress.h"
@@ -37,6 +38,7 @@ public:
     std::function<void(reportout::frmProgress &)> during;
 
 private:
+    reportout::ProgressTimingScope atOnce_{{{}, 0}};
     reportout::ProgressWatchScope scope_;
 };
 

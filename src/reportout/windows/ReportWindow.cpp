@@ -100,6 +100,8 @@ void ReportWindow::Run_Report()
         platform::db::Connection &conn = reportConnection();
         if (conn.isOpen() && !conn.inTransaction())
             reads.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
+        // Most reports are built sooner than a progress window is worth showing.
+        const ProgressWaits waits;
         pages = Build_Report();
         if (reads)
             reads->commit();

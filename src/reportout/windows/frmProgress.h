@@ -1,4 +1,5 @@
-// The progress window of long work: a bar and a line of text, shown without making anything modal.
+// The progress window of long work: a bar and a line of text, shown without making anything modal once the
+// work has lasted long enough to need it (till then only the busy pointer shows).
 #pragma once
 
 #include "common/Progress.h"
@@ -29,14 +30,14 @@ protected:
     void Form_Unload() override;
 
 private:
-    friend void Show_Progress(const QString &caption, qint32 maximum);
-    friend void Step_Progress();
-
     std::unique_ptr<platform::ui::Hourglass> busy;
-    qint64 steps = 0;
 };
 
-// Shows the window (reusing an open one) with an empty bar of `maximum` steps.
+inline constexpr qint64 kProgressDelayMs = 500;
+
+// Starts work of `maximum` steps under the busy pointer and shows the window (an open one reused, its bar
+// emptied). Within a ProgressWaits scope the window waits until a step finds the work has lasted
+// kProgressDelayMs, and shows the steps so far: work quicker than that makes no window.
 void Show_Progress(const QString &caption, qint32 maximum);
 // One step; steps past the maximum leave the bar full.
 void Step_Progress();
@@ -45,6 +46,37 @@ void Close_Progress();
 
 // The three above, for engine work that is handed where to show its progress.
 common::ProgressSink progressWindow();
+
+// While one lives, work started waits for the delay before its window shows: a report's build, most of
+// which are over sooner. Period-end work, long by nature and with long statements before its first step,
+// shows its window at once.
+class ProgressWaits
+{
+public:
+    ProgressWaits();
+    ~ProgressWaits();
+    ProgressWaits(const ProgressWaits &) = delete;
+    ProgressWaits &operator=(const ProgressWaits &) = delete;
+};
+
+// For tests: the clock (milliseconds) that says how long work has lasted, and the delay before a waiting
+// window shows (0: at Show_Progress), while the scope lives; those it replaced come back when it ends.
+struct ProgressTiming
+{
+    std::function<qint64()> clock;
+    qint64 delayMs = kProgressDelayMs;
+};
+class ProgressTimingScope
+{
+public:
+    explicit ProgressTimingScope(ProgressTiming timing);
+    ~ProgressTimingScope();
+    ProgressTimingScope(const ProgressTimingScope &) = delete;
+    ProgressTimingScope &operator=(const ProgressTimingScope &) = delete;
+
+private:
+    ProgressTiming previous_;
+};
 
 // For tests of what long work shows: called with the window once it is shown and after each step, while
 // the scope lives; the watch it replaced comes back when it ends.

@@ -97,6 +97,7 @@ TEST_F(PrintTest, NoPrinterTellsTheUserAndAMissingFileGoesToTheCaller)
 
 TEST_F(PrintTest, ProgressBarStopsAtItsMaximum)
 {
+    const reportout::ProgressTimingScope atOnce({{}, 0});
     reportout::Show_Progress(QStringLiteral("Creating Report"), 3);
     auto *progress = Forms::find<reportout::frmProgress>();
     ASSERT_NE(progress, nullptr);
@@ -119,6 +120,7 @@ TEST_F(PrintTest, ProgressBarStopsAtItsMaximum)
 // run of a hundred steps or fewer shows every step.
 TEST_F(PrintTest, ProgressBarOfALongRunEndsFullAndAShortOneShowsEveryStep)
 {
+    const reportout::ProgressTimingScope atOnce({{}, 0});
     reportout::Show_Progress(QStringLiteral("Creating Report"), 100003);
     auto *progress = Forms::find<reportout::frmProgress>();
     ASSERT_NE(progress, nullptr);
@@ -134,6 +136,111 @@ TEST_F(PrintTest, ProgressBarOfALongRunEndsFullAndAShortOneShowsEveryStep)
         ASSERT_EQ(progress->ProgressBar->value(), i);
     }
     reportout::Close_Progress();
+}
+
+// Within a report's build, work shows its window only once it has lasted the delay, by a clock the test
+// moves: quicker work makes none, under the busy pointer all the same; the window then shows the steps
+// already done.
+TEST_F(PrintTest, ProgressWindowShowsOnlyOnceTheWorkHasLastedTheDelay)
+{
+    qint64 clock = 1000;
+    const reportout::ProgressTimingScope timing({[&clock] { return clock; }, 500});
+    int watched = 0;
+    const reportout::ProgressWatchScope watch([&watched](reportout::frmProgress &) { ++watched; });
+    const reportout::ProgressWaits waits;
+
+    reportout::Show_Progress(QStringLiteral("Creating Report"), 10);
+    EXPECT_TRUE(platform::ui::Hourglass::showing());
+    for (int i = 0; i < 3; ++i)
+        reportout::Step_Progress();
+    clock = 1499;
+    reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_EQ(watched, 0);
+
+    clock = 1500;
+    reportout::Step_Progress();
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Creating Report"));
+    EXPECT_EQ(progress->ProgressBar->maximum(), 10);
+    EXPECT_EQ(progress->ProgressBar->value(), 5);
+    reportout::Step_Progress();
+    EXPECT_EQ(progress->ProgressBar->value(), 6);
+    EXPECT_EQ(watched, 2);
+
+    // Further work while the window is up goes on in it at once, its bar emptied.
+    reportout::Show_Progress(QStringLiteral("Again"), 4);
+    EXPECT_EQ(Forms::find<reportout::frmProgress>(), progress);
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Again"));
+    EXPECT_EQ(progress->ProgressBar->value(), 0);
+    reportout::Close_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_FALSE(platform::ui::Hourglass::showing());
+
+    // Quick work: shown, stepped to its end and closed within the delay, no window is made.
+    watched = 0;
+    reportout::Show_Progress(QStringLiteral("Quick"), 3);
+    clock += 499;
+    for (int i = 0; i < 5; ++i)
+        reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    reportout::Close_Progress();
+    EXPECT_EQ(watched, 0);
+    EXPECT_FALSE(platform::ui::Hourglass::showing());
+    // Steps after the work is closed show nothing, however late.
+    clock += 10000;
+    reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+}
+
+// Work a report's build began and left without closing gives the pointer back as the build ends, when its
+// window never showed.
+TEST_F(PrintTest, ProgressLeftOpenByAQuickBuildGivesThePointerBack)
+{
+    const reportout::ProgressTimingScope timing({[] { return qint64(0); }, 500});
+    {
+        const reportout::ProgressWaits waits;
+        reportout::Show_Progress(QStringLiteral("Creating Report"), 2);
+        reportout::Step_Progress();
+        EXPECT_TRUE(platform::ui::Hourglass::showing());
+    }
+    EXPECT_FALSE(platform::ui::Hourglass::showing());
+    reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+}
+
+// Other work (the period routines) shows its window at once, the clock not moved.
+TEST_F(PrintTest, ProgressWindowOutsideAReportShowsAtOnce)
+{
+    const reportout::ProgressTimingScope timing({[] { return qint64(0); }, 500});
+    {
+        const reportout::ProgressWaits waits;
+    }
+    reportout::Show_Progress(QStringLiteral("Month End"), 2);
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    reportout::Step_Progress();
+    EXPECT_EQ(progress->ProgressBar->value(), 1);
+    reportout::Close_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+}
+
+// A window closed by something else while its work goes on is not made again by the work's later steps.
+TEST_F(PrintTest, ProgressWindowClosedElsewhereStaysClosed)
+{
+    const reportout::ProgressTimingScope atOnce({{}, 0});
+    reportout::Show_Progress(QStringLiteral("Creating Report"), 10);
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    progress->unload();
+    reportout::Step_Progress();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_TRUE(platform::ui::Hourglass::showing());
+    reportout::Close_Progress();
+    EXPECT_FALSE(platform::ui::Hourglass::showing());
 }
 
 class PreviewTest : public PrintTest

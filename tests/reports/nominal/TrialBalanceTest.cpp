@@ -2,6 +2,7 @@
 // of its OK.
 #include "NominalReportsFixture.h"
 
+#include "reportout/windows/frmProgress.h"
 #include "reports/nominal/windows/frmNR_TrialBalance.h"
 #include "support/WidgetDriver.h"
 
@@ -100,6 +101,44 @@ TEST_F(TrialBalanceTest, TheProfitOrLossLineCarriesTheDifferenceAcrossBeforeAcco
         EXPECT_EQ(totals(), k.total);
         EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (Current)")), 1);
         EXPECT_EQ(rowsWith(QStringLiteral("Income & Expenditure")), 1);
+    }
+}
+
+// A report built sooner than the progress window's delay makes no window; one that lasts longer shows it
+// while it runs and closes it; the report printed is the same either way. The clock is the test's: each
+// reading of it is `tick` milliseconds on.
+TEST_F(TrialBalanceTest, AQuickReportMakesNoProgressWindowAndALongOneShowsIt)
+{
+    addAccount(QStringLiteral("0100"), QStringLiteral("Fees"), -50000);
+    addAccount(QStringLiteral("2000"), QStringLiteral("Salaries"), 20000);
+    addAccount(QStringLiteral("4999"), QStringLiteral("Last Year"), 0);
+    addAccount(QStringLiteral("7650"), QStringLiteral("Office Bank"), 30000);
+    struct Case
+    {
+        const char *name;
+        qint64 tick;
+        bool shown;
+    };
+    const Case cases[] = {{"quick", 0, false}, {"long", 300, true}};
+    QVector<PrintedRow> first;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        qint64 clock = 0;
+        const reportout::ProgressTimingScope timing(
+            {[&clock, &k] { return clock += k.tick; }, reportout::kProgressDelayMs});
+        bool shown = false;
+        const reportout::ProgressWatchScope watch([&shown](reportout::frmProgress &) { shown = true; });
+        build(open());
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+        const QVector<PrintedRow> rows = printed();
+        EXPECT_FALSE(rows.isEmpty());
+        if (first.isEmpty())
+            first = rows;
+        else
+            EXPECT_EQ(rows.size(), first.size());
+        for (int i = 0; i < std::min(rows.size(), first.size()); ++i)
+            EXPECT_EQ(rows.at(i).cells, first.at(i).cells);
     }
 }
 
