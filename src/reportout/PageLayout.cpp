@@ -244,10 +244,9 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         shares += grid.size.at(k + 1);
         if (empty_ == EmptyCells::Written || !text.isEmpty())
             writeText(surface, x, y, text);
-        surface.setCurrentX(x);
-        surface.setCurrentY(y);
-        surface.printMeasured(text, width);
     }
+    // The measuring surface draws nothing, so the cells need not be printed on it one by one: the row's
+    // end leaves it where printing them would have.
     surface.print();
 }
 

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <unistd.h>
@@ -62,7 +63,7 @@ platform::files::FileError fileFailure(const QString &action, const QString &pat
 // A field as fitField makes it, at `at` of a prefix already filled with blanks.
 void putField(char *at, const char *text, std::size_t length)
 {
-    std::copy_n(text, std::min<std::size_t>(length, FieldWidth), at);
+    std::memcpy(at, text, std::min<std::size_t>(length, FieldWidth));
 }
 
 // numberField's text (CStr of a single) without a QString on the way.
@@ -100,7 +101,7 @@ void putNumberField(char *at, float value)
         f.bits = bits;
         f.known = true;
     }
-    std::copy_n(f.text, FieldWidth, at);
+    std::memcpy(at, f.text, FieldWidth);
 }
 
 // The prefix of the record of the same kind written before: the cells of a row differ in their X and
@@ -145,40 +146,19 @@ const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, 
     return p.text;
 }
 
-// formatPrintLine's line in Windows-1252 with its CR LF: a whole-ledger listing writes millions.
-void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers)[5], const QString &text,
-                     bool bold, char mark)
+// The bytes of a record after its prefix when its text needs escaping or is not plain ASCII.
+QByteArray escapedRecordEnd(const QString &text)
 {
-    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
-    // Nearly every text is plain ASCII with nothing to escape: copied with the prefix and the end in one go.
-    const qsizetype n = text.size();
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype at = out.size();
-    out.resize(at + PrintPrefixLength + n + 3);
-    char *to = out.data() + at;
-    std::copy_n(prefix, PrintPrefixLength, to);
-    to += PrintPrefixLength;
-    // Without a branch a character, so that the loop runs a register's worth at a time.
-    unsigned wide = 0;
-    unsigned special = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        wide |= c;
-        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
-                   static_cast<unsigned>(c == TextEscape);
-        to[i] = static_cast<char>(c);
-    }
-    if (wide < 0x80 && special == 0) {
-        std::copy_n(" \r\n", 3, to + n);
-        return;
-    }
-    out.resize(at + PrintPrefixLength);
+    QByteArray out;
     platform::files::appendAnsi(out, escapeRecordText(text));
     out.append(" \r\n", 3);
+    return out;
 }
 
 // Bytes gathered before each write to the file.
 constexpr qsizetype WriteChunk = 1 << 16;
+// The end of a record: one blank, CR LF.
+constexpr qsizetype RecordEnd = 3;
 
 } // namespace
 
@@ -333,7 +313,8 @@ void waitForOldPrintFile()
     asideRemover().wait();
 }
 
-PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
+PrintFileWriter::PrintFileWriter(const QString &path)
+    : path_(path), buffer_(std::make_unique<char[]>(2 * WriteChunk)), capacity_(2 * WriteChunk)
 {
     platform::files::makeFolder(QFileInfo(path).absolutePath());
     const QString aside = path + QStringLiteral(".old");
@@ -363,9 +344,22 @@ PrintFileWriter::~PrintFileWriter()
 {
     if (!file_)
         return;
-    if (!pending_.isEmpty())
-        file_->write(pending_);
+    if (used_ > 0)
+        file_->write(buffer_.get(), used_);
     file_->close();
+}
+
+char *PrintFileWriter::room(qsizetype bytes)
+{
+    if (used_ + bytes > capacity_) {
+        writePending();
+        if (bytes > capacity_) {
+            // A text longer than a chunk: the buffer grows to hold it, once.
+            capacity_ = bytes;
+            buffer_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_));
+        }
+    }
+    return buffer_.get() + used_;
 }
 
 void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
@@ -373,17 +367,46 @@ void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, f
 {
     if (!file_)
         throw PrintFileError(52, QStringLiteral("The print file is not open."));
-    appendPrintLine(pending_, kind, page, {n1, n2, n3, n4, n5}, text, bold, mark);
-    if (pending_.size() >= WriteChunk)
+    const float numbers[5] = {n1, n2, n3, n4, n5};
+    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
+    // Nearly every text is plain ASCII with nothing to escape: written with the prefix and the end in one
+    // go, straight into the chunk.
+    const qsizetype n = text.size();
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    char *to = room(PrintPrefixLength + n + RecordEnd);
+    std::memcpy(to, prefix, PrintPrefixLength);
+    char *body = to + PrintPrefixLength;
+    // Without a branch a character, so that the loop runs a register's worth at a time.
+    unsigned wide = 0;
+    unsigned special = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        wide |= c;
+        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
+                   static_cast<unsigned>(c == TextEscape);
+        body[i] = static_cast<char>(c);
+    }
+    if (wide < 0x80 && special == 0) {
+        std::memcpy(body + n, " \r\n", RecordEnd);
+        used_ += PrintPrefixLength + n + RecordEnd;
+    } else {
+        // The prefix is copied again: making room for a longer end may have written the chunk out.
+        const QByteArray end = escapedRecordEnd(text);
+        to = room(PrintPrefixLength + end.size());
+        std::memcpy(to, prefix, PrintPrefixLength);
+        std::memcpy(to + PrintPrefixLength, end.constData(), static_cast<std::size_t>(end.size()));
+        used_ += PrintPrefixLength + end.size();
+    }
+    if (used_ >= WriteChunk)
         writePending();
 }
 
 void PrintFileWriter::writePending()
 {
     errno = 0;
-    const qint64 size = pending_.size();
-    const bool written = file_->write(pending_) == size;
-    pending_.resize(0); // keeps its room for the next chunk
+    const qint64 size = used_;
+    const bool written = size == 0 || file_->write(buffer_.get(), size) == size;
+    used_ = 0;
     if (!written)
         throw fileFailure(QStringLiteral("Cannot write"), path_);
 }
@@ -392,7 +415,7 @@ void PrintFileWriter::close()
 {
     if (!file_)
         return;
-    if (!pending_.isEmpty()) {
+    if (used_ > 0) {
         try {
             writePending();
         } catch (...) {

@@ -58,6 +58,7 @@ void RepPrint::newPage(bool withColumnHeadings)
 
 void RepPrint::DoHeader()
 {
+    date_.clear();
     run_.start(surface(), PrintFilePath, PrintFont, RowPoints, Orient, LeftMargin);
     DoPageNumber();
 }
@@ -105,7 +106,10 @@ void RepPrint::DoPageNumber()
     s.setCurrentX(right);
     s.print(QStringLiteral("Date:    "), true);
     s.setFontBold(false);
-    const QString date = platform::os::today().toString(QStringLiteral("dd/MM/yyyy"));
+    // Taken once a report: asking the clock at every page read the time zone's file each time.
+    if (date_.isEmpty())
+        date_ = platform::os::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString &date = date_;
     writeText(s.currentX(), dateY,
               PeriodNumber != 0
                   ? date + QStringLiteral("  (") + QString::number(PeriodNumber) + QLatin1Char(')')
