@@ -231,7 +231,8 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         surface.setFontBold(bold.at(k));
         QString &text = cells[k];
         double width = 0;
-        const double area = grid.textArea(k, unit);
+        // Grid::textArea, worked out in place.
+        const double area = (grid.size.at(k + 1) - 2) * static_cast<double>(unit);
         // Cut in place: a cell that fits, nearly all of them, is not copied.
         const qsizetype fitted = fittedLength(surface, text, area, width);
         if (fitted < text.size())

@@ -21,6 +21,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace reportout {
 
 namespace {
@@ -75,33 +79,73 @@ void writeNumberField(char *at, float value)
     putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
+struct NumberField
+{
+    std::uint32_t bits = 0;
+    bool known = false;
+    char text[FieldWidth];
+};
+
+[[gnu::noinline]] void fillNumberField(NumberField &f, float value, std::uint32_t bits)
+{
+    std::fill(std::begin(f.text), std::end(f.text), ' ');
+    if (value == 0)
+        f.text[0] = '0';
+    else
+        writeNumberField(f.text, value);
+    f.bits = bits;
+    f.known = true;
+}
+
 // The whole five columns of a number's field, through a small cache of fields written before: a page's
 // rows repeat their positions, columns and font size, and writing a float's shortest text cost more than
 // the rest of a record.
-void putNumberField(char *at, float value)
+[[gnu::always_inline]] inline void putNumberField(char *at, float value)
 {
-    struct Field
-    {
-        std::uint32_t bits = 0;
-        bool known = false;
-        char text[FieldWidth];
-    };
     constexpr int SlotBits = 12;
-    thread_local std::array<Field, std::size_t{1} << SlotBits> fields;
+    thread_local std::array<NumberField, std::size_t{1} << SlotBits> fields;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     // Positions are mostly whole twips, whose low bits are all zero: the slot is taken from the top bits of
     // a product that mixes every bit in.
-    Field &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
-    if (!f.known || f.bits != bits) {
-        std::fill(std::begin(f.text), std::end(f.text), ' ');
-        if (value == 0)
-            f.text[0] = '0';
-        else
-            writeNumberField(f.text, value);
-        f.bits = bits;
-        f.known = true;
-    }
+    NumberField &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
+    if (!f.known || f.bits != bits) [[unlikely]]
+        fillNumberField(f, value, bits);
     std::memcpy(at, f.text, FieldWidth);
+}
+
+// A text's characters copied as bytes; false when one of them is not plain ASCII or is CR, LF or the
+// escape, and the copy is not to be used.
+bool copyPlainText(const char16_t *chars, qsizetype n, char *to)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: a row's texts are mostly a word or two.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i escape = _mm_set1_epi16(static_cast<short>(TextEscape));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)),
+                                             _mm_cmpeq_epi16(v, escape));
+        const __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, plain)) != 0xFFFF)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    // Without a branch a character, so that the loop runs a register's worth at a time.
+    unsigned wide = 0;
+    unsigned special = 0;
+    for (; i < n; ++i) {
+        const char16_t c = chars[i];
+        wide |= c;
+        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
+                   static_cast<unsigned>(c == TextEscape);
+        to[i] = static_cast<char>(c);
+    }
+    return wide < 0x80 && special == 0;
 }
 
 // The prefix of the record of the same kind written before: the cells of a row differ in their X and
@@ -376,17 +420,7 @@ void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, f
     char *to = room(PrintPrefixLength + n + RecordEnd);
     std::memcpy(to, prefix, PrintPrefixLength);
     char *body = to + PrintPrefixLength;
-    // Without a branch a character, so that the loop runs a register's worth at a time.
-    unsigned wide = 0;
-    unsigned special = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        wide |= c;
-        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
-                   static_cast<unsigned>(c == TextEscape);
-        body[i] = static_cast<char>(c);
-    }
-    if (wide < 0x80 && special == 0) {
+    if (copyPlainText(chars, n, body)) {
         std::memcpy(body + n, " \r\n", RecordEnd);
         used_ += PrintPrefixLength + n + RecordEnd;
     } else {
