@@ -177,13 +177,20 @@ const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, 
         p.page = page;
         p.known = true;
     } else {
-        for (int i = 0; i < 5; ++i) {
-            const auto bits = std::bit_cast<std::uint32_t>(numbers[i]);
-            if (bits == p.numbers[i])
-                continue;
-            putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
-            p.numbers[i] = bits;
+        // A row's cells differ in X alone: the other four are compared at once.
+        std::uint32_t bits[5];
+        std::memcpy(bits, numbers, sizeof bits);
+        if (bits[0] != p.numbers[0]) {
+            putNumberField(p.text + 1 + FieldWidth, numbers[0]);
+            p.numbers[0] = bits[0];
         }
+        if (std::memcmp(bits + 1, p.numbers + 1, 4 * sizeof bits[0]) != 0)
+            for (int i = 1; i < 5; ++i) {
+                if (bits[i] == p.numbers[i])
+                    continue;
+                putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
+                p.numbers[i] = bits[i];
+            }
     }
     p.text[PrintPrefixLength - 2] = bold ? '1' : '0';
     p.text[PrintPrefixLength - 1] = mark;
