@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <libpq-fe.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
@@ -42,11 +47,48 @@ sockaddr_un addressOf(const QString &path)
     return address;
 }
 
-QString queryValue(const QString &uri, const QString &name)
+// The address's own words for `name` as libpq reads them (a URI's host and port, or its query's).
+QString conninfoValue(const QString &uri, const char *name)
 {
-    const QRegularExpression re(QStringLiteral("[?&]%1=([^&]*)").arg(name));
-    const QRegularExpressionMatch m = re.match(uri);
-    return m.hasMatch() ? m.captured(1) : QString();
+    QString value;
+    char *error = nullptr;
+    if (PQconninfoOption *options = PQconninfoParse(uri.toUtf8().constData(), &error)) {
+        for (const PQconninfoOption *o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, name) == 0 && o->val)
+                value = QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+    }
+    PQfreemem(error);
+    return value;
+}
+
+// Small chunks go at once, as the program's and the server's own sockets send them.
+void noDelay(int socket)
+{
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+int connectTcp(const QByteArray &host, int port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return -1;
+    int s = -1;
+    for (const addrinfo *a = found; a && s < 0; a = a->ai_next) {
+        s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (s >= 0 && ::connect(s, a->ai_addr, a->ai_addrlen) != 0) {
+            ::close(s);
+            s = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (s >= 0)
+        noDelay(s);
+    return s;
 }
 
 } // namespace
@@ -159,21 +201,68 @@ struct DelayProxy::Link
 
 QString DelayProxy::upstreamOf(const QString &server)
 {
-    QString port = queryValue(server, QStringLiteral("port"));
+    QString port = conninfoValue(server, "port");
     if (port.isEmpty())
         port = QStringLiteral("5432");
-    return queryValue(server, QStringLiteral("host")) + QStringLiteral("/.s.PGSQL.") + port;
+    const QString hostaddr = conninfoValue(server, "hostaddr");
+    QString host = conninfoValue(server, "host");
+    if (!hostaddr.isEmpty())
+        return hostaddr + QLatin1Char(':') + port;
+    if (host.isEmpty())
+        host = QStringLiteral("/var/run/postgresql");
+    if (host.startsWith(QLatin1Char('/')))
+        return host + QStringLiteral("/.s.PGSQL.") + port;
+    return host + QLatin1Char(':') + port;
 }
 
 QString DelayProxy::throughProxy(const QString &server) const
 {
     QString uri = server;
-    uri.replace(QRegularExpression(QStringLiteral("([?&])host=[^&]*")), QStringLiteral("\\1host=") + folder_);
+    if (tcpHost_.isEmpty()) {
+        uri.replace(QRegularExpression(QStringLiteral("([?&])host=[^&]*")),
+                    QStringLiteral("\\1host=") + folder_);
+        return uri;
+    }
+    const QString port = QString::number(listenPort_);
+    uri.replace(QRegularExpression(QStringLiteral("([?&])port=[^&]*")), QStringLiteral("\\1port=") + port);
+    // The host stays the name the certificate and the password file's line are checked against; the
+    // connection goes to the proxy's address whatever it resolves to.
+    const QRegularExpression hostaddr(QStringLiteral("([?&])hostaddr=[^&]*"));
+    if (uri.contains(hostaddr))
+        uri.replace(hostaddr, QStringLiteral("\\1hostaddr=127.0.0.1"));
+    else
+        uri += (uri.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
+               QStringLiteral("hostaddr=127.0.0.1");
+    // The authority's port, or one after its host where it names none; a query's port where it has no host.
+    uri.replace(QRegularExpression(
+                    QStringLiteral("^(postgres(?:ql)?://(?:[^@/?]*@)?(?:\\[[^]]*\\]|[^/?:]+))(?::\\d*)?")),
+                QStringLiteral("\\1:") + port);
+    if (conninfoValue(uri, "port") != port)
+        uri += QStringLiteral("&port=") + port;
     return uri;
 }
 
 DelayProxy::DelayProxy(const QString &upstream, int delayUs) : upstream_(upstream), delayUs_(delayUs)
 {
+    if (!upstream.startsWith(QLatin1Char('/'))) {
+        tcpHost_ = upstream.section(QLatin1Char(':'), 0, -2).toUtf8();
+        tcpPort_ = upstream.section(QLatin1Char(':'), -1).toInt();
+        if (tcpHost_.startsWith('[') && tcpHost_.endsWith(']'))
+            tcpHost_ = tcpHost_.mid(1, tcpHost_.size() - 2);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 ||
+            ::bind(listener_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("the delay proxy cannot listen on 127.0.0.1");
+        listenPort_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+        return;
+    }
     folder_ = QDir::tempPath() + QStringLiteral("/tolvane-proxy-%1").arg(::getpid());
     QDir().mkpath(folder_);
     socketPath_ = folder_ + QStringLiteral("/") + upstream.section(QLatin1Char('/'), -1);
@@ -196,8 +285,10 @@ DelayProxy::~DelayProxy()
     ::close(listener_);
     for (auto &link : links_)
         link->stop();
-    ::unlink(QFile::encodeName(socketPath_).constData());
-    QDir().rmdir(folder_);
+    if (tcpHost_.isEmpty()) {
+        ::unlink(QFile::encodeName(socketPath_).constData());
+        QDir().rmdir(folder_);
+    }
 }
 
 void DelayProxy::acceptLoop()
@@ -213,13 +304,22 @@ void DelayProxy::acceptLoop()
             ::close(client);
             return;
         }
-        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const sockaddr_un address = addressOf(upstream_);
-        if (server < 0 ||
-            ::connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-            ::close(client);
-            if (server >= 0)
+        ++connections_;
+        int server = -1;
+        if (!tcpHost_.isEmpty()) {
+            noDelay(client);
+            server = connectTcp(tcpHost_, tcpPort_);
+        } else {
+            server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = addressOf(upstream_);
+            if (server >= 0 &&
+                ::connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
                 ::close(server);
+                server = -1;
+            }
+        }
+        if (server < 0) {
+            ::close(client);
             continue; // the program sees its connection refused
         }
         auto link = std::make_unique<Link>();

@@ -129,8 +129,9 @@ std::pair<double, double> matterStatementOnServer(const QString &location, const
     return {best, cpu};
 }
 
-// The statement on a connection of SQLite's own: the least the window can cost. Returns the best seconds
-// and processor seconds of the runs.
+// The statement on a connection of SQLite's own: the least the window can cost. Beside it, as on the server,
+// the lines alone in the window's order with the running balances summed as they come; the faster is the
+// limit. Returns the best seconds and the processor seconds a run of the faster.
 std::pair<double, double> matterStatement(const QString &file, const QString &matter, int runs, int *rows)
 {
     if (platform::db::namesServer(file))
@@ -138,28 +139,51 @@ std::pair<double, double> matterStatement(const QString &file, const QString &ma
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the practice");
-    const char *sql = kMatterStatement;
     const QByteArray key = matter.toUtf8();
-    double best = 1e9;
-    const double cpu = processCpuSeconds();
-    for (int run = 0; run < std::max(1, runs); ++run) {
-        best = std::min(best, secondsOf([&] {
-                            sqlite3_stmt *s = nullptr;
-                            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-                                throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
-                            sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-                            *rows = 0;
-                            while (sqlite3_step(s) == SQLITE_ROW) {
-                                for (int c = 0; c < sqlite3_column_count(s); ++c)
-                                    sqlite3_column_text(s, c);
-                                ++*rows;
-                            }
-                            sqlite3_finalize(s);
-                        }));
+    const QByteArray linesAlone = clients::MatterLedgerSql.toUtf8();
+    double best = 1e9, bestCpu = 1e9;
+    for (const char *sql : {kMatterStatement, linesAlone.constData()}) {
+        const bool summed = sql != kMatterStatement;
+        double fastest = 1e9;
+        const double cpu = processCpuSeconds();
+        for (int run = 0; run < std::max(1, runs); ++run) {
+            fastest =
+                std::min(fastest, secondsOf([&] {
+                             sqlite3_stmt *s = nullptr;
+                             if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+                                 throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
+                             sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+                             *rows = 0;
+                             qint64 office = 0, client = 0;
+                             while (sqlite3_step(s) == SQLITE_ROW) {
+                                 for (int c = 0; c < sqlite3_column_count(s); ++c)
+                                     sqlite3_column_text(s, c);
+                                 if (summed) {
+                                     // Net is column 6 and the side column 8 in both statements.
+                                     const qint64 net = sqlite3_column_int64(s, 6);
+                                     const char *side =
+                                         reinterpret_cast<const char *>(sqlite3_column_text(s, 8));
+                                     if (side && side[0] && side[1]) {
+                                         qint64 &balance = side[0] == 'O' ? office : client;
+                                         const bool raises = (side[0] == 'O') == (side[1] == 'D');
+                                         balance += raises ? net : -net;
+                                     }
+                                 }
+                                 ++*rows;
+                             }
+                             sqlite3_finalize(s);
+                             (void)office;
+                             (void)client;
+                         }));
+        }
+        const double cpuEach = (processCpuSeconds() - cpu) / std::max(1, runs);
+        if (fastest < best) {
+            best = fastest;
+            bestCpu = cpuEach;
+        }
     }
-    const double cpuEach = (processCpuSeconds() - cpu) / std::max(1, runs);
     sqlite3_close(db);
-    return {best, cpuEach};
+    return {best, bestCpu};
 }
 
 struct LedgerRun

@@ -1,8 +1,10 @@
 // The program's own start-up on a practice, from common::Main to the moment the login window shows,
 // where a stop takes the login's place. The splash window's fixed pause (its 3 s timer) is left out: the
-// sequence it would start is run at once. On a server (`--data postgresql://...`) it goes through the
-// bench's delay proxy (`--delay-us`, 0 none) and says the connections, statements and round trips;
-// `--statements FILE` writes there each statement it sends, a line each.
+// sequence it would start is run at once. On a server (`--data postgresql://...`, its socket or its TCP
+// address with TLS) it goes through the bench's delay proxy (`--delay-us`, 0 none) and says the
+// connections, statements and round trips; `--statements FILE` writes there each statement it sends, a
+// line each. The password is the program's own affair (libpq's password file or PGPASSWORD): an address
+// carrying one is refused as a workstation refuses it.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -90,6 +92,7 @@ int runStartUpBench(const Args &args)
     const qint64 made = platform::db::serverConnectionsMade() - connections;
     const qint64 statements = platform::db::serverStatementsSent() - sent;
     const qint64 trips = proxy ? proxy->trips() : -1;
+    const qint64 reached = proxy ? proxy->connections() : -1;
     common::DataConnection.close();
 
     if (!started || atLogin < 0) {
@@ -99,10 +102,11 @@ int runStartUpBench(const Args &args)
     figure(QStringLiteral("start-up first stage"), double(firstStage) / 1e6, QStringLiteral("ms"));
     figure(QStringLiteral("start-up to login"), double(atLogin) / 1e6, QStringLiteral("ms (target < 1000)"));
     if (platform::db::namesServer(data))
-        std::printf("start-up on the server%s: connections %lld, statements sent %lld, round trips %lld\n",
+        std::printf("start-up on the server%s: connections %lld, statements sent %lld, round trips %lld, "
+                    "connections at the proxy %lld\n",
                     proxy ? qPrintable(QStringLiteral(" through %1 us each way").arg(delayUs)) : "",
                     static_cast<long long>(made), static_cast<long long>(statements),
-                    static_cast<long long>(trips));
+                    static_cast<long long>(trips), static_cast<long long>(reached));
     return 0;
 }
 

@@ -2,7 +2,9 @@
 //   generate --data DIR --size N [--seed S] [--group G] [--journal FILE]
 //   batch    --data DIR [--rounds R]
 //            --data URI --twin URI  (on a server: beside the engine's statements replayed on the twin)
-//   startup  --data DIR [--work DIR] [--delay-us US]
+//   startup  --data DIR|URI [--work DIR] [--delay-us US] [--statements FILE]
+//                                      (a URI over TCP with TLS: the password from PGPASSWORD or the
+//                                      password file, as a workstation takes it; never in the URI)
 //   reads    --data DIR [--runs R] [--journal FILE]
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
 //   monthend --data DIR|URI           (on a copy: twelve month ends and the balance verification)

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -78,7 +79,12 @@ std::pair<int, int> rowsShown(const QAbstractItemView &view, const QHeaderView &
     return {first, std::max(first, last)};
 }
 
-int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int column)
+// The widths of texts already measured in a list's own font: a ledger's blanks, dates, types and details
+// repeat down its columns, and a list is fitted again whenever it scrolls.
+using TextWidths = QHash<QString, int>;
+constexpr qsizetype kTextWidthsKept = 4096;
+
+int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int column, TextWidths *known)
 {
     const QAbstractItemModel *model = view.model();
     const auto [first, last] = rowsShown(view, header);
@@ -91,8 +97,19 @@ int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int co
         if (text.isEmpty())
             continue;
         const QVariant font = index.data(Qt::FontRole);
-        const int width = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
-                                         : plain.horizontalAdvance(text);
+        int width = 0;
+        if (font.isValid()) {
+            width = QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+        } else if (!known) {
+            width = plain.horizontalAdvance(text);
+        } else if (const auto found = known->constFind(text); found != known->cend()) {
+            width = *found;
+        } else {
+            width = plain.horizontalAdvance(text);
+            if (known->size() >= kTextWidthsKept)
+                known->clear();
+            known->insert(text, width);
+        }
         widest = std::max(widest, width);
     }
     if (widest == 0)
@@ -102,6 +119,30 @@ int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int co
         if (auto *tree = qobject_cast<const QTreeView *>(&view); tree && tree->rootIsDecorated())
             extra += tree->indentation();
     return widest + extra;
+}
+
+int textWidth(const QAbstractItemView &view, int column, TextWidths *known)
+{
+    const QHeaderView *header = headerOf(view);
+    if (!header || !view.model() || column < 0 || column >= view.model()->columnCount())
+        return 0;
+    const int heading = !header->isHidden() ? headingWidth(view, *header, column) : 0;
+    return std::max(heading, valuesWidth(view, *header, column, known));
+}
+
+void fitColumns(QAbstractItemView &view, TextWidths *known)
+{
+    QHeaderView *header = headerOf(view);
+    if (!header || !view.model())
+        return;
+    for (int column = 0; column < view.model()->columnCount(); ++column) {
+        // A hidden column, or one the window gave no room, stays out of sight.
+        if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
+            continue;
+        const int needed = textWidth(view, column, known);
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 // Attached to a list: fits it once the events of a change have all been delivered, and whenever other
@@ -143,6 +184,9 @@ public:
         connect(model, &QAbstractItemModel::columnsInserted, this, &Fitter::schedule);
     }
 
+    // Fits the list now, with the widths it has measured before.
+    void fit() { fitColumns(*m_view, &m_widths); }
+
     void schedule()
     {
         if (m_due)
@@ -152,7 +196,7 @@ public:
             m_due = false;
             if (m_view) {
                 watch();
-                Fit_Columns(*m_view);
+                fitColumns(*m_view, &m_widths);
             }
         });
     }
@@ -161,6 +205,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Compared as an object: the list's own events arrive while it is being destroyed too.
+        if (watched == m_watched &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            m_widths.clear();
         if (watched == m_watched && (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
             schedule();
         else if (watched == m_viewport && event->type() == QEvent::Resize)
@@ -173,6 +220,7 @@ private:
     const QObject *m_watched;
     const QObject *m_viewport;
     QPointer<QAbstractItemModel> m_model;
+    TextWidths m_widths; // in the list's own font; forgotten when it changes
     bool m_due = false;
 };
 
@@ -180,26 +228,12 @@ private:
 
 int Column_Text_Width(const QAbstractItemView &view, int column)
 {
-    const QHeaderView *header = headerOf(view);
-    if (!header || !view.model() || column < 0 || column >= view.model()->columnCount())
-        return 0;
-    const int heading = !header->isHidden() ? headingWidth(view, *header, column) : 0;
-    return std::max(heading, valuesWidth(view, *header, column));
+    return textWidth(view, column, nullptr);
 }
 
 void Fit_Columns(QAbstractItemView &view)
 {
-    QHeaderView *header = headerOf(view);
-    if (!header || !view.model())
-        return;
-    for (int column = 0; column < view.model()->columnCount(); ++column) {
-        // A hidden column, or one the window gave no room, stays out of sight.
-        if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
-            continue;
-        const int needed = Column_Text_Width(view, column);
-        if (header->sectionSize(column) < needed)
-            header->resizeSection(column, needed);
-    }
+    fitColumns(view, nullptr);
 }
 
 void Keep_Columns_Fitted(QAbstractItemView &view)
@@ -208,7 +242,7 @@ void Keep_Columns_Fitted(QAbstractItemView &view)
     if (!fitter)
         fitter = new Fitter(view);
     fitter->watch();
-    Fit_Columns(view);
+    fitter->fit();
 }
 
 } // namespace widgets

@@ -1,7 +1,8 @@
 // Lists whose columns fit their text: every column at least as wide as its heading and its widest value in
 // the list's own font and size, so neither is cut. A width a window asks for is kept where it is wider.
 // Only the rows in view are measured (a list of thousands opens at the cost of a screenful), and a column
-// widens when a wider value scrolls into view; it never narrows under the user.
+// widens when a wider value scrolls into view; it never narrows under the user. A list kept fitted remembers
+// the widths of the texts it has measured, in its own font, until that font or style changes.
 #pragma once
 
 class QAbstractItemView;

@@ -24,9 +24,11 @@
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -917,6 +919,72 @@ TEST_F(MatterViewsTest, TheLedgerBillsAndTimeTabsSendNoStatementALine)
     EXPECT_EQ(rows(views->lsvTransList), 24);
     EXPECT_EQ(views->lsvBillList->topLevelItemCount(), 12);
     EXPECT_EQ(rows(views->lsvTimeList), 12);
+}
+
+TEST_F(MatterViewsTest, TheLedgerListsLookAsTheStylesOwnCellsWould)
+{
+    // Blue billed lines, a red balance below zero, a memo and blanks; and the time list's lines.
+    line(1, 0, QDate(2026, 6, 1), "BP", cents(12345), "OD", 1, 1);
+    line(2, 0, QDate(2026, 6, 2), "BR", cents(50000), "CC");
+    line(3, 0, QDate(2026, 6, 3), "CP", cents(80000), "CD");
+    line(4, 0, QDate(2026, 6, 4), "MM", cents(100), "OD");
+    timeLine(10, "UI", cents(600), "D", 6, 0);
+    timeLine(11, "UL", cents(2000), "C", 2, 1);
+    // The list's lines as drawn beside the same lines drawn by a delegate of the style's own.
+    const auto sameAsTheStyles = [](QTreeView *list) {
+        QStyledItemDelegate plain;
+        QAbstractItemDelegate *own = list->itemDelegate();
+        const QImage ours = list->viewport()->grab().toImage();
+        list->setItemDelegate(&plain);
+        const QImage theirs = list->viewport()->grab().toImage();
+        list->setItemDelegate(own);
+        return ours == theirs;
+    };
+    for (const int tab : {2, 4}) {
+        SCOPED_TRACE(tab);
+        showTab(tab);
+        if (tab == 2)
+            click(views->cmdShowRunning);
+        QTreeView *list = tab == 2 ? views->lsvTransList : views->lsvTimeList;
+        QCoreApplication::processEvents();
+        ASSERT_GE(rows(list), 2);
+        EXPECT_TRUE(sameAsTheStyles(list)) << "as the tab shows it";
+        // A line chosen, the list in focus, and the details narrowed by hand so that they are cut short.
+        list->setFocus();
+        list->setCurrentIndex(cell(list, 1, 0));
+        list->header()->resizeSection(3, 30);
+        EXPECT_TRUE(sameAsTheStyles(list)) << "a line chosen, a column cut short";
+        // The details' column narrowed a pixel at a time through the widths where their texts stop fitting.
+        list->setCurrentIndex({});
+        for (int width = 80; width >= 20; --width) {
+            list->header()->resizeSection(3, width);
+            EXPECT_TRUE(sameAsTheStyles(list)) << "the details " << width << " pixels wide";
+        }
+        list->setEnabled(false);
+        EXPECT_TRUE(sameAsTheStyles(list)) << "disabled";
+        list->setEnabled(true);
+    }
+}
+
+TEST_F(MatterViewsTest, TheLedgerTabReadsItsMatterOnceWithItsLines)
+{
+    line(1, 0, QDate(2026, 6, 1), "BP", cents(100), "OD");
+    addMatter("SMJ001003", "Closed", "C");
+    common::UserRights.RequestCheque = true;
+    // Whether the matter is open comes with its description and balances: the row and the lines, no more.
+    const struct
+    {
+        const char *matter;
+        bool open;
+    } cases[] = {{"SMJ001001", true}, {"SMJ001003", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.matter);
+        showTab(0);
+        const qint64 before = platform::db::statementsRun();
+        showTab(2, QString::fromLatin1(c.matter));
+        EXPECT_EQ(platform::db::statementsRun() - before, 2);
+        EXPECT_EQ(views->cmdRequestCheque->isEnabled(), c.open);
+    }
 }
 
 // ---- reading one matter ----

@@ -143,4 +143,23 @@ TEST(ColumnFit, AListMadeTallerFitsTheRowsItNowShows)
     }
 }
 
+TEST(ColumnFit, ALargerFontWidensWhatTheSmallerOneMeasured)
+{
+    for (const ViewKind &kind : kViews) {
+        SCOPED_TRACE(kind.name);
+        NumberedRows model(100, 2);
+        auto view = shownList(kind, model);
+        QHeaderView *header = headerOf(*view);
+        const int small = header->sectionSize(1);
+        ASSERT_GE(small, wideNeeds(*view));
+        // The same texts in a font twice the size: widths measured in the old font no longer hold.
+        QFont larger = view->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        view->setFont(larger);
+        QCoreApplication::processEvents();
+        ASSERT_GT(wideNeeds(*view), small);
+        EXPECT_GE(header->sectionSize(1), wideNeeds(*view)) << "the wide value is cut in the larger font";
+    }
+}
+
 } // namespace

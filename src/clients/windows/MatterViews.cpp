@@ -2,7 +2,6 @@
 #include "clients/windows/MatterLedgerModel.h"
 #include "widgets/ColumnFit.h"
 
-#include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
@@ -20,13 +19,16 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -111,11 +113,61 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &
     return list;
 }
 
+// Draws a ledger's cells as the style's own item would, with less work a cell at every paint: a blank (" "),
+// most of a line's amount columns, leaves no mark and is not laid out; a text that fits its cell is laid out
+// once, not three times. A chosen, focused or cut-short cell is left to the style.
+class LedgerCells : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const bool plain =
+            opt.features == QStyleOptionViewItem::HasDisplay &&
+            !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing));
+        if (!plain || QFontMetricsF(opt.font).horizontalAdvance(opt.text) > qreal(textRect.width())) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->setFont(opt.font);
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        painter->drawText(
+            textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+            opt.text);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty() && option->text.trimmed().isEmpty()) {
+            option->text.clear();
+            option->features &= ~QStyleOptionViewItem::HasDisplay;
+        }
+    }
+};
+
 // A ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
 QTreeView *makeLedgerList(QWidget *parent, const char *name, QAbstractItemModel *model)
 {
     auto *list = widgets::named<QTreeView>(parent, name);
     setUpList(list);
+    list->setItemDelegate(new LedgerCells(list));
     list->setModel(model);
     setUpHeader(list);
     return list;
@@ -247,29 +299,25 @@ void placeBalance(QTreeView *list, float unit, int at, QLabel *caption, QLabel *
 }
 
 const QString SqlMatterBalances = QStringLiteral(
-    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?)");
+    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal, Status FROM Matter_Details WHERE Number = ?)");
 
-// A line of the ledger statements, by position, read as the record set reads its columns.
-MatterLedgerLine lineOf(const QVector<QVariant> &row)
+// A line of the ledger statements, by position, read as the record set reads its columns (Null as 0, an
+// empty text or a null date), straight from the row: no value of the line is made twice.
+MatterLedgerLine lineOf(const platform::db::RowView &row)
 {
-    const auto integer = [&](int i) { return row.at(i).isValid() ? row.at(i).toLongLong() : 0; };
-    const auto text = [&](int i) {
-        return row.at(i).isValid() ? row.at(i).toString() : QString(QLatin1String(""));
-    };
     MatterLedgerLine line;
-    if (row.at(0).isValid())
-        line.date = platform::db::dateOfStored(row.at(0).toString());
-    line.number = qint32(integer(1));
-    line.subNumber = qint16(integer(2));
-    line.reference = text(3);
-    line.details = text(4);
-    line.type = text(5);
-    line.net = platform::db::currencyOf(row.at(6));
-    line.vat = platform::db::currencyOf(row.at(7));
-    line.side = posting::sideOf(text(8));
-    line.billNumber = qint16(integer(9));
-    line.status = qint16(integer(10));
-    line.units = int(integer(11));
+    line.date = row.date(0);
+    line.number = qint32(row.integer(1));
+    line.subNumber = qint16(row.integer(2));
+    line.reference = row.text(3);
+    line.details = row.text(4);
+    line.type = row.text(5);
+    line.net = row.currency(6);
+    line.vat = row.currency(7);
+    line.side = posting::sideOf(row.text(8));
+    line.billNumber = qint16(row.integer(9));
+    line.status = qint16(row.integer(10));
+    line.units = int(row.integer(11));
     return line;
 }
 
@@ -351,8 +399,8 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db
 {
     // Row by row into the lines: no record set of the whole ledger beside them.
     QVector<MatterLedgerLine> lines;
-    conn.forEachRow(MatterLedgerSql, {matter},
-                    [&](const QVector<QVariant> &row) { lines.push_back(lineOf(row)); });
+    conn.forEachStep(MatterLedgerSql, {matter},
+                     [&](const platform::db::RowView &row) { lines.push_back(lineOf(row)); });
     return lines;
 }
 
@@ -360,8 +408,8 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate 
                                              platform::db::Connection &conn)
 {
     QVector<MatterLedgerLine> lines;
-    conn.forEachRow(MatterLedgerRangeSql, {matter, from, to},
-                    [&](const QVector<QVariant> &row) { lines.push_back(lineOf(row)); });
+    conn.forEachStep(MatterLedgerRangeSql, {matter, from, to},
+                     [&](const platform::db::RowView &row) { lines.push_back(lineOf(row)); });
     return lines;
 }
 
@@ -586,12 +634,13 @@ void MatterViews::tabChosen(int tabIndex, const QString &matterRef, const QStrin
         ShowRunning = false;
         setCurrencyCaption(cmdCurrency, false, QStringLiteral("Transactions"));
         setRunningCaption();
-        cmdRequestCheque->setEnabled(common::UserRights.RequestCheque && common::Is_Matter_Open(matterRef));
         lsvTransList->setEnabled(true);
         // The last matter's lines go first: the columns are then fitted to their headings, not to them.
         transLines->clear();
         Layout_Trans_List();
         Load_Matter_Transactions(false);
+        // Whether the matter is open comes with its balances, in the same read.
+        cmdRequestCheque->setEnabled(common::UserRights.RequestCheque && transMatterOpen_);
         break;
     case 3:
         ShowAllBills = true;
@@ -663,11 +712,13 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     showGround(labOfficeBal_0, false);
     showGround(labClientBal_0, false);
     const QString matter = labTransMatRef_0->text();
+    transMatterOpen_ = false;
     MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
     const platform::db::Recordset &rs = read.matter;
     showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
     if (rs.eof())
         return;
+    transMatterOpen_ = rs.text(QStringLiteral("Status")) == QLatin1String("O");
     const MatterLedgerModel::Balances running = transLines->setLines(std::move(read.lines), otherCurrency);
     if (otherCurrency) {
         showBalance(labOfficeBal_0, running.office, OfficeBalanceFormat);

@@ -178,6 +178,7 @@ private:
     platform::ui::Form &window_;
     QObject *transViewport_ = nullptr;
     bool laying_ = false;
+    bool transMatterOpen_ = false; // the ledger tab's matter, as last read: open (Status "O")
 };
 
 } // namespace clients

@@ -136,7 +136,7 @@ public:
     // tables moved to last year's place as they are and the main file's written again from them, but for
     // the rows of `emptied` (tables the unit empties before it reads them), their indexes left to
     // `beforeCommit`, and with them the keys of `writtenAfresh` (tables the unit writes afresh) but for
-    // those of `keyedFirst` (which it reads by before then). Every table it makes is logged.
+    // those of `keyedFirst` (which it reads by before then). Every table it leaves is logged.
     virtual void inUnit(const QVector<Move> &moves, const QStringList &emptied,
                         const QStringList &writtenAfresh, const QStringList &keyedFirst) = 0;
     // In the unit, after its last change of the main file: on a server the main file's indexes made, each

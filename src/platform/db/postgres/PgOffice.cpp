@@ -285,17 +285,28 @@ QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema,
     return tables;
 }
 
+// The unit's working copy of a table of the main schema that the unit writes afresh: a temporary table of
+// the same name, which the session's unqualified names find before the main schema's.
+QString workingCopyOf(const QString &table)
+{
+    return QStringLiteral("pg_temp.") + pgQuotedName(table);
+}
+
 // Every table of `from` moved to `to` as it is (its rows, keys, indexes, counters and statistics), and
 // made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
 // counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
 // indexes are made at once, but for those of `writtenAfresh` (but `keyedFirst`), which would be made again
-// with the rows; they and the others are returned, to be made once the unit has written the tables. Every
-// table is logged: a server killed while the unit runs must start again by itself, which PostgreSQL 15 does
-// not after an unfinished transaction that made an unlogged one. The statements that change the schemas go
-// to the server together, each with the next that waits for an answer.
+// with the rows; they and the others are returned, to be made once the unit has written the tables.
+// A table of `writtenAfresh` without a counter is made empty in `from`: its rows go to a working copy
+// (`workingCopyOf`, with the keys of `keyedFirst`) that the unit's steps change and the unit writes into
+// `from` once, renumbered (`rewritePgTable`) or as it is (`writeWorkingCopies`), so the rows reach the
+// server's log once. The tables of `from` are logged: a server killed while the unit runs must start again
+// by itself, which PostgreSQL 15 does not after an unfinished transaction that made an unlogged one; the
+// working copies are the session's and go with it. The statements that change the schemas go to the server
+// together, each with the next that waits for an answer. `workingCopies` is given the tables copied so.
 QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QString &to,
                               const QStringList &emptied, const QStringList &writtenAfresh,
-                              const QStringList &keyedFirst)
+                              const QStringList &keyedFirst, QStringList &workingCopies)
 {
     sortIndexesInMemory(conn);
     const QString source = pgQuotedName(from) + QLatin1Char('.');
@@ -320,17 +331,29 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
         const TableToMake &what = it.value();
         const QString kept = target + pgQuotedName(table);
         const QString made = source + pgQuotedName(table);
-        const bool keyedLater = isAmong(writtenAfresh, table) && !isAmong(keyedFirst, table);
+        const bool working = isAmong(writtenAfresh, table) && what.counters.isEmpty();
+        const bool keyedLater = working || (isAmong(writtenAfresh, table) && !isAmong(keyedFirst, table));
+        const QString written = working ? workingCopyOf(table) : made;
         conn.executeUnwaited(
             QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
+        if (working) {
+            conn.executeUnwaited(
+                QStringLiteral(
+                    "CREATE TEMPORARY TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES) ON COMMIT "
+                    "DROP")
+                    .arg(pgQuotedName(table), kept));
+            workingCopies << table;
+        }
         if (!isAmong(emptied, table)) {
             // In the order of its dearest index: that index is then made over rows in its order, and a table
             // the renumbering writes again keeps it.
             conn.executeUnwaited(what.order.isEmpty()
-                                     ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept)
+                                     ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(written, kept)
                                      : QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
-                                           .arg(made, kept, what.order.join(QLatin1Char(','))));
+                                           .arg(written, kept, what.order.join(QLatin1Char(','))));
         }
+        // The keys the unit reads by before it writes the table are the working copy's.
+        const bool workingKeyed = working && isAmong(keyedFirst, table);
         for (const auto &[kind, name, constraintDefinition, referred] : what.constraints) {
             QString definition = constraintDefinition;
             if (kind == QLatin1String("f")) {
@@ -349,6 +372,9 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
             }
             const QString sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
                                     .arg(made, pgQuotedName(name), definition);
+            if (workingKeyed)
+                conn.executeUnwaited(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                         .arg(written, pgQuotedName(name), definition));
             if (keyedLater)
                 keysLater << sql;
             else
@@ -358,6 +384,8 @@ QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QStri
             // A unique one is kept while the unit writes, but on a table it writes afresh; the others are
             // made over what it wrote.
             const QString sql = indexIn(definition, from, kept);
+            if (unique && workingKeyed)
+                conn.executeUnwaited(indexIn(definition, QStringLiteral("pg_temp"), kept));
             if (!unique)
                 later << sql;
             else if (keyedLater)
@@ -419,7 +447,8 @@ public:
         const QString main = officeSchemaOf(conn_.filePath());
         conn_.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(last)));
         conn_.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(last)));
-        indexesLater_ = moveAndWriteAgain(conn_, main, last, emptied, writtenAfresh, keyedFirst);
+        indexesLater_ =
+            moveAndWriteAgain(conn_, main, last, emptied, writtenAfresh, keyedFirst, workingCopies_);
         if (settle_) {
             // The closed year's own tables first for the unit's while, then the main file's again.
             const QString path =
@@ -433,6 +462,7 @@ public:
 
     void beforeCommit() override
     {
+        writeWorkingCopies();
         sortIndexesInMemory(conn_);
         for (const QString &sql : std::as_const(indexesLater_))
             conn_.execute(sql);
@@ -442,10 +472,29 @@ public:
     void afterCommit(const QVector<Move> &) override {}
 
 private:
+    // What the unit has not written afresh already goes into the main schema as its working copy holds it:
+    // a working copy left at the commit would go with it, and its rows with it.
+    void writeWorkingCopies()
+    {
+        const QString main = officeSchemaOf(conn_.filePath());
+        for (const QString &table : std::as_const(workingCopies_)) {
+            if (!conn_
+                     .scalar(QStringLiteral("SELECT 1 WHERE to_regclass(CAST(? AS text)) IS NOT NULL"),
+                             {workingCopyOf(table)})
+                     .isValid())
+                continue;
+            conn_.execute(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3")
+                              .arg(pgQuotedName(main), pgQuotedName(table), workingCopyOf(table)));
+            conn_.execute(QStringLiteral("DROP TABLE ") + workingCopyOf(table));
+        }
+        workingCopies_.clear();
+    }
+
     Connection &conn_;
     QString lastYear_;
     std::function<void(Connection &)> settle_;
     QStringList indexesLater_;
+    QStringList workingCopies_;
 };
 
 } // namespace
@@ -597,6 +646,24 @@ void rewritePgTable(Connection &conn, const QString &table,
         throw DbError(ErrorCategory::MissingObject, -1,
                       QStringLiteral("The table %1 is missing.").arg(table));
     sortIndexesInMemory(conn);
+    // The year end's working copy (`moveAndWriteAgain`) written into the main schema's table of its name,
+    // made empty for it, whose keys and indexes the unit makes after its last change.
+    QVector<QVariant> working;
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT c.relname, quote_ident(current_schema()) FROM pg_class c WHERE c.oid = "
+            "to_regclass(CAST(? AS text)) AND c.relpersistence = 't' AND EXISTS (SELECT 1 FROM "
+            "pg_class m JOIN pg_namespace n ON n.oid = m.relnamespace WHERE m.relname = c.relname AND "
+            "n.nspname = current_schema() AND m.relpersistence = 'p')"),
+        {table}, [&](const QVector<QVariant> &row) { working = row; });
+    if (!working.isEmpty()) {
+        const QString name = working.at(0).toString();
+        conn.execute(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM %5 x %6")
+                         .arg(working.at(1).toString(), pgQuotedName(name), columns.join(QLatin1Char(',')),
+                              values.join(QLatin1Char(',')), workingCopyOf(name), joins));
+        conn.execute(QStringLiteral("DROP TABLE ") + workingCopyOf(name));
+        return;
+    }
     // A table nothing refers to, that refers to nothing and numbers nothing itself, is written once, into
     // a table of its definition that then takes its place.
     const bool alone =
