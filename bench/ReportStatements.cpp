@@ -8,8 +8,10 @@
 #include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
+#include "reportout/PrintFile.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -375,6 +377,32 @@ void reportBesideFastestStatements(const QString &name, const QString &file,
     besideHandWritten(file, alternatives, seconds, processor, false);
 }
 
+namespace {
+
+// With TOLVANE_BENCH_PRINT_FILES naming a folder, each report's print-command file is copied there as it
+// ends (1.fso, 2.fso ... in the order the reports ran, their names in names.txt), so that the pages two
+// builds lay out can be compared byte for byte.
+void keepPrintFile(const QString &name)
+{
+    static const QString folder = qEnvironmentVariable("TOLVANE_BENCH_PRINT_FILES");
+    static int kept = 0;
+    if (folder.isEmpty())
+        return;
+    const QString from = reportout::printFilePath();
+    if (!QFile::exists(from))
+        return;
+    ++kept;
+    const QString to = folder + QStringLiteral("/%1.fso").arg(kept);
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot keep the print-command file");
+    QFile names(folder + QStringLiteral("/names.txt"));
+    if (names.open(QIODevice::Append | QIODevice::Text))
+        names.write(QStringLiteral("%1 %2\n").arg(kept).arg(name.trimmed()).toUtf8());
+}
+
+} // namespace
+
 void reportBesideStatements(const QString &name, const QString &file,
                             const std::function<double(std::optional<StatementCatcher> &catcher)> &run)
 {
@@ -391,6 +419,7 @@ void reportBesideStatements(const QString &name, const QString &file,
         }
     }
     const double processor = processCpuSeconds() - cpu;
+    keepPrintFile(name);
     figure(name, seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), processor, QStringLiteral("s"));
     if (overflowed) {

@@ -231,7 +231,8 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         surface.setFontBold(bold.at(k));
         QString &text = cells[k];
         double width = 0;
-        const double area = grid.textArea(k, unit);
+        // Grid::textArea, worked out in place.
+        const double area = (grid.size.at(k + 1) - 2) * static_cast<double>(unit);
         // Cut in place: a cell that fits, nearly all of them, is not copied.
         const qsizetype fitted = fittedLength(surface, text, area, width);
         if (fitted < text.size())
@@ -244,10 +245,9 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         shares += grid.size.at(k + 1);
         if (empty_ == EmptyCells::Written || !text.isEmpty())
             writeText(surface, x, y, text);
-        surface.setCurrentX(x);
-        surface.setCurrentY(y);
-        surface.printMeasured(text, width);
     }
+    // The measuring surface draws nothing, so the cells need not be printed on it one by one: the row's
+    // end leaves it where printing them would have.
     surface.print();
 }
 

@@ -16,9 +16,14 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace reportout {
 
@@ -62,7 +67,7 @@ platform::files::FileError fileFailure(const QString &action, const QString &pat
 // A field as fitField makes it, at `at` of a prefix already filled with blanks.
 void putField(char *at, const char *text, std::size_t length)
 {
-    std::copy_n(text, std::min<std::size_t>(length, FieldWidth), at);
+    std::memcpy(at, text, std::min<std::size_t>(length, FieldWidth));
 }
 
 // numberField's text (CStr of a single) without a QString on the way.
@@ -74,33 +79,73 @@ void writeNumberField(char *at, float value)
     putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
+struct NumberField
+{
+    std::uint32_t bits = 0;
+    bool known = false;
+    char text[FieldWidth];
+};
+
+[[gnu::noinline]] void fillNumberField(NumberField &f, float value, std::uint32_t bits)
+{
+    std::fill(std::begin(f.text), std::end(f.text), ' ');
+    if (value == 0)
+        f.text[0] = '0';
+    else
+        writeNumberField(f.text, value);
+    f.bits = bits;
+    f.known = true;
+}
+
 // The whole five columns of a number's field, through a small cache of fields written before: a page's
 // rows repeat their positions, columns and font size, and writing a float's shortest text cost more than
 // the rest of a record.
-void putNumberField(char *at, float value)
+[[gnu::always_inline]] inline void putNumberField(char *at, float value)
 {
-    struct Field
-    {
-        std::uint32_t bits = 0;
-        bool known = false;
-        char text[FieldWidth];
-    };
     constexpr int SlotBits = 12;
-    thread_local std::array<Field, std::size_t{1} << SlotBits> fields;
+    thread_local std::array<NumberField, std::size_t{1} << SlotBits> fields;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     // Positions are mostly whole twips, whose low bits are all zero: the slot is taken from the top bits of
     // a product that mixes every bit in.
-    Field &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
-    if (!f.known || f.bits != bits) {
-        std::fill(std::begin(f.text), std::end(f.text), ' ');
-        if (value == 0)
-            f.text[0] = '0';
-        else
-            writeNumberField(f.text, value);
-        f.bits = bits;
-        f.known = true;
+    NumberField &f = fields[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
+    if (!f.known || f.bits != bits) [[unlikely]]
+        fillNumberField(f, value, bits);
+    std::memcpy(at, f.text, FieldWidth);
+}
+
+// A text's characters copied as bytes; false when one of them is not plain ASCII or is CR, LF or the
+// escape, and the copy is not to be used.
+bool copyPlainText(const char16_t *chars, qsizetype n, char *to)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: a row's texts are mostly a word or two.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i escape = _mm_set1_epi16(static_cast<short>(TextEscape));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)),
+                                             _mm_cmpeq_epi16(v, escape));
+        const __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, plain)) != 0xFFFF)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to + i), _mm_packus_epi16(v, v));
     }
-    std::copy_n(f.text, FieldWidth, at);
+#endif
+    // Without a branch a character, so that the loop runs a register's worth at a time.
+    unsigned wide = 0;
+    unsigned special = 0;
+    for (; i < n; ++i) {
+        const char16_t c = chars[i];
+        wide |= c;
+        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
+                   static_cast<unsigned>(c == TextEscape);
+        to[i] = static_cast<char>(c);
+    }
+    return wide < 0x80 && special == 0;
 }
 
 // The prefix of the record of the same kind written before: the cells of a row differ in their X and
@@ -132,53 +177,39 @@ const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, 
         p.page = page;
         p.known = true;
     } else {
-        for (int i = 0; i < 5; ++i) {
-            const auto bits = std::bit_cast<std::uint32_t>(numbers[i]);
-            if (bits == p.numbers[i])
-                continue;
-            putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
-            p.numbers[i] = bits;
+        // A row's cells differ in X alone: the other four are compared at once.
+        std::uint32_t bits[5];
+        std::memcpy(bits, numbers, sizeof bits);
+        if (bits[0] != p.numbers[0]) {
+            putNumberField(p.text + 1 + FieldWidth, numbers[0]);
+            p.numbers[0] = bits[0];
         }
+        if (std::memcmp(bits + 1, p.numbers + 1, 4 * sizeof bits[0]) != 0)
+            for (int i = 1; i < 5; ++i) {
+                if (bits[i] == p.numbers[i])
+                    continue;
+                putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
+                p.numbers[i] = bits[i];
+            }
     }
     p.text[PrintPrefixLength - 2] = bold ? '1' : '0';
     p.text[PrintPrefixLength - 1] = mark;
     return p.text;
 }
 
-// formatPrintLine's line in Windows-1252 with its CR LF: a whole-ledger listing writes millions.
-void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers)[5], const QString &text,
-                     bool bold, char mark)
+// The bytes of a record after its prefix when its text needs escaping or is not plain ASCII.
+QByteArray escapedRecordEnd(const QString &text)
 {
-    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
-    // Nearly every text is plain ASCII with nothing to escape: copied with the prefix and the end in one go.
-    const qsizetype n = text.size();
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype at = out.size();
-    out.resize(at + PrintPrefixLength + n + 3);
-    char *to = out.data() + at;
-    std::copy_n(prefix, PrintPrefixLength, to);
-    to += PrintPrefixLength;
-    // Without a branch a character, so that the loop runs a register's worth at a time.
-    unsigned wide = 0;
-    unsigned special = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        wide |= c;
-        special |= static_cast<unsigned>(c == u'\r') | static_cast<unsigned>(c == u'\n') |
-                   static_cast<unsigned>(c == TextEscape);
-        to[i] = static_cast<char>(c);
-    }
-    if (wide < 0x80 && special == 0) {
-        std::copy_n(" \r\n", 3, to + n);
-        return;
-    }
-    out.resize(at + PrintPrefixLength);
+    QByteArray out;
     platform::files::appendAnsi(out, escapeRecordText(text));
     out.append(" \r\n", 3);
+    return out;
 }
 
 // Bytes gathered before each write to the file.
 constexpr qsizetype WriteChunk = 1 << 16;
+// The end of a record: one blank, CR LF.
+constexpr qsizetype RecordEnd = 3;
 
 } // namespace
 
@@ -336,7 +367,8 @@ void waitForOldPrintFile()
     asideRemover().wait();
 }
 
-PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
+PrintFileWriter::PrintFileWriter(const QString &path)
+    : path_(path), buffer_(std::make_unique<char[]>(2 * WriteChunk)), capacity_(2 * WriteChunk)
 {
     platform::files::makeFolder(QFileInfo(path).absolutePath());
     const QString aside = path + QStringLiteral(".old");
@@ -368,9 +400,22 @@ PrintFileWriter::~PrintFileWriter()
 {
     if (!file_)
         return;
-    if (!pending_.isEmpty())
-        file_->write(pending_);
+    if (used_ > 0)
+        file_->write(buffer_.get(), used_);
     file_->close();
+}
+
+char *PrintFileWriter::room(qsizetype bytes)
+{
+    if (used_ + bytes > capacity_) {
+        writePending();
+        if (bytes > capacity_) {
+            // A text longer than a chunk: the buffer grows to hold it, once.
+            capacity_ = bytes;
+            buffer_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_));
+        }
+    }
+    return buffer_.get() + used_;
 }
 
 void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
@@ -378,17 +423,36 @@ void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, f
 {
     if (!file_)
         throw PrintFileError(52, QStringLiteral("The print file is not open."));
-    appendPrintLine(pending_, kind, page, {n1, n2, n3, n4, n5}, text, bold, mark);
-    if (pending_.size() >= WriteChunk)
+    const float numbers[5] = {n1, n2, n3, n4, n5};
+    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
+    // Nearly every text is plain ASCII with nothing to escape: written with the prefix and the end in one
+    // go, straight into the chunk.
+    const qsizetype n = text.size();
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    char *to = room(PrintPrefixLength + n + RecordEnd);
+    std::memcpy(to, prefix, PrintPrefixLength);
+    char *body = to + PrintPrefixLength;
+    if (copyPlainText(chars, n, body)) {
+        std::memcpy(body + n, " \r\n", RecordEnd);
+        used_ += PrintPrefixLength + n + RecordEnd;
+    } else {
+        // The prefix is copied again: making room for a longer end may have written the chunk out.
+        const QByteArray end = escapedRecordEnd(text);
+        to = room(PrintPrefixLength + end.size());
+        std::memcpy(to, prefix, PrintPrefixLength);
+        std::memcpy(to + PrintPrefixLength, end.constData(), static_cast<std::size_t>(end.size()));
+        used_ += PrintPrefixLength + end.size();
+    }
+    if (used_ >= WriteChunk)
         writePending();
 }
 
 void PrintFileWriter::writePending()
 {
     errno = 0;
-    const qint64 size = pending_.size();
-    const bool written = file_->write(pending_) == size;
-    pending_.resize(0); // keeps its room for the next chunk
+    const qint64 size = used_;
+    const bool written = size == 0 || file_->write(buffer_.get(), size) == size;
+    used_ = 0;
     if (!written)
         throw fileFailure(QStringLiteral("Cannot write"), path_);
 }
@@ -397,7 +461,7 @@ void PrintFileWriter::close()
 {
     if (!file_)
         return;
-    if (!pending_.isEmpty()) {
+    if (used_ > 0) {
         try {
             writePending();
         } catch (...) {

@@ -97,11 +97,15 @@ public:
     QString path() const { return path_; }
 
 private:
+    // Room for `bytes` more at the end of the buffer, the buffer written out first when they do not fit.
+    char *room(qsizetype bytes);
     void writePending();
 
     QString path_;
     std::unique_ptr<QFile> file_;
-    QByteArray pending_;
+    std::unique_ptr<char[]> buffer_;
+    qsizetype capacity_ = 0;
+    qsizetype used_ = 0;
 };
 
 // Waits until the previous print file, moved aside when a new one was begun, is removed.

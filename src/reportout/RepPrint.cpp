@@ -58,6 +58,7 @@ void RepPrint::newPage(bool withColumnHeadings)
 
 void RepPrint::DoHeader()
 {
+    date_.clear();
     run_.start(surface(), PrintFilePath, PrintFont, RowPoints, Orient, LeftMargin);
     DoPageNumber();
 }
@@ -105,7 +106,10 @@ void RepPrint::DoPageNumber()
     s.setCurrentX(right);
     s.print(QStringLiteral("Date:    "), true);
     s.setFontBold(false);
-    const QString date = platform::os::today().toString(QStringLiteral("dd/MM/yyyy"));
+    // Taken once a report: asking the clock at every page read the time zone's file each time.
+    if (date_.isEmpty())
+        date_ = platform::os::today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString &date = date_;
     writeText(s.currentX(), dateY,
               PeriodNumber != 0
                   ? date + QStringLiteral("  (") + QString::number(PeriodNumber) + QLatin1Char(')')
@@ -131,10 +135,17 @@ void RepPrint::Setup_Columns(const QStringList &ColumnNames, const QList<qint16>
     rowPoints_ = RowPoints;
     layout::Grid &grid = run_.grid;
     grid.count = NumCols;
+    // Set up again at every matter's block: each list is detached once, not at every column.
+    QString *headings = headings_.data();
+    qint16 *sizes = grid.size.data();
+    qint16 *justify = grid.justify.data();
     for (int i = 0; i <= MaxColumns; ++i) {
-        headings_[i] = i < ColumnNames.size() && i <= NumCols ? ColumnNames.at(i) : QString();
-        grid.size[i] = i <= NumCols ? Size.at(i) : 0;
-        grid.justify[i] = i < Justify.size() && i <= NumCols ? Justify.at(i) : JustifyLeft;
+        if (i < ColumnNames.size() && i <= NumCols)
+            headings[i] = ColumnNames.at(i);
+        else if (!headings[i].isNull())
+            headings[i] = QString();
+        sizes[i] = i <= NumCols ? Size.at(i) : 0;
+        justify[i] = i < Justify.size() && i <= NumCols ? Justify.at(i) : JustifyLeft;
     }
 }
 

@@ -82,6 +82,7 @@ private:
     };
 
     QStringList headings_ = QStringList(MaxColumns + 1);
+    QString date_;     // the report's date on its pages, taken at its first page
     double rowPoints_; // of the layout set up last
     QList<WholeLayout> wholeLayouts_;
     const platform::printer::MeasuringSurface *wholeSurface_ = nullptr;

@@ -1,5 +1,7 @@
 #include "reportout/ReportColumns.h"
 
+#include <algorithm>
+
 namespace reportout {
 
 ReportColumns::ReportColumns(std::initializer_list<qint16> sizes) : widths(sizes)
@@ -74,8 +76,14 @@ void ReportColumns::print(RepPrint &rep)
 
 void ReportColumns::print(RepPrint &rep, const QStringList &cells)
 {
-    for (int i = 0; i < count(); ++i)
-        texts[i] = i < cells.size() ? cells.at(i) : QString();
+    // A row of a block: the list detached once, and a cell left empty not assigned again.
+    QString *to = texts.data();
+    const qsizetype given = std::min<qsizetype>(cells.size(), count());
+    for (qsizetype i = 0; i < given; ++i)
+        to[i] = cells.at(i);
+    for (qsizetype i = given; i < count(); ++i)
+        if (!to[i].isNull())
+            to[i] = QString();
     rep.DoDetail(texts, bold);
 }
 

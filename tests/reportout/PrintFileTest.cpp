@@ -228,6 +228,52 @@ TEST_F(PrintFileTest, TheWriterWritesEveryRecordAsItsLineAcrossManyChunks)
     EXPECT_EQ(bytesOf(path), expected);
 }
 
+TEST_F(PrintFileTest, TextsLongerThanAnyChunkAreWrittenWholeBetweenShortRecords)
+{
+    // Longer than the bytes the writer holds before writing, plain, to be escaped, and outside the code
+    // page, each between short records whose prefixes differ from it in one field or in all.
+    const QString plain(300000, QLatin1Char('x'));
+    const QString escaped = QString(150000, QLatin1Char('a')) + QStringLiteral("\r\n") + QChar(TextEscape) +
+                            QString(150000, QLatin1Char('b'));
+    const QString foreign =
+        QString(100000, QChar(0x20AC)) + QString(100000, QChar(0x0416)) + QString::fromUcs4(U"\U0001F600");
+    struct Record
+    {
+        char kind;
+        int page;
+        float x;
+        QString text;
+    };
+    const Record records[] = {
+        {KindText, 1, 250, QStringLiteral("short")},
+        {KindText, 1, 250, plain},
+        {KindText, 1, 1500, QStringLiteral("after")},
+        {KindLine, 2, 1500, QString()},
+        {KindText, 2, 1500, escaped},
+        {KindText, 2, 1500, QString()},
+        {KindText, 3, 90, foreign},
+        {KindText, 3, 91, QStringLiteral("end")},
+    };
+    const QString path = userFolder() + "/long.fso";
+    QByteArray expected;
+    {
+        PrintFileWriter w(path);
+        for (int round = 0; round < 3; ++round)
+            for (const Record &r : records) {
+                w.write(r.kind, r.page, r.x, 100, 0, 0, r.text, 8, round == 1, MarkCsv);
+                expected += platform::files::encodeAnsi(formatPrintLine(r.kind, r.page, r.x, 100, 0, 0,
+                                                                        r.text, 8, round == 1, MarkCsv)) +
+                            "\r\n";
+            }
+        w.close();
+    }
+    EXPECT_EQ(bytesOf(path), expected);
+    const std::vector<PrintRecord> back = readPrintFile(path);
+    ASSERT_EQ(back.size(), 3 * std::size(records));
+    EXPECT_EQ(back[1].text, plain);
+    EXPECT_EQ(back[4].text, escaped);
+}
+
 TEST_F(PrintFileTest, ANewFileReplacesTheOldOneAndTheDefaultIsThePerUserFolder)
 {
     EXPECT_EQ(printFilePath(), QDir(userFolder()).filePath("PriTemp.fso"));

@@ -7,6 +7,8 @@
 #include <QPageSize>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -50,6 +52,7 @@ struct Surface::Measure
           lineSpacing(metrics.lineSpacing())
     {
         characters.fill(-1);
+        sixtyFourths.fill(Unmeasured);
     }
     double advanceOf(char16_t c) const
     {
@@ -58,13 +61,43 @@ struct Surface::Measure
             known = metrics.horizontalAdvance(QChar(c));
         return known;
     }
+    // The font engine gives advances in 64ths of a pixel (a twip here), so a sum of them is exact in a
+    // double whatever the order: added as whole numbers it need not wait on each addition. Fractional:
+    // an advance that is no whole number of 64ths, summed as a double in order.
+    static constexpr std::int32_t Unmeasured = -1;
+    static constexpr std::int32_t Fractional = -2;
+    std::int32_t sixtyFourthsOf(char16_t c) const
+    {
+        std::int32_t &known = sixtyFourths[c];
+        if (known == Unmeasured) {
+            const double scaled = advanceOf(c) * 64;
+            known = scaled >= 0 && scaled < (1 << 30) && scaled == std::floor(scaled)
+                        ? static_cast<std::int32_t>(scaled)
+                        : Fractional;
+        }
+        return known;
+    }
 
     QFontMetricsF metrics;
     // Asked at every text a report prints; each ask of the metrics goes through the font engine's lock.
     double ascent;
     double descent;
     double lineSpacing;
+    // The advances of a text added up one by one; a text with a character that is not summable is
+    // measured whole.
+    double summedInOrder(const QString &text) const
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (!summable(c.unicode()))
+                return metrics.horizontalAdvance(text);
+            sum += advanceOf(c.unicode());
+        }
+        return sum;
+    }
+
     mutable std::array<double, KnownCharacters> characters;
+    mutable std::array<std::int32_t, KnownCharacters> sixtyFourths;
 };
 
 QPageLayout measuringPage()
@@ -247,13 +280,19 @@ double Surface::advance(const QString &text) const
     const Measure &m = measure();
     // The report fonts are drawn without shaping or kerning, so a text of these characters is as wide as
     // its characters' advances added up; shaping each text again cost more than reading the ledger.
-    double sum = 0;
+    // Whole numbers of 64ths stay exact in a double up to 2^53: far beyond any text but a freak one.
+    if (text.size() > (qsizetype{1} << 20))
+        return m.summedInOrder(text);
+    std::int64_t whole = 0;
     for (const QChar c : text) {
         if (!Measure::summable(c.unicode()))
             return m.metrics.horizontalAdvance(text);
-        sum += m.advanceOf(c.unicode());
+        const std::int32_t k = m.sixtyFourthsOf(c.unicode());
+        if (k < 0)
+            return m.summedInOrder(text);
+        whole += k;
     }
-    return sum;
+    return static_cast<double>(whole) / 64;
 }
 
 double Surface::textWidth(const QString &text) const

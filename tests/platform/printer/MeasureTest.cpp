@@ -286,3 +286,30 @@ TEST(TextWidth, IsTheWidthOfTheWholeTextAsDrawn)
         }
     }
 }
+
+TEST(TextWidth, IsExactlyItsCharactersAddedUpInOrder)
+{
+    // Print files place right-aligned texts by their widths to the last bit: a width summed any other way
+    // must come out the same double.
+    const QString texts[] = {
+        QStringLiteral("Office Bank Current Account"),
+        QStringLiteral("-999,999.99"),
+        QStringLiteral("WWW000000 iiii llll MMMM"),
+        QString::fromUtf8("Caf\u00e9 \u00a3 \u00c5ngstr\u00f6m \u0141\u00f3d\u017a"),
+        QString(103, QLatin1Char('=')),
+        QString(5000, QLatin1Char('x')) + QStringLiteral("Wi."),
+    };
+    MeasuringSurface s(measuringPage());
+    for (const double points : {6.0, 7.0, 8.0, 8.25, 10.0, 16.0}) {
+        for (const bool bold : {false, true}) {
+            withFont(s, points, bold);
+            for (const QString &text : texts) {
+                double inOrder = 0;
+                for (const QChar c : text)
+                    inOrder += s.textWidth(QString(c));
+                EXPECT_EQ(s.textWidth(text), inOrder)
+                    << text.left(40).toStdString() << " " << points << (bold ? " bold" : "");
+            }
+        }
+    }
+}
