@@ -79,9 +79,12 @@ QString indexName(const QString &statement)
 }
 
 // Each folded column of the step with the DDL's indexes on it, dropped and made again after the change, so
-// that the server makes them on lower(col); all in the one unit of the group, as step 29.
+// that the server makes them on lower(col); all in the one unit of the group, as step 29. Each table changed
+// is analysed again: the column's statistics go with its type, and until lower(col) has some of its own the
+// server takes a matter for a fifth of a percent of the lines and reads them all rather than by the index.
 void foldColumns(platform::db::Connection &conn, int step)
 {
+    QStringList changed;
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         const QString column = QLatin1StringView(c.column);
@@ -93,7 +96,11 @@ void foldColumns(platform::db::Connection &conn, int step)
         conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
         for (const QString &statement : indexes)
             conn.execute(statement);
+        if (!changed.contains(table))
+            changed << table;
     }
+    for (const QString &table : std::as_const(changed))
+        conn.execute(QStringLiteral("ANALYZE %1").arg(table));
 }
 
 void foldedTexts(FileGroup &g)

@@ -897,6 +897,12 @@ TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseB
                                              "'matter_details_number' AND schemaname = current_schema()"))
                         .toString()
                         .contains(QLatin1String("UNIQUE INDEX matter_details_number ON")));
+        // Read by lower(col) only once the server knows how many lines a matter has there.
+        EXPECT_GT(
+            one(main, QStringLiteral("SELECT count(*) FROM pg_stats WHERE schemaname = current_schema() "
+                                     "AND tablename = 'mattertrans_matter'"))
+                .toInt(),
+            0);
     }
 
     // Once marked, the step looks no further.
