@@ -53,15 +53,18 @@ QString Get_Client_Name(const QString &clientRef)
 bool Is_Matter_Open(const QString &matterNumber)
 {
     const Recordset rs = DataConnection.query(
-        QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE Number = ? LIMIT 1)"), {matterNumber});
+        QStringLiteral(
+            R"(SELECT Status FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1)"),
+        {matterNumber});
     return !rs.eof() && rs.text(QStringLiteral("Status")) == QLatin1String("O");
 }
 
 bool Is_Bill_Canceled(const QString &matterNumber, qint16 billNumber)
 {
-    const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT Canceled FROM Bills WHERE MatterRef = ? AND BillNumber = ? LIMIT 1"),
-        {matterNumber, billNumber});
+    const Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT Canceled FROM Bills WHERE MatterRef COLLATE NOCASE = ? "
+                                            "COLLATE NOCASE AND BillNumber = ? LIMIT 1"),
+                             {matterNumber, billNumber});
     return !rs.eof() && rs.yesNo(QStringLiteral("Canceled"));
 }
 

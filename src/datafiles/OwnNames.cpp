@@ -139,7 +139,7 @@ QStringList ownStatements(FileKind kind)
 
 namespace {
 
-// A server made the one-case columns citext before step 29 (the folded ones before step 30), with the
+// A server made the one-case columns citext before step 29 (the folded ones before step 30 or 32), with the
 // indexes over them, and an earlier year closed before it keeps them so: the tables that hold one, and their
 // indexes, in those words.
 QStringList caseBlindBeforeStep29(FileKind kind)
@@ -161,7 +161,7 @@ QStringList caseBlindBeforeStep29(FileKind kind)
                                                       .arg(QLatin1StringView(c.column)),
                                                   QRegularExpression::CaseInsensitiveOption),
                                QStringLiteral("%1 citext").arg(QLatin1StringView(c.column)));
-        // And the folded ones before step 30, indexed on the column itself: such an index written as the
+        // And the folded ones before their step, indexed on the column itself: such an index written as the
         // server gives it back, which the dialect does not make on lower(col).
         for (const OneCaseColumn &c : foldedColumns()) {
             if (tokens.at(name).compare(QLatin1StringView(c.table), Qt::CaseInsensitive) != 0)

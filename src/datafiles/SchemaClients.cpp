@@ -64,6 +64,8 @@ QVector<TableDdl> clientTables()
     Process INTEGER DEFAULT 0,
     TimeStamp TEXT
 ))"),
+          // The key again: a server makes this one on lower(Number), where the key itself is not case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX Matter_Details_Number ON Matter_Details (Number)"),
           QStringLiteral("CREATE INDEX Matter_Details_Client ON Matter_Details (Reference)"),
           QStringLiteral("CREATE INDEX Matter_Details_FeeEarner ON Matter_Details (Fee_Earner)")}},
 
@@ -111,6 +113,7 @@ QVector<TableDdl> clientTables()
     Process INTEGER DEFAULT 0,
     PRIMARY KEY (MatterRef, BillNumber)
 ))"),
+          QStringLiteral("CREATE UNIQUE INDEX Bills_Matter ON Bills (MatterRef, BillNumber)"),
           QStringLiteral("CREATE INDEX Bills_Link ON Bills (TransLink, SubLink)")}},
 
         // Items point at EntryLink, so a document's number is never given again. A bill has at most one

@@ -23,7 +23,8 @@ void detail::invoiceDocumentKeys(FileGroup &g)
     if (g.connection().tableExists(header) && !g.connection().indexExists(index)) {
         const QString later = QStringLiteral(
             "SELECT h.EntryLink FROM InvoiceHeader h WHERE EXISTS (SELECT 1 FROM InvoiceHeader f "
-            "WHERE f.Matter = h.Matter AND f.BillNumber = h.BillNumber AND f.DocType = h.DocType "
+            "WHERE f.Matter COLLATE NOCASE = h.Matter COLLATE NOCASE AND f.BillNumber = h.BillNumber AND "
+            "f.DocType = h.DocType "
             "AND f.EntryLink < h.EntryLink)");
         g.run(QStringLiteral("InvoiceDetail"),
               QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (") + later + QLatin1Char(')'));

@@ -1,4 +1,4 @@
-// Upgrade steps 29 and 30: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29, 30 and 32: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -57,32 +57,78 @@ void oneCaseTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// Each folded column with the DDL's indexes on it, dropped and made again after the change, so that the
-// server makes them on lower(col); all in the one unit of the group, as step 29.
+// The DDL's indexes of the table over the column.
+QStringList indexesOver(const QString &table, const QString &column)
+{
+    const QRegularExpression onColumn(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+\\w+\\s*\\([^()]*\\b%1\\b")
+            .arg(column),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList indexes;
+    for (const QString &statement : tableDdl(table).statements)
+        if (onColumn.match(statement).hasMatch())
+            indexes << statement;
+    return indexes;
+}
+
+QString indexName(const QString &statement)
+{
+    static const QRegularExpression name(QStringLiteral("\\bINDEX\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(statement).captured(1);
+}
+
+// Each folded column of the step with the DDL's indexes on it, dropped and made again after the change, so
+// that the server makes them on lower(col); all in the one unit of the group, as step 29. Each table changed
+// is analysed again: the column's statistics go with its type, and until lower(col) has some of its own the
+// server takes a matter for a fifth of a percent of the lines and reads them all rather than by the index.
+void foldColumns(platform::db::Connection &conn, int step)
+{
+    QStringList changed;
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+        const QString table = QLatin1StringView(c.table);
+        const QString column = QLatin1StringView(c.column);
+        if (c.step != step || !conn.tableExists(table) || !stillCitext(conn, table, column))
+            continue;
+        const QStringList indexes = indexesOver(table, column);
+        for (const QString &statement : indexes)
+            conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(statement)));
+        conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
+        for (const QString &statement : indexes)
+            conn.execute(statement);
+        if (!changed.contains(table))
+            changed << table;
+    }
+    for (const QString &table : std::as_const(changed))
+        conn.execute(QStringLiteral("ANALYZE %1").arg(table));
+}
+
 void foldedTexts(FileGroup &g)
 {
     constexpr int kStep = 30;
     if (g.repairMade(kStep))
         return;
+    foldColumns(g.connection(), kStep);
+    g.markRepairMade(kStep);
+}
+
+// The matter numbers, and the unique indexes that keep their tables' keys case-blind on a server, which a
+// file made before them lacks too (there they repeat the key).
+void matterNumbers(FileGroup &g)
+{
+    constexpr int kStep = 32;
+    if (g.repairMade(kStep))
+        return;
     platform::db::Connection &conn = g.connection();
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+        foldColumns(conn, kStep);
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
-        const QString column = QLatin1StringView(c.column);
-        if (!conn.tableExists(table) || !stillCitext(conn, table, column))
+        if (c.step != kStep || !conn.tableExists(table))
             continue;
-        const QRegularExpression onColumn(
-            QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+\\w+\\s*\\([^()]*\\b%1\\b")
-                .arg(column),
-            QRegularExpression::CaseInsensitiveOption);
-        QStringList indexes;
-        for (const QString &statement : tableDdl(table).statements)
-            if (const QRegularExpressionMatch m = onColumn.match(statement); m.hasMatch()) {
-                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m.captured(1)));
-                indexes << statement;
-            }
-        conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
-        for (const QString &statement : std::as_const(indexes))
-            conn.execute(statement);
+        for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
+            if (statement.contains(QLatin1StringView("UNIQUE"), Qt::CaseInsensitive))
+                g.createIndex(table, indexName(statement), statement);
     }
     g.markRepairMade(kStep);
 }
@@ -102,6 +148,11 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts);
+}
+
+void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, matterNumbers);
 }
 
 } // namespace datafiles

@@ -55,7 +55,7 @@ Currency Get_Client_Balance_At(platform::db::Connection &conn, const QString &ma
         QStringLiteral(
             "SELECT COALESCE(SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 "
             "END), 0) FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
-            "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND t.Date < ?"),
+            "t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND t.Date < ?"),
         {matter, date}));
 }
 
@@ -67,7 +67,8 @@ Currency Calc_Matter_Interest(platform::db::Connection &conn, const QString &mat
     for (auto rs = conn.query(
              QStringLiteral("SELECT t.Date, t.Net, m.DebitCredit FROM MatterTrans m INNER JOIN "
                             "Transactions t ON m.TransLink = t.Number AND m.SubLink = t.SubNumber WHERE "
-                            "m.MatterRef = ? AND (m.DebitCredit = ? OR m.DebitCredit = ?) AND t.Date <= ? "
+                            "m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND (m.DebitCredit = ? OR "
+                            "m.DebitCredit = ?) AND t.Date <= ? "
                             "AND t.Type <> ? ORDER BY t.Date, t.Number, t.SubNumber"),
              {matter, posting::codeText(posting::Side::ClientDebit),
               posting::codeText(posting::Side::ClientCredit), today,

@@ -67,7 +67,7 @@ EditCandidate Load_Edit_Transaction(qint32 number, Connection &conn)
     bool clientAccount = false;
     QString matters;
     for (auto m = conn.query(QStringLiteral("SELECT MatterRef, DebitCredit, SuppCode FROM MatterTrans WHERE "
-                                            "TransLink = ? ORDER BY SubLink, MatterRef"),
+                                            "TransLink = ? ORDER BY SubLink, MatterRef COLLATE NOCASE"),
                              {number});
          !m.eof(); m.moveNext()) {
         c.hasMatterLines = true;

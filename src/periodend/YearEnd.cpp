@@ -39,8 +39,9 @@ const QString kYearEndTitle = QStringLiteral("Year End");
 const QString kResultAccount = QStringLiteral("4999");
 
 // A finished matter of the given status: all three balances exactly 0.
-const QString kFinishedMatters = QStringLiteral("SELECT Number FROM Matter_Details WHERE Status = ? AND "
-                                                "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
+const QString kFinishedMatters =
+    QStringLiteral("SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Status = ? AND "
+                   "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
 
 QString archived(const char *table)
 {
@@ -226,18 +227,19 @@ void Delete_Matter_History(TransactionGuard &unit, const QString &status)
     auto &conn = unit.connection();
     const QString in = QStringLiteral(" IN (") + kFinishedMatters + QLatin1Char(')');
     for (const char *table : {"MatterTrans", "TimeTrans", "Bills"}) {
-        conn.execute(QStringLiteral("DELETE FROM %1 WHERE MatterRef").arg(QLatin1String(table)) + in,
-                     {status});
+        conn.execute(
+            QStringLiteral("DELETE FROM %1 WHERE MatterRef COLLATE NOCASE").arg(QLatin1String(table)) + in,
+            {status});
         YearEndBar::step();
     }
     conn.execute(QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (SELECT EntryLink FROM "
-                                "InvoiceHeader WHERE Matter") +
+                                "InvoiceHeader WHERE Matter COLLATE NOCASE") +
                      in + QLatin1Char(')'),
                  {status});
     YearEndBar::step();
-    conn.execute(QStringLiteral("DELETE FROM InvoiceHeader WHERE Matter") + in, {status});
+    conn.execute(QStringLiteral("DELETE FROM InvoiceHeader WHERE Matter COLLATE NOCASE") + in, {status});
     YearEndBar::step();
-    conn.execute(QStringLiteral("DELETE FROM Undertakings WHERE MatterRef") + in, {status});
+    conn.execute(QStringLiteral("DELETE FROM Undertakings WHERE MatterRef COLLATE NOCASE") + in, {status});
     YearEndBar::step();
 }
 
@@ -252,7 +254,7 @@ void Archive_Client(TransactionGuard &unit)
                            "c.Address1, c.Address2, c.Address3, c.Address4, c.Home_Phone, c.TakeOnDate, "
                            "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
                            "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
-                           "WHERE m.Number IN (") +
+                           "WHERE m.Number COLLATE NOCASE IN (") +
             kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
             archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
         {QStringLiteral("A")});
@@ -271,32 +273,36 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
     // written again, nor are its lines.
     const QString fresh = QStringLiteral(" IN (") + kFinishedMatters +
                           QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM ") + archived("ArchiveMatters") +
-                          QStringLiteral(" x WHERE x.Number = ");
-    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTrans") +
-                     QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Vat, "
-                                    "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
-                                    "t.Details, t.Type, t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER "
-                                    "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
-                                    "m.SubLink WHERE m.MatterRef") +
-                     fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
-                 {a});
+                          QStringLiteral(" x WHERE x.Number COLLATE NOCASE = ");
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveTrans") +
+            QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Vat, "
+                           "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
+                           "t.Details, t.Type, t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER "
+                           "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
+                           "m.SubLink WHERE m.MatterRef COLLATE NOCASE") +
+            fresh +
+            QStringLiteral("m.MatterRef COLLATE NOCASE) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
+        {a});
     YearEndBar::step();
-    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTime") +
-                     QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Units, "
-                                    "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
-                                    "t.Details, t.Type, t.Net, m.Units, m.DebitCredit FROM TimeTrans m INNER "
-                                    "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
-                                    "m.SubLink WHERE m.MatterRef") +
-                     fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
-                 {a});
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveTime") +
+            QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Units, "
+                           "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
+                           "t.Details, t.Type, t.Net, m.Units, m.DebitCredit FROM TimeTrans m INNER "
+                           "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
+                           "m.SubLink WHERE m.MatterRef COLLATE NOCASE") +
+            fresh +
+            QStringLiteral("m.MatterRef COLLATE NOCASE) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
+        {a});
     YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO ") + archived("ArchiveUndertakings") +
             QStringLiteral(" (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, GivenRecUT, TypeOfUT) "
                            "SELECT u.MatterRef, NULLIF(u.DateOfUT, ''), u.DetailsOfUT, "
                            "NULLIF(u.DischargeDate, ''), COALESCE(u.GivenRecUT, ''), "
-                           "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef") +
-            fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
+                           "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef COLLATE NOCASE") +
+            fresh + QStringLiteral("u.MatterRef COLLATE NOCASE) ORDER BY u.MatterRef, u.IDNumber"),
         {a});
     YearEndBar::step();
     conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
@@ -306,8 +312,8 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                                     "m.Number, m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
                                     "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
                                     "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
-                                    "Matter_Details m WHERE m.Number") +
-                     fresh + QStringLiteral("m.Number)"),
+                                    "Matter_Details m WHERE m.Number COLLATE NOCASE") +
+                     fresh + QStringLiteral("m.Number COLLATE NOCASE)"),
                  {platform::db::toDb(archiveDate), a});
     YearEndBar::step();
     Delete_Matter_History(unit, a);
@@ -386,12 +392,15 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
-    const QString matters = QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference = ?");
+    const QString matters =
+        QStringLiteral("SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Reference = ?");
     YearEndBar::show("Processing ZZZ999 Accounts", 5);
-    conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+    conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef COLLATE NOCASE IN (") + matters +
+                     QLatin1Char(')'),
                  {zzz});
     YearEndBar::step();
-    conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+    conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef COLLATE NOCASE IN (") + matters +
+                     QLatin1Char(')'),
                  {zzz});
     YearEndBar::step();
     // One line a balance that is not 0, office (1), client (2) and time (3), matter by matter; each its
@@ -399,7 +408,7 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     const qint64 base = nextNumber(conn);
     const QString lines = QStringLiteral(
         "SELECT b.Number AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
-        "b.Number, b.Kind) - 1 AS NewNumber FROM (SELECT Number, 1 AS Kind, Office_Bal "
+        "b.Number COLLATE NOCASE, b.Kind) - 1 AS NewNumber FROM (SELECT Number, 1 AS Kind, Office_Bal "
         "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
         "Number, 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
         "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "

@@ -52,18 +52,20 @@ QVector<MatterFinding> Matter_Balance_Faults(platform::db::Connection &conn)
         QStringLiteral(
             "SELECT d.Number, d.Office_Bal, COALESCE(m.office, 0), d.Client_Bal, COALESCE(m.client, 0), "
             "d.Time_Bal, COALESCE(t.total, 0) FROM Matter_Details d "
-            "LEFT JOIN (SELECT l.MatterRef AS matter, "
+            "LEFT JOIN (SELECT l.MatterRef COLLATE NOCASE AS matter, "
             "SUM(CASE l.DebitCredit WHEN 'OD' THEN x.Net WHEN 'OC' THEN -x.Net ELSE 0 END) AS office, "
             "SUM(CASE l.DebitCredit WHEN 'CC' THEN x.Net WHEN 'CD' THEN -x.Net ELSE 0 END) AS client "
             "FROM MatterTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND x.SubNumber = "
-            "l.SubLink GROUP BY l.MatterRef) m ON m.matter = d.Number "
-            "LEFT JOIN (SELECT l.MatterRef AS matter, "
+            "l.SubLink GROUP BY l.MatterRef COLLATE NOCASE) m ON m.matter COLLATE NOCASE = d.Number COLLATE "
+            "NOCASE "
+            "LEFT JOIN (SELECT l.MatterRef COLLATE NOCASE AS matter, "
             "SUM(CASE l.DebitCredit WHEN 'D' THEN x.Net WHEN 'C' THEN -x.Net ELSE 0 END) AS total "
             "FROM TimeTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND x.SubNumber = "
-            "l.SubLink GROUP BY l.MatterRef) t ON t.matter = d.Number "
+            "l.SubLink GROUP BY l.MatterRef COLLATE NOCASE) t ON t.matter COLLATE NOCASE = d.Number COLLATE "
+            "NOCASE "
             "WHERE d.Office_Bal IS NULL OR d.Client_Bal IS NULL OR d.Time_Bal IS NULL "
             "OR d.Office_Bal <> COALESCE(m.office, 0) OR d.Client_Bal <> COALESCE(m.client, 0) "
-            "OR d.Time_Bal <> COALESCE(t.total, 0) ORDER BY d.Number"),
+            "OR d.Time_Bal <> COALESCE(t.total, 0) ORDER BY d.Number COLLATE NOCASE"),
         {}, [&](const QVector<QVariant> &row) {
             found.push_back({row[0].toString(), difference(row[1], row[2]), difference(row[3], row[4]),
                              difference(row[5], row[6])});
@@ -98,7 +100,7 @@ QVector<BillItemFinding> Bill_Item_Faults(platform::db::Connection &conn)
     conn.forEachRow(
         QStringLiteral(
             "SELECT MatterRef, TransLink, SubLink, OutNet, OutVat FROM MatterTrans WHERE BillStatus "
-            "IN (?, ?) AND OutNet <> 0 AND OutNet + OutVat = 0 ORDER BY MatterRef, TransLink, "
+            "IN (?, ?) AND OutNet <> 0 AND OutNet + OutVat = 0 ORDER BY MatterRef COLLATE NOCASE, TransLink, "
             "SubLink"),
         {static_cast<int>(BillStatus::Billed), static_cast<int>(BillStatus::BillCosts)},
         [&](const QVector<QVariant> &row) {

@@ -40,9 +40,10 @@ bool Take_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proces
                     platform::db::Connection &conn)
 {
     for (;;) {
-        const platform::db::Recordset rs = conn.query(
-            QStringLiteral("SELECT UserName, Process FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
-            {matter, billNumber});
+        const platform::db::Recordset rs =
+            conn.query(QStringLiteral("SELECT UserName, Process FROM Bills WHERE MatterRef COLLATE NOCASE = "
+                                      "? COLLATE NOCASE AND BillNumber = ?"),
+                       {matter, billNumber});
         if (rs.eof())
             return false;
         const QString holder = rs.text(QStringLiteral("UserName"));
@@ -53,9 +54,9 @@ bool Take_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proces
         common::DataUpdate update(conn, common::recordLockedQuestion());
         const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
             written = unit.connection().execute(
-                QStringLiteral(
-                    "UPDATE Bills SET UserName = ?, Process = ? WHERE MatterRef = ? AND BillNumber = ? "
-                    "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
+                QStringLiteral("UPDATE Bills SET UserName = ?, Process = ? WHERE MatterRef COLLATE NOCASE = "
+                               "? COLLATE NOCASE AND BillNumber = ? "
+                               "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
                 {common::CurrentUser, static_cast<int>(process), matter, billNumber, holder, held});
             platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
         });
@@ -74,9 +75,9 @@ bool Clear_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proce
     common::DataUpdate update(conn, common::recordLockedQuestion());
     const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
         freed = unit.connection().execute(
-            QStringLiteral(
-                "UPDATE Bills SET UserName = '', Process = 0 WHERE MatterRef = ? AND BillNumber = ? "
-                "AND UserName = ? AND Process = ?"),
+            QStringLiteral("UPDATE Bills SET UserName = '', Process = 0 WHERE MatterRef COLLATE NOCASE = ? "
+                           "COLLATE NOCASE AND BillNumber = ? "
+                           "AND UserName = ? AND Process = ?"),
             {matter, billNumber, common::CurrentUser, static_cast<int>(process)});
         platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
     });
@@ -104,10 +105,10 @@ bool Is_Current_Period_Trans(qint32 transNumber)
 platform::db::Recordset Bill_Items(const QString &matter, qint16 billNumber, platform::db::Connection &conn)
 {
     return conn.query(
-        QStringLiteral(
-            "SELECT * FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
-            "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND m.BillStatus <> ? "
-            "AND m.BillStatus <> ? ORDER BY t.Date, t.Number, t.SubNumber"),
+        QStringLiteral("SELECT * FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
+                       "t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "m.BillNumber = ? AND m.BillStatus <> ? "
+                       "AND m.BillStatus <> ? ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter, billNumber, static_cast<int>(BillStatus::NotBillable),
          static_cast<int>(BillStatus::BillVat)});
 }

@@ -16,10 +16,9 @@ namespace posting {
 void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
                              Currency amount)
 {
-    unit.connection().execute(
-        QStringLiteral(
-            "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
-        {amount, matter, billNumber});
+    unit.connection().execute(QStringLiteral("UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef "
+                                             "COLLATE NOCASE = ? COLLATE NOCASE AND BillNumber = ?"),
+                              {amount, matter, billNumber});
     platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
 }
 
@@ -58,9 +57,10 @@ bool Check_Overdraw_Warning(const QString &matter, Currency amount, Side side, E
     }
     const Currency tested = amount + others;
 
-    const platform::db::Recordset rs = conn.query(
-        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE Number = ? LIMIT 1"),
-        {matter});
+    const platform::db::Recordset rs =
+        conn.query(QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE Number COLLATE "
+                                  "NOCASE = ? COLLATE NOCASE LIMIT 1"),
+                   {matter});
     if (rs.eof())
         return true;
 
@@ -106,9 +106,10 @@ MatterLockAnswer Check_Matter_Lock(MatterProcess process, const QString &userNam
 bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db::Connection &conn)
 {
     for (;;) {
-        const platform::db::Recordset rs = conn.query(
-            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE Number = ? LIMIT 1"),
-            {matter});
+        const platform::db::Recordset rs =
+            conn.query(QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE Number COLLATE "
+                                      "NOCASE = ? COLLATE NOCASE LIMIT 1"),
+                       {matter});
         if (rs.eof())
             return false;
         const QString holder = rs.text(QStringLiteral("UserName"));
@@ -123,7 +124,8 @@ bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db
         common::DataUpdate update(conn, common::recordLockedQuestion());
         const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
             written = unit.connection().execute(
-                QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE Number = ? "
+                QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE Number COLLATE "
+                               "NOCASE = ? COLLATE NOCASE "
                                "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
                 {common::CurrentUser, static_cast<int>(process), matter, holder, held});
         });
@@ -141,8 +143,8 @@ bool Clear_Matter_Lock(const QString &matter, platform::db::Connection &conn)
     common::DataUpdate update(conn, common::recordLockedQuestion());
     const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
         freed = unit.connection().execute(
-            QStringLiteral(
-                "UPDATE Matter_Details SET UserName = '', Process = 0 WHERE Number = ? AND UserName = ?"),
+            QStringLiteral("UPDATE Matter_Details SET UserName = '', Process = 0 WHERE Number COLLATE NOCASE "
+                           "= ? COLLATE NOCASE AND UserName = ?"),
             {matter, common::CurrentUser});
     });
     return outcome == UnitOutcome::Committed && freed == 1;

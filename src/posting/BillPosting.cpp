@@ -39,10 +39,13 @@ qint16 Next_Bill_Number(TransactionGuard &unit, const QString &matter)
 {
     Connection &conn = unit.connection();
     conn.execute(QStringLiteral("UPDATE Matter_Details SET BillNumber = COALESCE(BillNumber, 0) + 1 "
-                                "WHERE Number = ?"),
+                                "WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
                  {matter});
     const qint64 number =
-        conn.scalar(QStringLiteral("SELECT BillNumber FROM Matter_Details WHERE Number = ?"), {matter})
+        conn.scalar(
+                QStringLiteral(
+                    "SELECT BillNumber FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                {matter})
             .toLongLong();
     if (number < 1 || number > 32767)
         throw platform::runtime::OverflowError();
@@ -64,9 +67,10 @@ void Mark_Disbursements_Billed(TransactionGuard &unit, const BillEntry &entry, q
     Currency vat;
     for (const LineLink &link : entry.disbursements) {
         const Recordset rs = conn.query(
-            QStringLiteral("SELECT t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER JOIN Transactions t "
-                           "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.TransLink = ? "
-                           "AND m.SubLink = ? AND m.MatterRef = ? AND m.BillStatus = ?"),
+            QStringLiteral(
+                "SELECT t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER JOIN Transactions t "
+                "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.TransLink = ? "
+                "AND m.SubLink = ? AND m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.BillStatus = ?"),
             {link.transLink, link.subLink, entry.matter, static_cast<int>(BillStatus::Unbilled)});
         if (rs.eof())
             throw ItemsChanged();
@@ -101,7 +105,7 @@ void Mark_Time_Billed(TransactionGuard &unit, const BillEntry &entry, qint16 bil
             QStringLiteral(
                 "SELECT t.Net, tt.Units, tt.CostAmount FROM TimeTrans tt INNER JOIN Transactions t "
                 "ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink WHERE tt.TransLink = ? "
-                "AND tt.SubLink = ? AND tt.MatterRef = ? AND tt.Status = ?"),
+                "AND tt.SubLink = ? AND tt.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND tt.Status = ?"),
             {link.transLink, link.subLink, entry.matter, static_cast<int>(TimeStatus::Unbilled)});
         if (rs.eof())
             throw ItemsChanged();
@@ -170,16 +174,19 @@ bool Give_Back_Invoice_Number(qint32 held, Connection &conn)
 
 Recordset Unbilled_Disbursements(const QString &matter, Connection &conn)
 {
-    return conn.query(QStringLiteral("SELECT * FROM Transactions t INNER JOIN MatterTrans m ON t.Number = "
-                                     "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND "
-                                     "m.BillStatus = ? ORDER BY t.Date, t.Number, t.SubNumber"),
-                      {matter, static_cast<int>(BillStatus::Unbilled)});
+    return conn.query(
+        QStringLiteral(
+            "SELECT * FROM Transactions t INNER JOIN MatterTrans m ON t.Number = "
+            "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+            "m.BillStatus = ? ORDER BY t.Date, t.Number, t.SubNumber"),
+        {matter, static_cast<int>(BillStatus::Unbilled)});
 }
 
 Recordset Unbilled_Time(const QString &matter, Connection &conn)
 {
     return conn.query(QStringLiteral("SELECT * FROM Transactions t INNER JOIN TimeTrans tt ON t.Number = "
-                                     "tt.TransLink AND t.SubNumber = tt.SubLink WHERE tt.MatterRef = ? AND "
+                                     "tt.TransLink AND t.SubNumber = tt.SubLink WHERE tt.MatterRef COLLATE "
+                                     "NOCASE = ? COLLATE NOCASE AND "
                                      "tt.Status = ? ORDER BY t.Date, t.Number, t.SubNumber"),
                       {matter, static_cast<int>(TimeStatus::Unbilled)});
 }

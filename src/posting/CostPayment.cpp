@@ -41,7 +41,8 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
     const Recordset rs = unit.connection().query(
         QStringLiteral("SELECT t.Net, t.Vat, t.VatCode, t.Type, m.OutNet, m.OutVat, m.DebitCredit FROM "
                        "MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
-                       "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
+                       "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef COLLATE NOCASE = ? "
+                       "COLLATE NOCASE AND "
                        "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
         {a.item.transLink, a.item.subLink, matter, billNumber, static_cast<int>(BillStatus::NotBillable),
          static_cast<int>(BillStatus::BillVat)});
@@ -165,7 +166,8 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
         return refusedUnit<CostPaymentResult>(QStringLiteral("The payment has no valid date."));
     if (entry.items.isEmpty())
         return refusedUnit<CostPaymentResult>(QStringLiteral("Nothing of the payment is allocated."));
-    if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
+    if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+                                  "BillNumber = ?"),
                    {entry.matter, entry.billNumber})
             .eof())
         return refusedUnit<CostPaymentResult>(QStringLiteral("The bill is not on the matter."));

@@ -52,7 +52,8 @@ bool cancellable(Connection &conn, const QString &matter, qint16 billNumber)
     const Recordset rs = conn.query(
         QStringLiteral("SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding, t.Number "
                        "FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND "
-                       "t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND b.BillNumber = ?"),
+                       "t.SubNumber = b.SubLink WHERE b.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "b.BillNumber = ?"),
         {matter, billNumber});
     if (rs.eof())
         return false;
@@ -84,9 +85,10 @@ void Update_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint
                              Currency amount, bool cancelling)
 {
     if (cancelling) {
-        unit.connection().execute(QStringLiteral("UPDATE Bills SET Outstanding = 0, BillNumber = -BillNumber "
-                                                 "WHERE MatterRef = ? AND BillNumber = ?"),
-                                  {matter, billNumber});
+        unit.connection().execute(
+            QStringLiteral("UPDATE Bills SET Outstanding = 0, BillNumber = -BillNumber "
+                           "WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND BillNumber = ?"),
+            {matter, billNumber});
         platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
     } else
         Reduce_Bill_Outstanding(unit, matter, billNumber, amount);
@@ -130,7 +132,8 @@ Currency Cancel_Billed_Time(TransactionGuard &unit, const CreditNoteEntry &entry
     const Recordset sums = conn.query(
         QStringLiteral("SELECT SUM(t.Net) AS TimeNet, SUM(tt.CostAmount) AS TimeCost, SUM(tt.Units) AS "
                        "TimeUnits FROM TimeTrans tt INNER JOIN Transactions t ON t.Number = tt.TransLink "
-                       "AND t.SubNumber = tt.SubLink WHERE tt.MatterRef = ? AND tt.BillNumber = ?"),
+                       "AND t.SubNumber = tt.SubLink WHERE tt.MatterRef COLLATE NOCASE = ? COLLATE NOCASE "
+                       "AND tt.BillNumber = ?"),
         {entry.matter, static_cast<qint32>(entry.billNumber)});
     const Currency net = sums.currency(QStringLiteral("TimeNet"));
     const Currency cost = sums.currency(QStringLiteral("TimeCost"));
@@ -138,7 +141,8 @@ Currency Cancel_Billed_Time(TransactionGuard &unit, const CreditNoteEntry &entry
     if (units > 32767 || units < -32768)
         throw platform::runtime::OverflowError();
     conn.execute(
-        QStringLiteral("UPDATE TimeTrans SET BillNumber = 0, Status = ? WHERE MatterRef = ? AND "
+        QStringLiteral("UPDATE TimeTrans SET BillNumber = 0, Status = ? WHERE MatterRef COLLATE NOCASE = ? "
+                       "COLLATE NOCASE AND "
                        "BillNumber = ?"),
         {static_cast<int>(TimeStatus::Unbilled), entry.matter, static_cast<qint32>(entry.billNumber)});
     if (net.isZero())
@@ -220,7 +224,8 @@ CreditNoteResult Post_Credit_Note(const CreditNoteEntry &entry, Connection &conn
         return refusedUnit<CreditNoteResult>(QStringLiteral("The credit note has no valid date."));
     if (!entry.cancelling && entry.items.isEmpty())
         return refusedUnit<CreditNoteResult>(QStringLiteral("Nothing of the credit note is allocated."));
-    if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
+    if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+                                  "BillNumber = ?"),
                    {entry.matter, entry.billNumber})
             .eof())
         return refusedUnit<CreditNoteResult>(QStringLiteral("The bill is not on the matter."));

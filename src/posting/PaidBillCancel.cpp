@@ -37,7 +37,7 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
         QStringLiteral("SELECT b.Outstanding, b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Canceled, "
                        "b.BillNumber, t.Date, t.Details, t.Reference, t.VatCode FROM Bills b INNER JOIN "
                        "Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE "
-                       "b.MatterRef = ? AND b.BillNumber = ?"),
+                       "b.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND b.BillNumber = ?"),
         {matter, billNumber});
     if (bill.eof())
         return f;
@@ -56,7 +56,7 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
     // Types and sides compared exactly, as stored.
     const QString lines = QStringLiteral(
         "FROM Transactions t INNER JOIN MatterTrans m ON t.Number = m.TransLink AND t.SubNumber = "
-        "m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ?");
+        "m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.BillNumber = ?");
     const Recordset sums = conn.query(
         QStringLiteral("SELECT SUM(CASE WHEN t.Type = ? THEN t.Net ELSE 0 END) AS Paid, SUM(CASE WHEN t.Type "
                        "= ? THEN t.Net ELSE 0 END) AS Credited, SUM(CASE WHEN t.Type = ? AND m.DebitCredit = "
@@ -75,7 +75,7 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
         QStringLiteral("SELECT SUM(bp.Vat) FROM BillPayments bp INNER JOIN Transactions t ON t.Number = "
                        "bp.PaidTransNumber AND t.SubNumber = bp.PaidTransSub INNER JOIN MatterTrans m ON "
                        "t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE t.Type = ? AND "
-                       "m.MatterRef = ? AND m.BillNumber = ?"),
+                       "m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.BillNumber = ?"),
         {codeText(TransType::CostPayment), matter, billNumber}));
     return f;
 }
@@ -167,7 +167,8 @@ PaidBillCancelResult Post_Bill_Cancellation(const PaidBillCancelEntry &entry, Co
                 back.nominal(FixedNominal::ClientControl, Side::Credit);
             }
 
-            c.execute(QStringLiteral("UPDATE Bills SET Canceled = ? WHERE MatterRef = ? AND BillNumber = ?"),
+            c.execute(QStringLiteral("UPDATE Bills SET Canceled = ? WHERE MatterRef COLLATE NOCASE = ? "
+                                     "COLLATE NOCASE AND BillNumber = ?"),
                       {true, entry.matter, entry.billNumber});
             platform::db::noteChange(c, platform::db::ChangeKind::Matter, entry.matter);
         });

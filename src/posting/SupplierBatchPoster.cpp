@@ -49,7 +49,10 @@ std::optional<BatchResult> supplierGone(const EntryBatch &Batch, const QString &
 
 bool matterOpen(platform::db::Connection &conn, const QString &matter)
 {
-    return conn.scalar(QStringLiteral("SELECT Status FROM Matter_Details WHERE Number = ?"), {matter})
+    return conn.scalar(
+                   QStringLiteral(
+                       "SELECT Status FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {matter})
                .toString()
                .compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
 }

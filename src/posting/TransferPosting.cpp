@@ -176,7 +176,8 @@ bool Check_Transfer_Balances(EntryBatch &Batch, const QString &FromMatter, const
 
     const QString combined = QStringLiteral("in combination with other entries in this batch, ");
     const auto balancesOf = [&](const QString &matter) {
-        return conn.query(QStringLiteral("SELECT Office_Bal,Client_Bal FROM Matter_Details WHERE Number = ?"),
+        return conn.query(QStringLiteral("SELECT Office_Bal,Client_Bal FROM Matter_Details WHERE Number "
+                                         "COLLATE NOCASE = ? COLLATE NOCASE"),
                           {matter});
     };
     QString warning;

@@ -56,7 +56,8 @@ void noteAccount(Connection &conn, MissingAccount::Kind kind, const QString &acc
 
 // A balance move changes exactly the account's row, or the account is not there. A sum past the money range
 // would be kept as a float that no later read takes, so it is refused and the unit rolls back.
-void moveBalance(Connection &conn, const char *table, const char *column, const char *key, Currency amount,
+// `match` the account's key compared with the one value, its columns' alias (with its dot) in place of %1.
+void moveBalance(Connection &conn, const char *table, const char *column, const char *match, Currency amount,
                  const QString &account, MissingAccount::Kind kind)
 {
     const qint64 a = amount.raw();
@@ -65,10 +66,10 @@ void moveBalance(Connection &conn, const char *table, const char *column, const 
     const QString balance = QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(column));
     // Its count is read when the unit next waits for the server (at the latest its commit), so the
     // refusal below may come from a later statement of the unit: the unit rolls back whole all the same.
-    const QString lookUp =
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key));
-    conn.executeUnwaited(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 = ? AND %3 BETWEEN ? AND ?")
-                             .arg(QLatin1String(table), QLatin1String(column), balance, QLatin1String(key)),
+    const QString key = QString::fromLatin1(match).arg(QString());
+    const QString lookUp = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(QLatin1String(table), key);
+    conn.executeUnwaited(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 AND %3 BETWEEN ? AND ?")
+                             .arg(QLatin1String(table), QLatin1String(column), balance, key),
                          {amount, account, Currency::fromRaw(low), Currency::fromRaw(high)},
                          [&conn, lookUp, account, kind](int changed) {
                              if (changed == 1)
@@ -99,13 +100,15 @@ struct Ledger
 {
     const char *lines;    // the lines' table
     const char *accounts; // the accounts' table
-    const char *key;      // the accounts' key
+    const char *match;    // the accounts' key compared with one value, as moveBalance takes it
     MissingAccount::Kind kind;
 };
-constexpr Ledger kNominal{"NominalTrans", "Nominal", "Code", MissingAccount::Kind::Nominal};
-constexpr Ledger kMatters{"MatterTrans", "Matter_Details", "Number", MissingAccount::Kind::Matter};
-constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "Reference", MissingAccount::Kind::Supplier};
-constexpr Ledger kTime{"TimeTrans", "Matter_Details", "Number", MissingAccount::Kind::Matter};
+// The matter number is folded (platform/db/OneCaseTexts.h).
+constexpr char kMatterNumber[] = "%1Number COLLATE NOCASE = ? COLLATE NOCASE";
+constexpr Ledger kNominal{"NominalTrans", "Nominal", "%1Code = ?", MissingAccount::Kind::Nominal};
+constexpr Ledger kMatters{"MatterTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};
+constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "%1Reference = ?", MissingAccount::Kind::Supplier};
+constexpr Ledger kTime{"TimeTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};
 
 // One ledger line, written only beside its account: selected from the account's row, so no row means no
 // account (aliased a). `values` fill `columns` in order; the columns `copied` from a `join` (with its own
@@ -122,9 +125,10 @@ void insertLine(Connection &conn, const Ledger &ledger, const QString &columns, 
     for (int i = 0; i < joinValues.size(); ++i)
         values.append(joinValues.at(i));
     values.append(account);
-    conn.executeUnwaited(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 a %5 WHERE a.%6 = ?")
+    conn.executeUnwaited(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 a %5 WHERE %6")
                              .arg(QLatin1String(ledger.lines), columns, marks.join(QStringLiteral(", ")),
-                                  QLatin1String(ledger.accounts), join, QLatin1String(ledger.key)),
+                                  QLatin1String(ledger.accounts), join,
+                                  QString::fromLatin1(ledger.match).arg(QStringLiteral("a."))),
                          values, [kind = ledger.kind, account](int changed) {
                              if (changed != 1)
                                  throw MissingAccount(kind, account);
@@ -136,8 +140,8 @@ void insertLine(Connection &conn, const Ledger &ledger, const QString &columns, 
 bool accountExists(Connection &conn, const Ledger &ledger, const QString &account)
 {
     return conn
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                    .arg(QLatin1String(ledger.accounts), QLatin1String(ledger.key)),
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                    .arg(QLatin1String(ledger.accounts), QString::fromLatin1(ledger.match).arg(QString())),
                 {account})
         .isValid();
 }
@@ -145,7 +149,7 @@ bool accountExists(Connection &conn, const Ledger &ledger, const QString &accoun
 void moveBalance(Connection &conn, const Ledger &ledger, const char *column, Currency amount,
                  const QString &account)
 {
-    moveBalance(conn, ledger.accounts, column, ledger.key, amount, account, ledger.kind);
+    moveBalance(conn, ledger.accounts, column, ledger.match, amount, account, ledger.kind);
 }
 
 } // namespace

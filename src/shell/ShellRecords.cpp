@@ -64,9 +64,11 @@ UnitOutcome changePassword(Connection &conn, const QString &userName, const QStr
 
 UnitOutcome repairField(Connection &conn, RepairedField field, const QString &key, const QString &text)
 {
-    const QString sql = field == RepairedField::ClientAddress1
-                            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
-                            : QStringLiteral(R"(UPDATE Matter_Details SET Description = ? WHERE Number = ?)");
+    const QString sql =
+        field == RepairedField::ClientAddress1
+            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
+            : QStringLiteral(
+                  R"(UPDATE Matter_Details SET Description = ? WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)");
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(sql, {text, key});
     });

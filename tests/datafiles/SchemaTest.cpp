@@ -4,9 +4,11 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/db/DataLocation.h"
+#include "platform/db/OneCaseTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace datafiles::test {
@@ -185,6 +187,8 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Transactions_Type on Transactions (Type,Number) unique=0",
         "index TimeTrans_FeeEarnerLink on TimeTrans (FeeEarner,TransLink) unique=0",
         "index InvoiceHeader_Document on InvoiceHeader (Matter,BillNumber,DocType) unique=1",
+        "index Matter_Details_Number on Matter_Details (Number) unique=1",
+        "index Bills_Matter on Bills (MatterRef,BillNumber) unique=1",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
@@ -192,13 +196,21 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
-    // A server makes the folded supplier code's index on lower(SuppCode), which the reads name.
+    // A server makes the indexes over the folded columns on lower(col), which the reads name.
     const bool server = platform::db::namesServer(folder.folder());
+    static const QRegularExpression parts(QStringLiteral("^index \\w+ on (\\w+) \\(([^)]*)\\)"));
     for (const char *line : expected) {
         QString wanted = QLatin1String(line);
-        if (server)
-            wanted.replace(QLatin1String("(SuppCode)"), QLatin1String("(<expression>)"));
-        EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << line;
+        const QRegularExpressionMatch m = parts.match(wanted);
+        ASSERT_TRUE(m.hasMatch()) << line;
+        if (server) {
+            QStringList keys = m.captured(2).split(u',');
+            for (QString &key : keys)
+                if (platform::db::isFoldedColumn(m.captured(1), key))
+                    key = QStringLiteral("<expression>");
+            wanted.replace(m.capturedStart(2), m.capturedLength(2), keys.join(u','));
+        }
+        EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << wanted.toStdString();
     }
 }
 

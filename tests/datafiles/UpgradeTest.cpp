@@ -696,14 +696,15 @@ protected:
         before = schemaDump(main);
     }
 
-    QStringList foldedTypes()
+    QStringList foldedTypes(int step = 30)
     {
         QStringList found;
         for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
-            for (const platform::db::ColumnDefinition &d :
-                 platform::db::columnDefinitionsOf(main, QLatin1String(c.table)))
-                if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
-                    found << d.type.toLower();
+            if (c.step == step)
+                for (const platform::db::ColumnDefinition &d :
+                     platform::db::columnDefinitionsOf(main, QLatin1String(c.table)))
+                    if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                        found << d.type.toLower();
         return found;
     }
 
@@ -726,7 +727,7 @@ protected:
 
 TEST_F(DataFilesFoldedTextsTest, ColumnsBecomePlainTextOnceWithTheirIndexesOnLower)
 {
-    const qsizetype count = std::ssize(platform::db::foldedColumns());
+    const qsizetype count = foldedTypes().size();
     EXPECT_EQ(foldedTypes(), QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
     // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
     Connection again;
@@ -766,6 +767,166 @@ TEST_F(DataFilesFoldedTextsTest, AStepThatFailsLeavesTheColumnAndItsIndexAsTheyW
     EXPECT_EQ(foldedMarked(), server);
     EXPECT_EQ(rowsButMarks(), rows);
     EXPECT_EQ(acme(), 2);
+}
+
+// Step 32 on a main file made before it: on a server its matter numbers citext, each indexed on the column
+// itself, and on both engines without the unique indexes that keep the keys case-blind there.
+class DataFilesMatterNumbersTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_Folded_Texts(main, folder.folder());
+        for (const char *index : {"Matter_Details_Number", "Bills_Matter"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 32)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(
+            QStringLiteral("INSERT INTO Matter_Details (Number) VALUES ('SMI001001'), ('ABC001001')"));
+        main.execute(
+            QStringLiteral("INSERT INTO MatterTrans (TransLink, SubLink, DebitCredit, MatterRef) VALUES "
+                           "(3, 1, 'OD', 'smi001001'), (3, 2, 'OC', 'Smi001001'), (3, 3, 'OD', "
+                           "'ABC001001')"));
+        main.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber) VALUES ('smi001001', 1)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The rows in an order of their own: a dump orders a table's rows by its columns, citext or text.
+    QString sortedRows()
+    {
+        QStringList lines = rowsButMarks().split(u'\n');
+        lines.sort();
+        return lines.join(u'\n');
+    }
+
+    bool matterMarked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 32")).isValid();
+    }
+
+    // The lines of the matter, its bills, and the matter itself, read as the program reads them.
+    QString smith()
+    {
+        const QString number = QStringLiteral("SMI001001");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral(
+                         "SELECT count(*) FROM MatterTrans l INNER JOIN Matter_Details d ON "
+                         "d.Number COLLATE NOCASE = l.MatterRef COLLATE NOCASE WHERE d.Number COLLATE "
+                         "NOCASE = ? COLLATE NOCASE"),
+                     {number})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral(
+                         "SELECT count(*) FROM Bills WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE "
+                         "AND BillNumber = ?"),
+                     {number, 1})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral(
+                         "SELECT count(*) FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE "
+                         "NOCASE"),
+                     {number.toLower()})
+                     .toInt());
+    }
+
+    // Each insert of a key's duplicate but for its case that is not refused as one.
+    QStringList duplicatesAccepted()
+    {
+        QStringList accepted;
+        for (const char *sql : {"INSERT INTO Matter_Details (Number) VALUES ('Smi001001')",
+                                "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 1)"}) {
+            try {
+                main.execute(QLatin1String(sql));
+                accepted << QLatin1String(sql);
+            } catch (const DbError &e) {
+                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                    accepted << QLatin1String(sql) + u' ' + e.description();
+            }
+        }
+        return accepted;
+    }
+};
+
+TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(32).size();
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(foldedTypes(32),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    Upgrade_Matter_Numbers(main, folder.folder());
+    EXPECT_EQ(foldedTypes(32), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(matterMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    // As a file made now, once step 29's columns are too: the keys' unique indexes there, on lower(col) on a
+    // server as every index over a matter number.
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                             "'matter_details_number' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("UNIQUE INDEX matter_details_number ON")));
+        // Read by lower(col) only once the server knows how many lines a matter has there.
+        EXPECT_GT(
+            one(main, QStringLiteral("SELECT count(*) FROM pg_stats WHERE schemaname = current_schema() "
+                                     "AND tablename = 'mattertrans_matter'"))
+                .toInt(),
+            0);
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Bills_Matter"));
+    Upgrade_Matter_Numbers(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Bills_Matter")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(32);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Matter_Numbers(main, folder.folder());
+        EXPECT_EQ(foldedTypes(32), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(matterMarked());
+    }
+    Upgrade_Matter_Numbers(main, folder.folder());
+    EXPECT_EQ(foldedTypes(32), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(matterMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
 }
 
 } // namespace

@@ -43,6 +43,13 @@ TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
     const QString s = QStringLiteral("SUP001");
     const QString n = QStringLiteral("0100");
     const auto matter = [&](Side side) { return [&, side] { MatterT().UpdateBalance(m, money(10), side); }; };
+    // A matter number typed in another case than its row's moves that row's balance, on either engine.
+    const auto typed = [&](Side side) {
+        return [&, side] { MatterT().UpdateBalance(m.toLower(), money(10), side); };
+    };
+    const auto timeTyped = [&](Side side) {
+        return [&, side] { TimeT().UpdateBalance(QStringLiteral("Abc001001"), money(10), side); };
+    };
     const auto timeMove = [&](Side side) { return [&, side] { TimeT().UpdateBalance(m, money(10), side); }; };
     const auto nom = [&](Side side) { return [&, side] { NominalT().UpdateBalance(n, money(10), side); }; };
     const auto sup = [&](Side side) { return [&, side] { CreditorT().UpdateBalance(s, money(10), side); }; };
@@ -53,7 +60,10 @@ TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
         {"matter CD", matter(Side::ClientDebit), client, m, -10},
         {"matter other side", matter(Side::Debit), office, m, 0},
         {"matter other side, client", matter(Side::Debit), client, m, 0},
+        {"matter OD, its number in another case", typed(Side::OfficeDebit), office, m, 10},
+        {"matter CD, its number in another case", typed(Side::ClientDebit), client, m, -10},
         {"time D", timeMove(Side::Debit), time, m, 10},
+        {"time D, its number in another case", timeTyped(Side::Debit), time, m, 10},
         {"time C", timeMove(Side::Credit), time, m, -10},
         {"time other side", timeMove(Side::OfficeDebit), time, m, 0},
         {"nominal D", nom(Side::Debit), nominal, n, 10},

@@ -93,7 +93,8 @@ int frmRR_ProcRequests::Build_Report()
     platform::db::Recordset r = common::DataConnection.query(
         QStringLiteral("SELECT CR_DateProcessed, CR_ProcessedBy, CR_RequestedBy, CR_Account, CR_BankAc, "
                        "CR_ChequeType, CR_Reference, CR_Details, CR_Gross, CR_DateRequested, CR_Notes, "
-                       "(SELECT Description FROM Matter_Details WHERE Number = CR_Account) "
+                       "(SELECT Description FROM Matter_Details WHERE Number COLLATE NOCASE = CR_Account "
+                       "COLLATE NOCASE) "
                        "FROM ChequeRequest WHERE CR_DateProcessed >= ? AND CR_DateProcessed <= ? AND "
                        "CR_ProcessedBy <> ? ORDER BY CR_DateProcessed, CR_Ident"),
         {fromDate(), toDate(), QStringLiteral("")});

@@ -316,7 +316,9 @@ bool frmRequestCheque::Check_Client_Balance()
     if (RequestType == kOfficeCheque)
         return true;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"), {LedgerReference});
+        QStringLiteral(
+            "SELECT Client_Bal FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {LedgerReference});
     if (r.eof())
         return true;
     const rt::Currency balance = platform::db::currencyOf(r.value(0));

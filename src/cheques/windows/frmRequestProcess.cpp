@@ -295,8 +295,10 @@ void frmRequestProcess::Show_Request()
     labAccount->setText(r.value(1).toString());
     labBalance->setPalette(QPalette());
     labChequeType->setText(office ? QStringLiteral("Office") : QStringLiteral("Client"));
-    platform::db::Recordset m = common::DataConnection.query(
-        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE Number = ?"), {r.value(1)});
+    platform::db::Recordset m =
+        common::DataConnection.query(QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE "
+                                                    "Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                                     {r.value(1)});
     if (m.eof()) {
         labBalance->setText(QStringLiteral("Deleted"));
     } else {
@@ -400,7 +402,9 @@ bool frmRequestProcess::Check_Request_Entry()
 {
     QStringList lines;
     if (common::DataConnection
-            .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {labAccount->text()})
+            .query(QStringLiteral(
+                       "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {labAccount->text()})
             .eof())
         lines << QStringLiteral("     This request does not have a valid ") + common::MatterTerm +
                      QStringLiteral(" Reference.");
@@ -424,7 +428,9 @@ bool frmRequestProcess::Warn_Client_Debit()
     if (RequestChequeType != kClientCheque)
         return true;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"), {labAccount->text()});
+        QStringLiteral(
+            "SELECT Client_Bal FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {labAccount->text()});
     if (r.eof())
         return true;
     const rt::Currency balance = platform::db::currencyOf(r.value(0));

@@ -8,7 +8,8 @@
 // The folded columns are case-blind texts written as the user types them, kept as plain text on a server
 // too: every read that compares, orders or matches one names it `col COLLATE NOCASE` (and its value
 // `? COLLATE NOCASE`), which a file answers from its NOCASE index and a server reads as `lower(col)`, from
-// an index the server makes on `lower(col)` where the DDL indexes the column. The rest are citext.
+// an index the server makes on `lower(col)` where the DDL indexes the column (the key of a table led by one
+// has a unique index of its own in the DDL for it). The matter numbers are folded too. The rest are citext.
 #pragma once
 
 #include <QStringView>
@@ -21,6 +22,7 @@ struct OneCaseColumn
 {
     const char *table;
     const char *column;
+    int step = 0; // the upgrade step that made a folded one plain text on a server
 };
 std::span<const OneCaseColumn> oneCaseColumns();
 bool isOneCaseColumn(QStringView table, QStringView column);

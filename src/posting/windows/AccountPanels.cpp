@@ -108,7 +108,8 @@ void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel 
     if (number.size() != 9 || balanceLabel->text().isEmpty())
         return;
     const platform::db::Recordset matter = common::DataConnection.query(
-        QStringLiteral("SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?"),
+        QStringLiteral("SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number COLLATE "
+                       "NOCASE = ? COLLATE NOCASE"),
         {number});
     if (!matter.eof())
         showMatterBalances(matter, balanceLabel, secondLabel);
@@ -162,7 +163,7 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
     platform::db::Connection &conn = common::DataConnection;
     const platform::db::Recordset matter = conn.query(
         QStringLiteral(R"(SELECT Reference, Description, Undertaking, Status, Office_Bal, Client_Bal, Time_Bal
-                          FROM Matter_Details WHERE Number = ?)"),
+                          FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
         {number});
     if (matter.eof())
         return false;

@@ -61,7 +61,7 @@ QString List_Matter_Lines(qint32 number)
 {
     return orNotApplicable(accountsText(
         QStringLiteral("SELECT MatterRef AS Account, DebitCredit FROM MatterTrans WHERE TransLink = ? "
-                       "ORDER BY MatterRef, DebitCredit"),
+                       "ORDER BY MatterRef COLLATE NOCASE, DebitCredit"),
         number,
         {{Side::OfficeDebit, "Odr  "},
          {Side::OfficeCredit, "Ocr  "},
@@ -73,7 +73,7 @@ QString List_Time_Lines(qint32 number)
 {
     return orNotApplicable(accountsText(
         QStringLiteral("SELECT MatterRef AS Account, DebitCredit FROM TimeTrans WHERE TransLink = ? "
-                       "ORDER BY MatterRef, DebitCredit"),
+                       "ORDER BY MatterRef COLLATE NOCASE, DebitCredit"),
         number, {{Side::Debit, "dr  "}, {Side::Credit, "cr  "}}));
 }
 

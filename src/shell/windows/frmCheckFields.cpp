@@ -98,7 +98,7 @@ void frmCheckFields::Check_Client_Fields()
 void frmCheckFields::Check_Matter_Fields()
 {
     platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(R"(SELECT Description, Number FROM Matter_Details ORDER BY Number)"));
+        QStringLiteral(R"(SELECT Description, Number FROM Matter_Details ORDER BY Number COLLATE NOCASE)"));
     int count = 0;
     for (; !rs.eof(); rs.moveNext()) {
         ++count;

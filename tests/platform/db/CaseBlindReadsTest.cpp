@@ -32,8 +32,10 @@ protected:
             QStringLiteral("CREATE TABLE MatterTrans (MatterRef TEXT COLLATE NOCASE, TransLink "
                            "INTEGER, DebitCredit TEXT COLLATE NOCASE, SuppCode TEXT COLLATE NOCASE)"));
         conn.execute(QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)"));
-        conn.execute(QStringLiteral("CREATE TABLE Matters (Number TEXT COLLATE NOCASE PRIMARY KEY, Name TEXT "
-                                    "COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE Matter_Details (Number TEXT COLLATE NOCASE PRIMARY KEY, Name "
+                           "TEXT COLLATE NOCASE)"));
         const struct
         {
             int number;
@@ -61,7 +63,7 @@ protected:
         }
         for (const char *matter : {"SMI001", "smi002", "A_B01", "AB001", "A-B01", "\u00c9MILE1", "zed01"})
             conn.execute(
-                QStringLiteral("INSERT INTO Matters (Number, Name) VALUES (?, ?)"),
+                QStringLiteral("INSERT INTO Matter_Details (Number, Name) VALUES (?, ?)"),
                 {QString::fromUtf8(matter), QString::fromUtf8(matter).toLower() + QStringLiteral(" name")});
     }
 
@@ -122,31 +124,67 @@ TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEn
              "?) AND t.Type <> ?"),
          {QStringLiteral("OD"), QStringLiteral("OC"), QStringLiteral("MM")},
          {QStringLiteral("2 6")}},
-        {"a reference bound in another case",
-         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef = ? ORDER BY TransLink"),
+        // The folded matter numbers, read as the program reads them.
+        {"a matter bound in another case",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY TransLink"),
          {QStringLiteral("SMI001")},
          {QStringLiteral("1"), QStringLiteral("3")}},
-        {"references joined case-blind to their matters",
+        {"matters in a list",
          QStringLiteral(
-             "SELECT m.Number, COUNT(*) FROM MatterTrans l JOIN Matters m ON m.Number = l.MatterRef "
-             "GROUP BY m.Number ORDER BY m.Number"),
+             "SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE IN (? COLLATE NOCASE, "
+             "? COLLATE NOCASE) ORDER BY TransLink"),
+         {QStringLiteral("smi002"), QStringLiteral("AB001")},
+         {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")}},
+        {"a matter against a text in the statement",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE = 'ZED01' COLLATE "
+                        "NOCASE"),
+         {},
+         {QStringLiteral("10")}},
+        {"matters chosen by a read of their own",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE IN (SELECT Number "
+                        "COLLATE NOCASE FROM Matter_Details WHERE Name LIKE ?) ORDER BY TransLink"),
+         {QStringLiteral("SMI%")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("7")}},
+        {"lines joined case-blind to their matters, each matter in its own spelling",
+         QStringLiteral(
+             "SELECT MIN(m.Number COLLATE BINARY), COUNT(*) FROM MatterTrans l JOIN Matter_Details m ON "
+             "m.Number COLLATE NOCASE = l.MatterRef COLLATE NOCASE GROUP BY m.Number COLLATE NOCASE ORDER BY "
+             "m.Number COLLATE NOCASE"),
          {},
          {QStringLiteral("A-B01 1"), QStringLiteral("A_B01 1"), QStringLiteral("AB001 2"),
           QStringLiteral("SMI001 2"), QStringLiteral("smi002 2"), QStringLiteral("zed01 1")}},
-        {"references ordered: letters folded, then byte order",
-         QStringLiteral("SELECT DISTINCT Number FROM Matters ORDER BY Number"),
+        {"lines grouped by matter, a group shown in its least spelling by bytes",
+         QStringLiteral("SELECT MIN(MatterRef COLLATE BINARY), COUNT(*) FROM MatterTrans GROUP BY MatterRef "
+                        "COLLATE NOCASE ORDER BY MatterRef COLLATE NOCASE"),
          {},
-         {QStringLiteral("A-B01"), QStringLiteral("A_B01"), QStringLiteral("AB001"), QStringLiteral("SMI001"),
-          QStringLiteral("smi002"), QStringLiteral("zed01"), QString::fromUtf8("\u00c9MILE1")}},
-        {"a reference's range",
-         QStringLiteral("SELECT Number FROM Matters WHERE Number >= ? AND Number <= ? ORDER BY Number"),
+         {QStringLiteral("a-b01 1"), QStringLiteral("A_B01 1"), QStringLiteral("AB001 2"),
+          QStringLiteral("Smi001 2"), QStringLiteral("SMI002 2"), QStringLiteral("Zed01 1"),
+          QString::fromUtf8("\u00e9mile1 1")}},
+        {"matters ordered: letters folded, then byte order",
+         QStringLiteral("SELECT Number FROM Matter_Details ORDER BY Number COLLATE NOCASE DESC"),
+         {},
+         {QString::fromUtf8("\u00c9MILE1"), QStringLiteral("zed01"), QStringLiteral("smi002"),
+          QStringLiteral("SMI001"), QStringLiteral("AB001"), QStringLiteral("A_B01"),
+          QStringLiteral("A-B01")}},
+        {"a matter's range",
+         QStringLiteral(
+             "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE >= ? COLLATE NOCASE AND "
+             "Number COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Number COLLATE NOCASE"),
          {QStringLiteral("a_b01"), QStringLiteral("SMI999")},
          {QStringLiteral("A_B01"), QStringLiteral("AB001"), QStringLiteral("SMI001"),
           QStringLiteral("smi002")}},
-        {"a reference's pattern with a one-letter wildcard",
-         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef LIKE ? ORDER BY TransLink"),
+        {"a matter's pattern with a one-letter wildcard",
+         QStringLiteral(
+             "SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE LIKE ? COLLATE NOCASE "
+             "ORDER BY TransLink"),
          {QStringLiteral("A_B%")},
          {QStringLiteral("4"), QStringLiteral("8")}},
+        {"a matter's pattern in another case",
+         QStringLiteral("SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE LIKE ? COLLATE NOCASE "
+                        "ORDER BY Number COLLATE NOCASE"),
+         {QStringLiteral("%b0%")},
+         {QStringLiteral("A-B01"), QStringLiteral("A_B01"), QStringLiteral("AB001")}},
         {"a name's pattern in another case",
          QStringLiteral("SELECT Number FROM Transactions WHERE Details LIKE ? ORDER BY Number"),
          {QStringLiteral("%RENT%")},
@@ -157,7 +195,7 @@ TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEn
          {QStringLiteral("a_b"), QStringLiteral("Rent"), QStringLiteral("RENT_A"),
           QStringLiteral("Transfer")}},
         {"only ASCII letters fold",
-         QStringLiteral("SELECT Number FROM Matters WHERE Number = ?"),
+         QStringLiteral("SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
          {QString::fromUtf8("\u00e9mile1")},
          {}},
         // The folded supplier code, read as the supplier reports read it.
@@ -226,26 +264,38 @@ TEST_P(DbCaseBlindReadsTest, OnlyTheOneCaseAndFoldedColumnsArePlainTextOnAServer
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(found.contains(QStringLiteral("Transactions.type text")));
     EXPECT_TRUE(found.contains(QStringLiteral("MatterTrans.suppcode text")));
+    EXPECT_TRUE(found.contains(QStringLiteral("MatterTrans.matterref text")));
 }
 
 // A read of a folded column as the program writes it is served by the column's index on both engines: a
 // file's NOCASE index, a server's on lower(col).
 TEST_P(DbCaseBlindReadsTest, AFoldedColumnsReadUsesItsIndex)
 {
-    const QString read =
-        QStringLiteral("SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE = 'acme' "
-                       "COLLATE NOCASE");
-    QStringList plan;
-    if (GetParam() == Store::Server) {
-        // Ten rows: without this the server reads them all, whatever the index.
+    const struct
+    {
+        const char *index;
+        QString read;
+    } cases[] = {
+        {"MatterTrans_SuppCode",
+         QStringLiteral(
+             "SELECT TransLink FROM MatterTrans WHERE SuppCode COLLATE NOCASE = 'acme' COLLATE NOCASE")},
+        {"MatterTrans_Matter",
+         QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY MatterRef COLLATE NOCASE, TransLink")},
+    };
+    const bool server = GetParam() == Store::Server;
+    // Ten rows: without this the server reads them all, whatever the index.
+    if (server)
         conn.execute(QStringLiteral("SET enable_seqscan = off"));
-        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
-        conn.execute(QStringLiteral("RESET enable_seqscan"));
-    } else {
-        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
+    for (const auto &c : cases) {
+        const QStringList plan =
+            rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + c.read,
+                 c.read.contains(u'?') ? Params{QStringLiteral("SMI001")} : Params{});
+        EXPECT_TRUE(plan.join(u'\n').contains(QLatin1String(c.index), Qt::CaseInsensitive))
+            << plan.join(u'\n').toStdString();
     }
-    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("MatterTrans_SuppCode"), Qt::CaseInsensitive))
-        << plan.join(u'\n').toStdString();
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);

@@ -19,7 +19,10 @@ constexpr OneCaseColumn kOneCase[] = {{"Transactions", "Type"},
                                       {"CreditorTrans", "DebitCredit"},
                                       {"TimeTrans", "DebitCredit"}};
 
-constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode"}};
+constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},  {"Matter_Details", "Number", 32},
+                                     {"MatterTrans", "MatterRef", 32}, {"TimeTrans", "MatterRef", 32},
+                                     {"Bills", "MatterRef", 32},       {"Undertakings", "MatterRef", 32},
+                                     {"InvoiceHeader", "Matter", 32},  {"Batch_Details", "Matter", 32}};
 
 bool listed(std::span<const OneCaseColumn> columns, QStringView table, QStringView column)
 {
@@ -91,11 +94,13 @@ QString foldedIndex(const QString &sql)
 }
 
 // A read's `x COLLATE NOCASE` (a column, a bound value or a quoted text) as lower(x): the folded columns are
-// plain text here, and their indexes are on lower(col). Kept a text: the same few statements come again and
-// again.
+// plain text here, and their indexes are on lower(col). Its `x COLLATE BINARY` (the one spelling a group of
+// case-blind equals shows, as MIN(x COLLATE BINARY)) is the text's own order here. Kept a text: the same few
+// statements come again and again.
 QString foldedReads(const QString &sql)
 {
-    if (!sql.contains(QLatin1StringView("NOCASE"), Qt::CaseInsensitive))
+    if (!sql.contains(QLatin1StringView("NOCASE"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1StringView("BINARY"), Qt::CaseInsensitive))
         return sql;
     static std::mutex lock;
     static QHash<QString, QString> made;
@@ -105,8 +110,12 @@ QString foldedReads(const QString &sql)
     static const QRegularExpression collated(
         QStringLiteral("('(?:[^']|'')*'|(?:\\b\\w+\\.)?\\b\\w+|\\?)\\s+COLLATE\\s+NOCASE\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bytes(
+        QStringLiteral("('(?:[^']|'')*'|(?:\\b\\w+\\.)?\\b\\w+|\\?)\\s+COLLATE\\s+BINARY\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = sql;
     out.replace(collated, QStringLiteral("lower(\\1)"));
+    out.replace(bytes, QStringLiteral("CAST(\\1 AS text)"));
     if (made.size() > 4096)
         made.clear();
     made.insert(sql, out);

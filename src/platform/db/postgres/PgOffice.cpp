@@ -236,20 +236,20 @@ QMap<QString, TableToMake> tablesToMake(Connection &conn, const QString &schema,
     for (const QString &table : names)
         tables[table];
     // The dearest index to sort: the widest of the plain indexes that keep no constraint and are led by a
-    // case-blind column, whose every comparison lower-cases both sides. An index made over rows already in
-    // its order is made in one pass (the server's sort finds them sorted), and the table's other indexes
-    // led by the same column nearly so.
+    // case-blind column or a folded one's lower(col), whose every comparison lower-cases both sides. An index
+    // made over rows already in its order is made in one pass (the server's sort finds them sorted), and the
+    // table's other indexes led by the same column nearly so.
     conn.forEachRow(
         QStringLiteral(
-            "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(quote_ident(a.attname), ',' "
-            "ORDER BY k.at) FROM unnest(i.indkey) WITH ORDINALITY AS k(num, at) JOIN pg_attribute a ON "
-            "a.attrelid = i.indrelid AND a.attnum = k.num) FROM pg_index i JOIN pg_class c ON c.oid = "
-            "i.indexrelid JOIN pg_class r ON r.oid = i.indrelid JOIN pg_namespace n ON n.oid = "
-            "r.relnamespace JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = i.indkey[0] "
-            "JOIN pg_type t ON t.oid = f.atttypid WHERE n.nspname = CAST(? AS text) AND NOT i.indisunique "
-            "AND i.indexprs IS NULL AND i.indpred IS NULL AND t.typname = 'citext' AND NOT (0 < ANY "
-            "(CAST(i.indoption AS int2[]))) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
-            "k.conindid = i.indexrelid) ORDER BY i.indrelid, i.indnatts DESC, c.relname"),
+            "SELECT DISTINCT ON (i.indrelid) r.relname, (SELECT string_agg(pg_get_indexdef(i.indexrelid, "
+            "k, true), ',' ORDER BY k) FROM generate_series(1, i.indnkeyatts) AS k) FROM pg_index i JOIN "
+            "pg_class c ON c.oid = i.indexrelid JOIN pg_class r ON r.oid = i.indrelid JOIN pg_namespace n "
+            "ON n.oid = r.relnamespace LEFT JOIN pg_attribute f ON f.attrelid = i.indrelid AND f.attnum = "
+            "i.indkey[0] LEFT JOIN pg_type t ON t.oid = f.atttypid WHERE n.nspname = CAST(? AS text) AND "
+            "NOT i.indisunique AND i.indpred IS NULL AND (t.typname = 'citext' OR (i.indkey[0] = 0 AND "
+            "pg_get_indexdef(i.indexrelid, 1, true) LIKE 'lower(%')) AND NOT (0 < ANY (CAST(i.indoption "
+            "AS int2[]))) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) "
+            "ORDER BY i.indrelid, i.indnatts DESC, c.relname"),
         {schema}, [&](const QVector<QVariant> &row) {
             tables[row.at(0).toString()].order = row.at(1).toString().split(QLatin1Char(','));
         });
