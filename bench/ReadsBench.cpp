@@ -53,7 +53,8 @@ LedgerRead readMatterLedger(const QString &matter)
     common::DataConnection.forEachRow(
         QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
                        "t.Vat, m.DebitCredit FROM MatterTrans m JOIN Transactions t "
-                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? "
+                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE "
+                       "NOCASE = ? COLLATE NOCASE "
                        "ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter}, [&](const QVector<QVariant> &row) {
             const Currency amount = platform::db::currencyOf(row.at(Net));
@@ -102,7 +103,8 @@ constexpr const char *kMatterStatement =
     "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
     "FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
     "m.SubLink "
-    "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
+    "WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE WINDOW w AS (ORDER BY m.TransDate, m.TransLink, "
+    "m.SubLink ROWS UNBOUNDED "
     "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
 
 // The same statement sent through libpq itself, the matter bound as the server takes it from its column;

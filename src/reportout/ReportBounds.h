@@ -20,7 +20,8 @@ QDate dateTo(const QString &text);
 QDate boxDate(const QString &text);
 
 // A WHERE clause and its parameters, built from fixed column names: a condition is added only for a box
-// that holds something, so an empty box leaves rows without a value in the report.
+// that holds something, so an empty box leaves rows without a value in the report. A column given as
+// `col COLLATE NOCASE` is compared with its values case-blind.
 class SqlConditions
 {
 public:

@@ -136,10 +136,11 @@ int frmCR_BillsToClient::Build_Report()
             QStringLiteral(
                 "SELECT m.Number, m.Fee_Earner, t.Date, t.Details, b.BillNumber, b.Canceled, "
                 "b.DisbNet, b.CostsNet, b.DisbVat, b.CostsVat, b.Outstanding FROM Matter_Details m JOIN "
-                "Bills b ON b.MatterRef = m.Number JOIN Transactions t ON t.Number = "
+                "Bills b ON b.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE JOIN Transactions t ON "
+                "t.Number = "
                 "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference = ?") +
                 (outstandingOnly ? QStringLiteral(" AND b.Outstanding > 0") : QString()) +
-                QStringLiteral(" ORDER BY m.Number, t.Date, t.Number, b.BillNumber"),
+                QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, b.BillNumber"),
             {reference}, [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 if (row[0].toString() != matter) {
@@ -230,10 +231,11 @@ int frmCR_TopBilledClients::Build_Report()
     // The bills of the range in one read, in matter order, summed by client as they come.
     QVector<ClientTotals> clients;
     common::DataConnection.forEachRow(
-        QStringLiteral("SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
-                       "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
-                       "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef, "
-                       "b.BillNumber"),
+        QStringLiteral(
+            "SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
+            "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
+            "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef COLLATE NOCASE, "
+            "b.BillNumber"),
         {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())},
         [&](const QVector<QVariant> &row) {
             using platform::db::currencyOf;

@@ -91,7 +91,8 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
     }
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT m.Number, m.Description, c.First_Name, c.Last_Name FROM Matter_Details m "
-                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number = ?"),
+                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE = ? "
+                       "COLLATE NOCASE"),
         {text});
     if (rs.eof())
         return refuseMatter(i);
@@ -137,15 +138,15 @@ int frmCR_MattersBatch::Build_Report()
     platform::db::Params params;
     for (QLineEdit *box : txtMatterRef)
         if (box->text().size() == 9) {
-            marks << QStringLiteral("?");
+            marks << QStringLiteral("? COLLATE NOCASE");
             params.append(box->text());
         }
     QHash<QString, MatterRecord> matters;
     forEachMatter(
         QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
             QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference") +
-            linesJoin() + QStringLiteral(" WHERE m.Number IN (") + marks.join(u',') +
-            QStringLiteral(") ORDER BY m.Number, ") + linesOrder(),
+            linesJoin() + QStringLiteral(" WHERE m.Number COLLATE NOCASE IN (") + marks.join(u',') +
+            QStringLiteral(") ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
         params, true, [&matters](MatterRecord &m) { matters.insert(m.number, std::move(m)); });
 
     reportout::ReportColumns block = matterBlockLayout();
