@@ -206,7 +206,7 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
             "SELECT tt.MatterRef, m.Fee_Earner, tt.TransLink, tt.SubLink, t.Date, t.Details, "
             "t.Reference, t.Net, tt.Units, tt.FeeEarner, tt.CostAmount, tt.Multiplier, tt.ActualTime "
             "FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = "
-            "tt.SubLink JOIN Matter_Details m ON m.Number COLLATE NOCASE = tt.MatterRef COLLATE NOCASE "
+            "tt.SubLink JOIN Matter_Details m ON m.Number = tt.MatterRef "
             "WHERE tt.Status = ? AND tt.DebitCredit = 'D' ORDER BY tt.MatterRef, t.Date, "
             "tt.TransLink"),
         {static_cast<int>(TimeStatus::Unbilled)}, [&](const QVector<QVariant> &row) {

@@ -100,7 +100,8 @@ int runVatReturnBench(const Args &args)
             "b.BillNumber INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
             "LEFT JOIN "
             "NominalTrans n ON n.TransLink = m.TransLink AND %1 WHERE t.Type NOT IN ('CI', 'CP', 'CC') AND "
-            "m.DebitCredit <> 'CD' ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, "
+            "m.DebitCredit <> 'CD' ORDER BY b.MatterRef COLLATE NOCASE, b.BillNumber, m.TransLink, "
+            "m.SubLink, n.SubLink, "
             "n.NomCode")
             .arg(notVat);
     // The same bills' lines with no probe of the matter lines' bill index for each bill: every matter line

@@ -435,7 +435,8 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink") +
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
-                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, n.NomCode");
+                       "ORDER BY b.MatterRef COLLATE NOCASE, b.BillNumber, m.TransLink, m.SubLink, "
+                       "n.SubLink, n.NomCode");
     QHash<BillKey, QVector<BilledLine>> lines;
     forEachLine(conn_, sql,
                 {typeText(TransType::CostsIssued), c_.startTrans, c_.endTrans,
