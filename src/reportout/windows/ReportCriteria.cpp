@@ -148,7 +148,9 @@ bool isKnownClient(const QString &reference)
 
 bool isKnownMatter(const QString &number)
 {
-    return criteria::exists(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), number);
+    return criteria::exists(
+        QStringLiteral("SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        number);
 }
 
 bool isKnownNominal(const QString &code)
