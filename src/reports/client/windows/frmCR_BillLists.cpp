@@ -372,7 +372,7 @@ int frmCR_BillsFeeEarner::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         const QString order = g.keyColumn +
                               (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
-                              QStringLiteral(", m.Number");
+                              QStringLiteral(", m.Number COLLATE NOCASE");
         const QString billText = QStringLiteral("Bill");
         const QString noteText = QStringLiteral("C.N.");
         common::DataConnection.forEachStep(
