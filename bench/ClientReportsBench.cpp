@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/Form.h"
@@ -263,8 +264,9 @@ void timeMatterLists()
     {
         const char *name;
         QString order;
-    } orders[] = {{"by matter", QStringLiteral("m.Number")},
-                  {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.Number")}};
+    } orders[] = {{"by matter", QStringLiteral("m.Number COLLATE NOCASE")},
+                  {"by fee earner and matter (negative balances)",
+                   QStringLiteral("m.Fee_Earner, m.Number COLLATE NOCASE")}};
     for (const auto &o : orders) {
         for (const auto &[lineOrder, how] :
              {std::pair{linesOrder(), "matter lines' date index"},
@@ -272,7 +274,8 @@ void timeMatterLists()
             // The server's cache is its own: the read once, through libpq.
             if (onServer) {
                 CaughtStatement statement;
-                statement.text = (read + o.order + QStringLiteral(", ") + lineOrder).toUtf8();
+                statement.text =
+                    platform::db::serverDdl(read + o.order + QStringLiteral(", ") + lineOrder).toUtf8();
                 const StatementsRun alone = runStatements(file, {statement});
                 figure(QStringLiteral("  the lists' read alone on the server, %1, in the %2 order (%3 rows)")
                            .arg(QLatin1String(o.name), QLatin1String(how))

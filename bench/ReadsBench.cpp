@@ -13,6 +13,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 
@@ -117,7 +118,8 @@ std::pair<double, double> matterStatementOnServer(const QString &location, const
     for (const QByteArray &text :
          {QByteArray(kMatterStatement), QByteArray(clients::MatterLedgerSql.toUtf8())}) {
         CaughtStatement statement;
-        statement.text = QByteArray(text).replace('?', "$1");
+        // As the program sends it: its `x COLLATE NOCASE` read as lower(x).
+        statement.text = platform::db::serverDdl(QString::fromUtf8(text)).toUtf8().replace('?', "$1");
         statement.types = {0};
         statement.values = {matter.toUtf8()};
         statement.formats = {0};
