@@ -14,6 +14,15 @@ QString matterTo(const QString &text)
     return text.size() == 9 ? text : QStringLiteral("ZZZZZZZZZ");
 }
 
+QString matterKey(const QString &number)
+{
+    QString key = number;
+    for (QChar &c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return key;
+}
+
 QDate boxDate(const QString &text)
 {
     const std::optional<QDate> d = platform::runtime::parseDate(text);

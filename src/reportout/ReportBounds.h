@@ -13,6 +13,9 @@ namespace reportout {
 // for a matter), else past every reference.
 QString clientTo(const QString &text);
 QString matterTo(const QString &text);
+// A matter number as a key that matches as the data compare it: its ASCII letters in upper case (a line
+// written in another case than its matter's row is the matter's).
+QString matterKey(const QString &number);
 // The bounds of a date range: the box's date, else the earliest or the latest date, bound as dates.
 QDate dateFrom(const QString &text);
 QDate dateTo(const QString &text);

@@ -184,6 +184,24 @@ TEST_F(AllBillsTest, ByFeeEarnerListsThisYearsBillsAndCreditNotesWithTotalsAndSh
         << fe2.cells.join(u'|').toStdString();
 }
 
+// A bill and a credit note written under their matter in another case than its row are still its own.
+TEST_F(AllBillsTest, BillsAndCreditNotesInAnotherCaseThanTheirMatterAreItsOwn)
+{
+    for (const char *spelling : {"lower", "upper"}) {
+        SCOPED_TRACE(spelling);
+        for (const char *table : {"Bills", "MatterTrans"})
+            db().execute(QStringLiteral("UPDATE %1 SET MatterRef = %2(MatterRef)")
+                             .arg(QLatin1String(table), QLatin1String(spelling)));
+        run<frmCR_BillsFeeEarner>([](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
+        EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 3);
+        EXPECT_EQ(rowsWith(QStringLiteral("C.N.")), 1);
+        EXPECT_EQ(
+            cellsAfter(QStringLiteral("Tot. for FE1 Anne Partner")),
+            (QStringList{QString(), QString(), QStringLiteral("224.00"), QStringLiteral("1400.00"),
+                         QStringLiteral("280.00"), QStringLiteral("1904.00"), QStringLiteral("1100.00")}));
+    }
+}
+
 TEST_F(AllBillsTest, SharesOfAZeroTotalPrintZeroPercent)
 {
     db().execute(QStringLiteral("UPDATE Bills SET DisbNet = 0"));

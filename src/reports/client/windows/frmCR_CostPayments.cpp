@@ -162,7 +162,7 @@ int frmCR_CostPaymentsFE::Build_Report()
             p.received = platform::db::currencyOf(row[4]) + platform::db::currencyOf(row[5]);
             p.billNumber = row[6].toInt();
             p.number = row[7].toLongLong();
-            payments[row[0].toString()].push_back(p);
+            payments[reportout::matterKey(row[0].toString())].push_back(p);
         });
     QHash<qint64, Split> splits;
     if (breakdown) {
@@ -227,7 +227,7 @@ int frmCR_CostPaymentsFE::Build_Report()
                 const QString number = row[1].toString();
                 const Currency matterBudget = platform::db::currencyOf(row[3]);
                 bool budgetCounted = false;
-                for (const Payment &p : payments.value(number)) {
+                for (const Payment &p : payments.value(reportout::matterKey(number))) {
                     QStringList cells = {number + QStringLiteral("  ") + row[2].toString(),
                                          dateText(p.date),
                                          p.reference,

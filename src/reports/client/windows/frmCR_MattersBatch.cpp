@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/ui/Validation.h"
+#include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
 #include "widgets/CodeBox.h"
@@ -147,7 +148,10 @@ int frmCR_MattersBatch::Build_Report()
             QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference") +
             linesJoin() + QStringLiteral(" WHERE m.Number COLLATE NOCASE IN (") + marks.join(u',') +
             QStringLiteral(") ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
-        params, true, [&matters](MatterRecord &m) { matters.insert(m.number, std::move(m)); });
+        params, true, [&matters](MatterRecord &m) {
+            const QString key = reportout::matterKey(m.number);
+            matters.insert(key, std::move(m));
+        });
 
     reportout::ReportColumns block = matterBlockLayout();
     DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
@@ -155,7 +159,7 @@ int frmCR_MattersBatch::Build_Report()
     for (int i = 0; i < Rows; ++i) {
         reportout::Step_Progress();
         const QString number = txtMatterRef[i]->text();
-        const auto found = matters.constFind(number);
+        const auto found = matters.constFind(reportout::matterKey(number));
         if (number.size() != 9 || found == matters.constEnd())
             continue;
         if (printed) {
