@@ -896,6 +896,21 @@ TEST_F(ClientBillsTest, TopBilledClientsRankWithoutEitherKindOfCancelledBill)
                            QStringLiteral("20.00"), QStringLiteral("420.00")}));
 }
 
+// A client's bills written under a matter in another case than its row still count to the one client.
+TEST_F(ClientBillsTest, BillsInAnotherCaseThanTheirMatterCountToTheirClient)
+{
+    db().execute(QStringLiteral("UPDATE Bills SET MatterRef = 'aaa001002' WHERE TransLink = 102"));
+    run<frmCR_BillsToClient>([](frmCR_BillsToClient &w) { w.txtCliRef->setText(QStringLiteral("AAA001")); });
+    EXPECT_EQ(cellsAfter(QStringLiteral("Total:")).value(3), QStringLiteral("420.00"));
+    run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("AAA001")) + rowsWith(QStringLiteral("aaa001")), 1);
+    const PrintedRow aaa = rowWith(QStringLiteral("AAA001"));
+    EXPECT_EQ(aaa.cells.value(2), QStringLiteral("First AAA"));
+    EXPECT_EQ(aaa.cells.mid(3),
+              (QStringList{QStringLiteral("2"), QStringLiteral("400.00"), QStringLiteral("0.00"),
+                           QStringLiteral("20.00"), QStringLiteral("420.00")}));
+}
+
 TEST_F(ClientBillsTest, TheTopBoxTakesOneToFifty)
 {
     run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &w) {

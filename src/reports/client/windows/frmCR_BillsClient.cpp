@@ -243,7 +243,9 @@ int frmCR_TopBilledClients::Build_Report()
             if (excludeCanceled && (row[1].toInt() <= 0 || row[2].toInt() != 0))
                 return;
             const QString client = row[0].toString().left(6);
-            if (clients.isEmpty() || clients.back().reference != client) {
+            // A client's matters written in either case are the one client.
+            if (clients.isEmpty() ||
+                reportout::matterKey(clients.back().reference) != reportout::matterKey(client)) {
                 clients.push_back(ClientTotals());
                 clients.back().reference = client;
             }
@@ -272,7 +274,7 @@ int frmCR_TopBilledClients::Build_Report()
                 "SELECT Reference, First_Name, Last_Name FROM Client_Details WHERE Reference IN (") +
                 marks.join(u',') + u')',
             refs, [&names](const QVector<QVariant> &row) {
-                names.insert(row[0].toString(),
+                names.insert(reportout::matterKey(row[0].toString()),
                              (row[1].toString().trimmed() + u' ' + row[2].toString().trimmed()).trimmed());
             });
     }
@@ -300,10 +302,10 @@ int frmCR_TopBilledClients::Build_Report()
     int rank = 0;
     for (const ClientTotals &c : clients) {
         reportout::Step_Progress();
-        layout.print(rep,
-                     {QString::number(++rank) + u'.', c.reference,
-                      names.value(c.reference, QStringLiteral("Unknown Client")), QString::number(c.bills),
-                      amountText(c.costs), amountText(c.outlay), amountText(c.vat), amountText(c.total())});
+        layout.print(rep, {QString::number(++rank) + u'.', c.reference,
+                           names.value(reportout::matterKey(c.reference), QStringLiteral("Unknown Client")),
+                           QString::number(c.bills), amountText(c.costs), amountText(c.outlay),
+                           amountText(c.vat), amountText(c.total())});
     }
     rep.EndPrint();
     reportout::Close_Progress();
