@@ -173,7 +173,7 @@ void timeMatterLists()
              "m.Status, m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, "
              "m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking "
              "FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference ORDER BY "
-             "m.Number")}}},
+             "m.Number COLLATE NOCASE")}}},
         {"matters by reference with interest to today",
          [] {
              return timedReport<clientreports::frmCR_MattersByRef>(
@@ -247,7 +247,7 @@ void timeMatterLists()
               "UPPER(MatterRef)) d ON d.MatterKey = UPPER(m.Number) WHERE m.Status = "
               "'O' GROUP BY m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
               "m.Description_Code, m.Office_Bal, m.Client_Bal HAVING MAX(d.LastDate) < '%1' ORDER "
-              "BY m.Number")
+              "BY m.Number COLLATE NOCASE")
               .arg(yearAgo)}});
     // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
     figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),

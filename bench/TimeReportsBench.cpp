@@ -80,16 +80,16 @@ int runTimeReportsBench(const Args &args)
     }
     // Beside what one would write for each by hand: its one ordered read of the rows it prints, with no
     // count before it (and for work in progress the fee earners' names, and no client it does not print).
-    timed(
-        QStringLiteral("time ledger, every matter with its lines"),
-        [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); },
-        {{QStringLiteral(
-            "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
-            "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
-            "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
-            "LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE LEFT JOIN "
-            "Transactions t ON t.Number = "
-            "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number, t.Date, t.Number, t.SubNumber")}});
+    timed(QStringLiteral("time ledger, every matter with its lines"),
+          [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); },
+          {{QStringLiteral(
+              "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
+              "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
+              "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
+              "LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE LEFT JOIN "
+              "Transactions t ON t.Number = "
+              "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, "
+              "t.SubNumber")}});
     timed(QStringLiteral("work in progress, every matter by fee earner"),
           [] {
               return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
