@@ -92,7 +92,8 @@ public:
         commit_ = prepare("COMMIT");
         increment_ = prepare("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0");
         number_ = prepare("SELECT TransNumber - 1 FROM SystemSettings LIMIT 1");
-        exists_ = prepare("SELECT Number FROM Matter_Details WHERE Number = ? LIMIT 1");
+        exists_ = prepare(
+            "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1");
         trans_ = prepare("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
                          "Number, SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         matterLine_ =

@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/Form.h"
@@ -100,9 +101,12 @@ void timeMatterLists()
     const QString lines = QStringLiteral(
         "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
         "m.Client_Bal, mt.TransDate, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON "
-        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
-        "mt.MatterRef LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE mt.DebitCredit IN ('CC', "
-        "'CD') AND (t.Type IS NULL OR t.Type <> 'MM')%1 ORDER BY mt.MatterRef, mt.TransDate, mt.TransLink, "
+        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number "
+        "COLLATE NOCASE = "
+        "mt.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+        "mt.DebitCredit IN ('CC', "
+        "'CD') AND (t.Type IS NULL OR t.Type <> 'MM')%1 ORDER BY mt.MatterRef COLLATE NOCASE, mt.TransDate, "
+        "mt.TransLink, "
         "mt.SubLink");
     const auto clientLines = [&rates, &lines](const QString &where) {
         return QVector<QStringList>{rates + QStringList{lines.arg(where)}};
@@ -121,20 +125,26 @@ void timeMatterLists()
     const QString balancesTo =
         QStringLiteral(
             "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, b.Office, b.Client "
-            "FROM (SELECT MatterRef, SUM(Office) AS Office, SUM(Client) AS Client FROM (%1 WHERE "
-            "mt.TransDate <= '%2') l GROUP BY MatterRef) b INNER JOIN Matter_Details m ON m.Number = "
-            "b.MatterRef LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE b.Office <> 0 OR "
-            "b.Client <> 0 ORDER BY m.Number")
+            "FROM (SELECT MatterRef COLLATE NOCASE AS MatterRef, SUM(Office) AS Office, SUM(Client) AS "
+            "Client "
+            "FROM (%1 WHERE mt.TransDate <= '%2') l GROUP BY MatterRef COLLATE NOCASE) b INNER JOIN "
+            "Matter_Details m ON m.Number COLLATE NOCASE = "
+            "b.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+            "b.Office <> 0 OR "
+            "b.Client <> 0 ORDER BY m.Number COLLATE NOCASE")
             .arg(moves, today);
     const QString hadNegative =
         QStringLiteral(
             "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner FROM Matter_Details m "
-            "LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number IN (SELECT MatterRef "
-            "FROM (SELECT MatterRef, TransDate, LAG(TransDate) OVER w AS Previous, LEAD(TransDate) OVER w AS "
+            "LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE IN "
+            "(SELECT "
+            "MatterRef COLLATE NOCASE FROM (SELECT MatterRef, TransDate, LAG(TransDate) OVER w AS Previous, "
+            "LEAD(TransDate) OVER w AS "
             "Next, SUM(Office) OVER w AS Office, SUM(Client) OVER w AS Client FROM (%1) l WINDOW w AS "
-            "(PARTITION BY MatterRef ORDER BY TransDate, TransLink, SubLink)) r WHERE (Office < 0 OR Client "
+            "(PARTITION BY MatterRef COLLATE NOCASE ORDER BY TransDate, TransLink, SubLink)) r WHERE (Office "
+            "< 0 OR Client "
             "< 0) AND (Previous IS NULL OR Previous <> TransDate OR Next IS NULL)) ORDER BY m.Fee_Earner "
-            "NULLS FIRST, m.Number")
+            "NULLS FIRST, m.Number COLLATE NOCASE")
             .arg(moves);
     // Every matter with a balance and its client-account lines, for the list with the interest.
     const QString withInterest = QStringLiteral(
@@ -143,8 +153,9 @@ void timeMatterLists()
         "c.Reference = m.Reference LEFT JOIN (SELECT mt.MatterRef, mt.TransDate, mt.TransLink, mt.SubLink, "
         "mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = mt.TransLink AND "
         "t.SubNumber = mt.SubLink WHERE mt.DebitCredit IN ('CC', 'CD') AND (t.Type IS NULL OR t.Type <> "
-        "'MM')) l ON l.MatterRef = m.Number WHERE COALESCE(m.Office_Bal, 0) <> 0 OR COALESCE(m.Client_Bal, "
-        "0) <> 0 ORDER BY m.Number, l.TransDate, l.TransLink, l.SubLink");
+        "'MM')) l ON l.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE WHERE COALESCE(m.Office_Bal, 0) <> "
+        "0 OR COALESCE(m.Client_Bal, "
+        "0) <> 0 ORDER BY m.Number COLLATE NOCASE, l.TransDate, l.TransLink, l.SubLink");
     const struct
     {
         const char *name;
@@ -162,7 +173,7 @@ void timeMatterLists()
              "m.Status, m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, "
              "m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking "
              "FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference ORDER BY "
-             "m.Number")}}},
+             "m.Number COLLATE NOCASE")}}},
         {"matters by reference with interest to today",
          [] {
              return timedReport<clientreports::frmCR_MattersByRef>(
@@ -180,7 +191,8 @@ void timeMatterLists()
              return timedReport<clientreports::frmCR_InterestAccount>(
                  [&busiest](clientreports::frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
          },
-         clientLines(QStringLiteral(" AND mt.MatterRef = '%1'").arg(busiest)), true},
+         clientLines(QStringLiteral(" AND mt.MatterRef COLLATE NOCASE = '%1' COLLATE NOCASE").arg(busiest)),
+         true},
         {"matter balances to today's date, replayed",
          [] {
              return timedReport<clientreports::frmCR_MattersPeriod>(
@@ -218,9 +230,14 @@ void timeMatterLists()
         {{QStringLiteral(
               "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
               "d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c ON "
-              "c.Reference = m.Reference INNER JOIN (SELECT MatterRef, MAX(TransDate) AS LastDate FROM "
-              "MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY MatterRef HAVING "
-              "MAX(TransDate) < '%1') d ON d.MatterRef = m.Number WHERE m.Status = 'O' ORDER BY m.Number")
+              "c.Reference = m.Reference INNER JOIN (SELECT MatterRef COLLATE NOCASE AS MatterRef, "
+              "MAX(TransDate) AS "
+              "LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY MatterRef "
+              "COLLATE "
+              "NOCASE HAVING "
+              "MAX(TransDate) < '%1') d ON d.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE WHERE "
+              "m.Status = 'O' ORDER BY m.Number COLLATE "
+              "NOCASE")
               .arg(yearAgo)},
          {QStringLiteral(
               "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
@@ -230,7 +247,7 @@ void timeMatterLists()
               "UPPER(MatterRef)) d ON d.MatterKey = UPPER(m.Number) WHERE m.Status = "
               "'O' GROUP BY m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
               "m.Description_Code, m.Office_Bal, m.Client_Bal HAVING MAX(d.LastDate) < '%1' ORDER "
-              "BY m.Number")
+              "BY m.Number COLLATE NOCASE")
               .arg(yearAgo)}});
     // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
     figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),
@@ -247,8 +264,9 @@ void timeMatterLists()
     {
         const char *name;
         QString order;
-    } orders[] = {{"by matter", QStringLiteral("m.Number")},
-                  {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.Number")}};
+    } orders[] = {{"by matter", QStringLiteral("m.Number COLLATE NOCASE")},
+                  {"by fee earner and matter (negative balances)",
+                   QStringLiteral("m.Fee_Earner, m.Number COLLATE NOCASE")}};
     for (const auto &o : orders) {
         for (const auto &[lineOrder, how] :
              {std::pair{linesOrder(), "matter lines' date index"},
@@ -256,7 +274,8 @@ void timeMatterLists()
             // The server's cache is its own: the read once, through libpq.
             if (onServer) {
                 CaughtStatement statement;
-                statement.text = (read + o.order + QStringLiteral(", ") + lineOrder).toUtf8();
+                statement.text =
+                    platform::db::serverDdl(read + o.order + QStringLiteral(", ") + lineOrder).toUtf8();
                 const StatementsRun alone = runStatements(file, {statement});
                 figure(QStringLiteral("  the lists' read alone on the server, %1, in the %2 order (%3 rows)")
                            .arg(QLatin1String(o.name), QLatin1String(how))
@@ -332,7 +351,9 @@ int runClientReportsBench(const Args &args)
         "SELECT m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, m.Status, "
         "m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, m.TransValue, "
         "m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking%1 FROM "
-        "Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference%2 ORDER BY m.Number");
+        "Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference%2 ORDER BY m.Number "
+        "COLLATE "
+        "NOCASE");
     reportBesideFastestStatements(
         QStringLiteral("matter details, every matter without its lines"),
         [] {
@@ -345,16 +366,17 @@ int runClientReportsBench(const Args &args)
     keep();
     // With their lines: in one read, each matter's columns on each of its lines, or the matters and their
     // lines read apart in the same order, to be walked side by side.
-    const QString matterLines = QStringLiteral("SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN "
-                                               "Transactions t ON t.Number = mt.TransLink "
-                                               "AND t.SubNumber = mt.SubLink ORDER BY mt.MatterRef, %2")
-                                    .arg(clientreports::lineColumns(), clientreports::linesOrder());
+    const QString matterLines =
+        QStringLiteral("SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN "
+                       "Transactions t ON t.Number = mt.TransLink "
+                       "AND t.SubNumber = mt.SubLink ORDER BY mt.MatterRef COLLATE NOCASE, %2")
+            .arg(clientreports::lineColumns(), clientreports::linesOrder());
     reportBesideFastestStatements(
         QStringLiteral("matter details, every matter with its lines"),
         [] { return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {}); },
         {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
           QStringLiteral("SELECT %1, %2 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
-                         "m.Reference%3 ORDER BY m.Number, %4")
+                         "m.Reference%3 ORDER BY m.Number COLLATE NOCASE, %4")
               .arg(clientreports::matterColumns(), clientreports::lineColumns(), clientreports::linesJoin(),
                    clientreports::linesOrder())},
          {QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString()),
@@ -375,17 +397,18 @@ int runClientReportsBench(const Args &args)
         },
         {{QStringLiteral(
               "SELECT %1, %2, %3 FROM Client_Details c LEFT JOIN Matter_Details m ON m.Reference = "
-              "c.Reference%4 ORDER BY c.Reference, m.Number, %5")
+              "c.Reference%4 ORDER BY c.Reference, m.Number COLLATE NOCASE, %5")
               .arg(clientreports::clientColumns(), clientreports::matterColumns(),
                    clientreports::lineColumns(), clientreports::linesJoin(), clientreports::linesOrder())},
          {clients,
           QStringLiteral("SELECT %1 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
-                         "m.Reference ORDER BY m.Reference, m.Number")
+                         "m.Reference ORDER BY m.Reference, m.Number COLLATE NOCASE")
               .arg(clientreports::matterColumns()),
           QStringLiteral(
               "SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = "
-              "mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number = "
-              "mt.MatterRef ORDER BY m.Reference, m.Number, %2")
+              "mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number COLLATE "
+              "NOCASE = "
+              "mt.MatterRef COLLATE NOCASE ORDER BY m.Reference, m.Number COLLATE NOCASE, %2")
               .arg(clientreports::lineColumns(), clientreports::linesOrder())}});
     keep();
     if (args.has(QStringLiteral("client-only")))
@@ -433,8 +456,10 @@ int runBillReportsBench(const Args &args)
         {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
           QStringLiteral(
               "SELECT m.Number, m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), t.Date, t.Details, "
-              "t.Type, t.Net, t.Vat, t.VatCode FROM MatterTrans mt INNER JOIN Matter_Details m ON m.Number = "
-              "mt.MatterRef INNER JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = "
+              "t.Type, t.Net, t.Vat, t.VatCode FROM MatterTrans mt INNER JOIN Matter_Details m ON m.Number "
+              "COLLATE NOCASE = "
+              "mt.MatterRef COLLATE NOCASE INNER JOIN Transactions t ON t.Number = mt.TransLink AND "
+              "t.SubNumber = "
               "mt.SubLink WHERE mt.BillStatus = 0 ORDER BY COALESCE(m.Fee_Earner, ''), m.Number, t.Date, "
               "t.Number, t.SubNumber")}});
     timed(QStringLiteral("outstanding bills, aged"),
@@ -443,9 +468,10 @@ int runBillReportsBench(const Args &args)
                 "SELECT t.Date, t.Details, b.MatterRef, b.BillNumber, b.CostsNet, b.CostsVat, b.DisbNet, "
                 "b.DisbVat, b.Outstanding, m.Fee_Earner, m.Description, c.Reference, c.First_Name, "
                 "c.Last_Name FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND "
-                "t.SubNumber = b.SubLink LEFT JOIN Matter_Details m ON m.Number = b.MatterRef LEFT JOIN "
+                "t.SubNumber = b.SubLink LEFT JOIN Matter_Details m ON m.Number COLLATE NOCASE = b.MatterRef "
+                "COLLATE NOCASE LEFT JOIN "
                 "Client_Details c ON c.Reference = m.Reference WHERE t.Date <= '%1' AND b.Outstanding > 0 "
-                "ORDER BY t.Date, b.MatterRef, b.BillNumber")
+                "ORDER BY t.Date, b.MatterRef COLLATE NOCASE, b.BillNumber")
                 .arg(today)}});
     // The matters, the bills not cancelled, the credit notes and their split by nominal code, each read
     // once in the order the report walks them.
@@ -512,8 +538,9 @@ int runBillReportsBench(const Args &args)
              QStringLiteral(
                  "SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
                  "t.Number, b.Canceled FROM MatterTrans mt INNER JOIN Transactions t ON mt.TransLink "
-                 "= t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
-                 "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = 'CP' AND t.Date <= "
+                 "= t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef COLLATE NOCASE = "
+                 "mt.MatterRef COLLATE NOCASE AND b.BillNumber = mt.BillNumber WHERE t.Type = 'CP' AND "
+                 "t.Date <= "
                  "'%1' ORDER BY t.Date, t.Number, t.SubNumber")
                  .arg(today)}));
     timed(QStringLiteral("client statements, every client"),
@@ -523,7 +550,8 @@ int runBillReportsBench(const Args &args)
                 "SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, c.Address3, "
                 "c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, b.CostsNet, b.CostsVat, "
                 "b.DisbNet, b.DisbVat, b.Outstanding FROM Client_Details c INNER JOIN Matter_Details m ON "
-                "m.Reference = c.Reference INNER JOIN Bills b ON b.MatterRef = m.Number INNER JOIN "
+                "m.Reference = c.Reference INNER JOIN Bills b ON b.MatterRef COLLATE NOCASE = m.Number "
+                "COLLATE NOCASE INNER JOIN "
                 "Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE t.Date <= '%1' "
                 "AND b.Outstanding > 0 ORDER BY c.Reference, t.Date, t.Number, t.SubNumber")
                 .arg(today)}});

@@ -247,12 +247,13 @@ int runLedgerReadsBench(const Args &args)
     // balance, in one statement of SQLite's own by the account's index.
     qint64 matterSum = 0;
     const Timed matterOne = timeBest(runs, [&] {
-        raw.rows(QStringLiteral(
-                     "SELECT t.Date, t.Number, CASE WHEN m.DebitCredit IN ('OD', 'CC') THEN "
-                     "t.Net WHEN m.DebitCredit IN ('OC', 'CD') THEN -t.Net ELSE 0 END FROM MatterTrans m "
-                     "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
-                     "WHERE m.MatterRef = ? ORDER BY t.Date, t.Number, t.SubNumber"),
-                 {facts.busiestMatter}, &matterSum);
+        raw.rows(
+            QStringLiteral(
+                "SELECT t.Date, t.Number, CASE WHEN m.DebitCredit IN ('OD', 'CC') THEN "
+                "t.Net WHEN m.DebitCredit IN ('OC', 'CD') THEN -t.Net ELSE 0 END FROM MatterTrans m "
+                "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
+                "WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber"),
+            {facts.busiestMatter}, &matterSum);
     });
     figure(QStringLiteral("register of %1 to its last balance (%2), one statement in SQLite")
                .arg(facts.busiestMatter, platform::runtime::CStr(Currency::fromRaw(matterSum))),

@@ -13,6 +13,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 
@@ -53,7 +54,8 @@ LedgerRead readMatterLedger(const QString &matter)
     common::DataConnection.forEachRow(
         QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
                        "t.Vat, m.DebitCredit FROM MatterTrans m JOIN Transactions t "
-                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? "
+                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE "
+                       "NOCASE = ? COLLATE NOCASE "
                        "ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter}, [&](const QVector<QVariant> &row) {
             const Currency amount = platform::db::currencyOf(row.at(Net));
@@ -102,7 +104,8 @@ constexpr const char *kMatterStatement =
     "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
     "FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
     "m.SubLink "
-    "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
+    "WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE WINDOW w AS (ORDER BY m.TransDate, m.TransLink, "
+    "m.SubLink ROWS UNBOUNDED "
     "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
 
 // The same statement sent through libpq itself, the matter bound as the server takes it from its column;
@@ -115,7 +118,8 @@ std::pair<double, double> matterStatementOnServer(const QString &location, const
     for (const QByteArray &text :
          {QByteArray(kMatterStatement), QByteArray(clients::MatterLedgerSql.toUtf8())}) {
         CaughtStatement statement;
-        statement.text = QByteArray(text).replace('?', "$1");
+        // As the program sends it: its `x COLLATE NOCASE` read as lower(x).
+        statement.text = platform::db::serverDdl(QString::fromUtf8(text)).toUtf8().replace('?', "$1");
         statement.types = {0};
         statement.values = {matter.toUtf8()};
         statement.formats = {0};

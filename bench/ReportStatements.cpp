@@ -7,6 +7,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Folders.h"
 #include "reportout/PrintFile.h"
 
@@ -266,8 +267,11 @@ CaughtStatements handWrittenStatements(const QString &file, const QStringList &h
 {
     CaughtStatements statements;
     for (QString sql : handWritten) {
-        if (platform::db::namesServer(file))
+        // On a server a hand statement is read as the program's are: its `x COLLATE NOCASE` as lower(x).
+        if (platform::db::namesServer(file)) {
             sql.replace(QStringLiteral("group_concat("), QStringLiteral("string_agg("));
+            sql = platform::db::serverDdl(sql);
+        }
         CaughtStatement statement;
         statement.text = sql.toUtf8();
         statements.push_back(std::move(statement));

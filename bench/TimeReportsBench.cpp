@@ -61,9 +61,10 @@ int runTimeReportsBench(const Args &args)
               "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
               "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, "
               "tt.Status, tt.DebitCredit FROM TimeTrans tt INNER JOIN Transactions t ON t.Number = "
-              "tt.TransLink AND t.SubNumber = tt.SubLink INNER JOIN Matter_Details m ON m.Number = "
-              "tt.MatterRef INNER JOIN Client_Details c ON c.Reference = m.Reference WHERE "
-              "tt.MatterRef = '%1' ORDER BY t.Date, t.Number, t.SubNumber")
+              "tt.TransLink AND t.SubNumber = tt.SubLink INNER JOIN Matter_Details m ON m.Number COLLATE "
+              "NOCASE "
+              "= tt.MatterRef COLLATE NOCASE INNER JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+              "tt.MatterRef COLLATE NOCASE = '%1' COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber")
               .arg(busiest)}},
         true);
     {
@@ -80,15 +81,16 @@ int runTimeReportsBench(const Args &args)
     }
     // Beside what one would write for each by hand: its one ordered read of the rows it prints, with no
     // count before it (and for work in progress the fee earners' names, and no client it does not print).
-    timed(
-        QStringLiteral("time ledger, every matter with its lines"),
-        [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); },
-        {{QStringLiteral(
-            "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
-            "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
-            "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
-            "LEFT JOIN TimeTrans tt ON tt.MatterRef = m.Number LEFT JOIN Transactions t ON t.Number = "
-            "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number, t.Date, t.Number, t.SubNumber")}});
+    timed(QStringLiteral("time ledger, every matter with its lines"),
+          [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); },
+          {{QStringLiteral(
+              "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
+              "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
+              "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
+              "LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE LEFT JOIN "
+              "Transactions t ON t.Number = "
+              "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, "
+              "t.SubNumber")}});
     timed(QStringLiteral("work in progress, every matter by fee earner"),
           [] {
               return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
@@ -100,7 +102,7 @@ int runTimeReportsBench(const Args &args)
             QStringLiteral(
                 "SELECT m.Fee_Earner, m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
                 "m.Budget FROM Matter_Details m WHERE m.Fee_Earner >= '' AND m.Fee_Earner <= 'ZZZZZZ' "
-                "ORDER BY m.Fee_Earner, m.Number")}});
+                "ORDER BY m.Fee_Earner, m.Number COLLATE NOCASE")}});
     // Beside what one would write for it by hand: every matter's balances summed by its client's partner in
     // one pass, those short of client money apart, and the partners' names; grouped by the case-blind
     // partner, or by its own text (a plain compare) with the names joined to the few groups.

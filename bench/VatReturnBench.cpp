@@ -96,11 +96,13 @@ int runVatReturnBench(const Args &args)
             "MatterTrans mb "
             "ON mb.TransLink = bt.Number AND mb.SubLink = bt.SubNumber WHERE bt.Type = 'CI' AND bt.SubNumber "
             "= 1 AND "
-            "mb.BillNumber >= 0) b INNER JOIN MatterTrans m ON m.MatterRef = b.MatterRef AND m.BillNumber = "
+            "mb.BillNumber >= 0) b INNER JOIN MatterTrans m ON m.MatterRef COLLATE NOCASE = b.MatterRef "
+            "COLLATE NOCASE AND m.BillNumber = "
             "b.BillNumber INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
             "LEFT JOIN "
             "NominalTrans n ON n.TransLink = m.TransLink AND %1 WHERE t.Type NOT IN ('CI', 'CP', 'CC') AND "
-            "m.DebitCredit <> 'CD' ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, "
+            "m.DebitCredit <> 'CD' ORDER BY b.MatterRef COLLATE NOCASE, b.BillNumber, m.TransLink, "
+            "m.SubLink, n.SubLink, "
             "n.NomCode")
             .arg(notVat);
     // The same bills' lines with no probe of the matter lines' bill index for each bill: every matter line

@@ -88,8 +88,9 @@ QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
 {
     QVector<ArchivedLine> lines = matterLines<ArchivedLine>(
         archive,
-        QStringLiteral("SELECT Date, Number, Reference, Details, Type, Net, Vat, DebitCredit "
-                       "FROM ArchiveTrans WHERE Matter = ? ORDER BY Date, Number"),
+        QStringLiteral(
+            "SELECT Date, Number, Reference, Details, Type, Net, Vat, DebitCredit "
+            "FROM ArchiveTrans WHERE Matter COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Date, Number"),
         matter,
         [](const Recordset &rs, ArchivedLine &line) { line.vat = rs.currency(QStringLiteral("Vat")); });
     runBalances(lines);
@@ -100,8 +101,9 @@ QVector<ArchivedTimeLine> archivedTime(Connection &archive, const QString &matte
 {
     return matterLines<ArchivedTimeLine>(
         archive,
-        QStringLiteral("SELECT Date, Number, Reference, Details, Type, Units, Net, DebitCredit "
-                       "FROM ArchiveTime WHERE Matter = ? ORDER BY Date, Number"),
+        QStringLiteral(
+            "SELECT Date, Number, Reference, Details, Type, Units, Net, DebitCredit "
+            "FROM ArchiveTime WHERE Matter COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Date, Number"),
         matter, [](const Recordset &rs, ArchivedTimeLine &line) {
             line.units = rs.integer(QStringLiteral("Units"));
         });
@@ -111,12 +113,13 @@ QVector<ArchivedUndertaking> archivedUndertakings(Connection &archive, const QSt
 {
     QVector<ArchivedUndertaking> rows;
     // An undertaking has no key: all its columns order it, those without a date first.
-    for (Recordset rs = archive.query(
-             QStringLiteral("SELECT DateOfUT, DischargeDate, DetailsOfUT, GivenRecUT, TypeOfUT "
-                            "FROM ArchiveUndertakings WHERE MatterRef = ? ORDER BY DateOfUT NULLS "
-                            "FIRST, DischargeDate NULLS FIRST, DetailsOfUT NULLS FIRST, "
-                            "GivenRecUT NULLS FIRST, TypeOfUT NULLS FIRST"),
-             {matter});
+    for (Recordset rs =
+             archive.query(QStringLiteral("SELECT DateOfUT, DischargeDate, DetailsOfUT, GivenRecUT, TypeOfUT "
+                                          "FROM ArchiveUndertakings WHERE MatterRef COLLATE NOCASE = ? "
+                                          "COLLATE NOCASE ORDER BY DateOfUT NULLS "
+                                          "FIRST, DischargeDate NULLS FIRST, DetailsOfUT NULLS FIRST, "
+                                          "GivenRecUT NULLS FIRST, TypeOfUT NULLS FIRST"),
+                           {matter});
          !rs.eof(); rs.moveNext())
         rows.push_back({rs.date(QStringLiteral("DateOfUT")), rs.date(QStringLiteral("DischargeDate")),
                         rs.text(QStringLiteral("DetailsOfUT")), rs.text(QStringLiteral("GivenRecUT")),

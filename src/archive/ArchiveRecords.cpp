@@ -31,8 +31,9 @@ public:
     DeletionMark &operator=(const DeletionMark &) = delete;
 };
 
-const QString kChosenMatters = QStringLiteral(
-    "SELECT Number FROM ArchiveMatters WHERE Number >= ? AND Number <= ? AND ArchiveDate <= ?");
+const QString kChosenMatters = QStringLiteral("SELECT Number COLLATE NOCASE FROM ArchiveMatters WHERE Number "
+                                              "COLLATE NOCASE >= ? COLLATE NOCASE AND Number "
+                                              "COLLATE NOCASE <= ? COLLATE NOCASE AND ArchiveDate <= ?");
 
 } // namespace records
 } // namespace
@@ -42,14 +43,14 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
 {
     const QString table =
         of == MemoOf::Client ? QStringLiteral("ArchiveClients") : QStringLiteral("ArchiveMatters");
-    const QString column = of == MemoOf::Client ? QStringLiteral("Reference") : QStringLiteral("Number");
+    // The client's reference as it is; the matter's number case-blind on both sides.
+    const QString column = of == MemoOf::Client ? QStringLiteral("Reference = ?")
+                                                : QStringLiteral("Number COLLATE NOCASE = ? COLLATE NOCASE");
     MemoSaved saved = MemoSaved::NotSaved;
     const UnitOutcome outcome =
         common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-            const platform::db::Recordset rs =
-                unit.connection().query(QStringLiteral("SELECT Memo FROM ") + table +
-                                            QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
-                                        {key});
+            const platform::db::Recordset rs = unit.connection().query(
+                QStringLiteral("SELECT Memo FROM ") + table + QStringLiteral(" WHERE ") + column, {key});
             if (rs.eof()) {
                 saved = MemoSaved::NotFound;
                 return;
@@ -59,8 +60,7 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
                 return;
             }
             unit.connection().execute(QStringLiteral("UPDATE ") + table +
-                                          QStringLiteral(" SET Memo = ? WHERE ") + column +
-                                          QStringLiteral(" = ?"),
+                                          QStringLiteral(" SET Memo = ? WHERE ") + column,
                                       {typed, key});
             saved = MemoSaved::Saved;
         });
@@ -98,10 +98,10 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
                                       chosen)
                                  .toLongLong() > 0;
             common::ProgressScope bar(progress, QStringLiteral("Checking Archived Matters"), any ? 1 : 0);
-            c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
+            c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter COLLATE NOCASE") + in, chosen);
             // Time lines and undertakings stay: a firm's record of its undertakings outlives a cleanup.
-            result.matters =
-                c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE Number") + in, chosen);
+            result.matters = c.execute(
+                QStringLiteral("DELETE FROM ArchiveMatters WHERE Number COLLATE NOCASE") + in, chosen);
             bar.step();
             bar.close();
             result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c, progress) : 0;

@@ -74,12 +74,12 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
     int written = 0;
     // Read over the matter lines' index (MatterRef, TransDate), a row at a time.
     conn.forEachRow(
-        QStringLiteral(
-            "SELECT m.MatterRef, t.Date, t.Reference, t.Details, t.Type, m.DebitCredit, t.Net "
-            "FROM MatterTrans m INNER JOIN Transactions t "
-            "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
-            "WHERE m.TransDate >= ? AND m.TransDate <= ? AND m.MatterRef >= ? AND m.MatterRef <= ? "
-            "ORDER BY m.MatterRef, m.TransDate, m.TransLink, m.SubLink"),
+        QStringLiteral("SELECT m.MatterRef, t.Date, t.Reference, t.Details, t.Type, m.DebitCredit, t.Net "
+                       "FROM MatterTrans m INNER JOIN Transactions t "
+                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
+                       "WHERE m.TransDate >= ? AND m.TransDate <= ? AND m.MatterRef COLLATE NOCASE >= ? "
+                       "COLLATE NOCASE AND m.MatterRef COLLATE NOCASE <= ? COLLATE NOCASE "
+                       "ORDER BY m.MatterRef COLLATE NOCASE, m.TransDate, m.TransLink, m.SubLink"),
         {from, to, firstMatter, lastMatter}, [&](const QVector<QVariant> &row) {
             const ExportedLine line{row.at(0).toString(),
                                     QDate::fromString(row.at(1).toString(), platform::db::StoredDateFormat),

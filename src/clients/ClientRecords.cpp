@@ -111,7 +111,8 @@ QString New_Client_Reference(Connection &c, const QString &letters)
 QString Next_Matter_Number(Connection &c, const QString &clientRef, int &counter)
 {
     const QString number = nextFreeReference(
-        c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE Number = ?)"));
+        c, clientRef, counter,
+        QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"));
     if (!number.isEmpty())
         c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"),
                   {counter, clientRef});
@@ -234,8 +235,11 @@ QDateTime storedClientStamp(Connection &conn, const QString &reference)
 
 QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
 {
-    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE Number = ?)"),
-                         matterNumber);
+    return recordStampOf(
+        conn,
+        QStringLiteral(
+            R"(SELECT TimeStamp FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
+        matterNumber);
 }
 
 bool stampsDiffer(const QDateTime &loaded, const QDateTime &stored)
@@ -355,7 +359,7 @@ MatterSave updateMatter(Connection &conn, const QString &matterNumber, const Mat
         sql += QStringLiteral("Status = ?, ");
         values.append(fields.status);
     }
-    sql += QStringLiteral(R"(TimeStamp = ? WHERE Number = ?)");
+    sql += QStringLiteral(R"(TimeStamp = ? WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)");
     values.append(now);
     values.append(matterNumber);
     return updateRecordRow<MatterSave>(conn, sql, values, now, platform::db::ChangeKind::Matter,
@@ -366,19 +370,25 @@ bool Allow_Matter_Delete(Connection &conn, const QString &matterNumber)
 {
     if (isUndeletableMatter(matterNumber))
         return false;
-    return !recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"),
-                            {matterNumber});
+    return !recordRowsExist(
+        conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matterNumber});
 }
 
 MatterLines matterLines(Connection &conn, const QString &matterNumber)
 {
     MatterLines lines;
     lines.transactions =
-        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"),
-                        {matterNumber}) ||
-        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef = ?"), {matterNumber});
+        recordRowsExist(
+            conn,
+            QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE"),
+            {matterNumber}) ||
+        recordRowsExist(
+            conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE"),
+            {matterNumber});
     lines.undertakings = recordRowsExist(
-        conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+        conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matterNumber});
     return lines;
 }
 
@@ -403,8 +413,10 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
         if (deletion.lines.any() || isUndeletableMatter(matterNumber))
             return;
         deletion.deleted =
-            unit.connection().execute(QStringLiteral(R"(DELETE FROM Matter_Details WHERE Number = ?)"),
-                                      {matterNumber}) > 0;
+            unit.connection().execute(
+                QStringLiteral(
+                    R"(DELETE FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
+                {matterNumber}) > 0;
         platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matterNumber);
     });
     if (deletion.outcome != UnitOutcome::Committed)
@@ -414,9 +426,10 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
 
 bool Has_Outstanding_Bill(Connection &conn, const QString &matterNumber)
 {
-    return recordRowsExist(
-        conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
-        {matterNumber, 0});
+    return recordRowsExist(conn,
+                           QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef COLLATE NOCASE = ? "
+                                          "COLLATE NOCASE AND Outstanding > ?"),
+                           {matterNumber, 0});
 }
 
 StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const QString &matterNumber)
@@ -425,7 +438,8 @@ StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const 
     if (statusIndex == 0)
         return check;
     auto rs = conn.query(
-        QStringLiteral(R"(SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?)"),
+        QStringLiteral(
+            R"(SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
         {matterNumber});
     if (rs.eof()) {
         check.rowMissing = true;
@@ -438,8 +452,10 @@ StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const 
         check.reasons += QStringLiteral("Client balance is not zero.") + lineEnd;
     if (!rs.currency(QStringLiteral("Time_Bal")).isZero())
         check.reasons += QStringLiteral("Time balance is not zero.") + lineEnd;
-    auto uts = conn.query(QStringLiteral("SELECT DischargeDate FROM Undertakings WHERE MatterRef = ?"),
-                          {matterNumber});
+    auto uts = conn.query(
+        QStringLiteral(
+            "SELECT DischargeDate FROM Undertakings WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matterNumber});
     for (; !uts.eof(); uts.moveNext()) {
         if (!uts.date(QStringLiteral("DischargeDate")).isValid()) {
             check.reasons += QStringLiteral("There are undischarged undertakings for this matter.");
@@ -469,7 +485,8 @@ UndertakingChange saveUndertaking(Connection &conn, const QString &matterNumber,
                 unit.connection().execute(
                     QStringLiteral(
                         "UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
-                        "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
+                        "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND "
+                        "IDNumber = ?"),
                     {f.given, f.details, f.discharged, f.givenRec, f.type, matterNumber, *id}) == 0;
         }
     });
@@ -481,9 +498,9 @@ UndertakingChange deleteUndertaking(Connection &conn, const QString &matterNumbe
     UndertakingChange change;
     change.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         change.rowMissing =
-            unit.connection().execute(
-                QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),
-                {matterNumber, id}) == 0;
+            unit.connection().execute(QStringLiteral("DELETE FROM Undertakings WHERE MatterRef COLLATE "
+                                                     "NOCASE = ? COLLATE NOCASE AND IDNumber = ?"),
+                                      {matterNumber, id}) == 0;
     });
     return change;
 }

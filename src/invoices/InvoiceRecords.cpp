@@ -45,7 +45,8 @@ QString storedText(const QString &s)
 
 const QString kNoNumber = QStringLiteral("CASE WHEN InvoiceNumber IS NULL THEN 1 ELSE 0 END AS NoNumber");
 
-const QString kDocumentKeySql = QStringLiteral("Matter = ? AND BillNumber = ? AND DocType = ?");
+const QString kDocumentKeySql =
+    QStringLiteral("Matter COLLATE NOCASE = ? COLLATE NOCASE AND BillNumber = ? AND DocType = ?");
 
 std::optional<qint64> entryLinkOf(Connection &conn, const QString &matter, qint16 bill, DocType type)
 {
@@ -70,8 +71,10 @@ QString clientName(const Recordset &client)
 bool insertHeader(Connection &conn, const QString &matter, qint16 bill, DocType type, const QDate &date,
                   const std::optional<QString> &invoiceNumber)
 {
-    const Recordset matterRow =
-        conn.query(QStringLiteral("SELECT Description FROM Matter_Details WHERE Number = ?"), {matter});
+    const Recordset matterRow = conn.query(
+        QStringLiteral(
+            "SELECT Description FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter});
     if (matterRow.eof())
         return false;
     const Recordset client =
@@ -110,7 +113,7 @@ UnitOutcome madeElsewhereIsMade(UnitOutcome outcome)
 
 const QString kCreditLinesSql = QStringLiteral(
     "FROM MatterTrans m JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
-    "WHERE m.MatterRef = ? AND m.BillNumber = ? AND t.Type = ?");
+    "WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.BillNumber = ? AND t.Type = ?");
 
 DocumentHeader headerOf(const Recordset &rs)
 {
@@ -184,7 +187,8 @@ UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate
         Recordset lines =
             c.query(QStringLiteral("SELECT t.Details, t.Net, t.Vat, t.Type, t.Date, t.VatCode, m.DebitCredit "
                                    "FROM MatterTrans m JOIN Transactions t ON t.Number = m.TransLink AND "
-                                   "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND "
+                                   "t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE "
+                                   "NOCASE AND m.BillNumber = ? AND "
                                    "m.BillStatus <> ? AND m.BillStatus <> ? "
                                    "ORDER BY t.Date, t.Number, t.SubNumber"),
                     {matter, billNumber, static_cast<qint16>(BillStatus::NotBillable),
@@ -204,9 +208,10 @@ UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate
 
 QVector<qint16> Bill_Numbers(const QString &matter, Connection &conn)
 {
-    return billNumbersOf(
-        conn, QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? ORDER BY BillNumber"),
-        {matter});
+    return billNumbersOf(conn,
+                         QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef COLLATE NOCASE = ? "
+                                        "COLLATE NOCASE ORDER BY BillNumber"),
+                         {matter});
 }
 
 std::optional<BillSummary> Bill_Summary(const QString &matter, qint16 billNumber, Connection &conn)
@@ -215,7 +220,7 @@ std::optional<BillSummary> Bill_Summary(const QString &matter, qint16 billNumber
         QStringLiteral(
             "SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, t.Date, t.Details, t.Number, "
             "t.Reference FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = "
-            "b.SubLink WHERE b.MatterRef = ? AND b.BillNumber = ?"),
+            "b.SubLink WHERE b.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND b.BillNumber = ?"),
         {matter, billNumber});
     if (rs.eof())
         return std::nullopt;
@@ -255,10 +260,10 @@ QVector<qint16> Credit_Note_Bills(const QString &matter, Connection &conn)
 {
     return billNumbersOf(
         conn,
-        QStringLiteral(
-            "SELECT DISTINCT m.BillNumber FROM MatterTrans m JOIN Transactions t ON t.Number = "
-            "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber > 0 AND "
-            "t.Type = ? ORDER BY m.BillNumber"),
+        QStringLiteral("SELECT DISTINCT m.BillNumber FROM MatterTrans m JOIN Transactions t ON t.Number = "
+                       "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef COLLATE NOCASE = ? COLLATE "
+                       "NOCASE AND m.BillNumber > 0 AND "
+                       "t.Type = ? ORDER BY m.BillNumber"),
         {matter, posting::codeText(TransType::CreditNote)});
 }
 

@@ -14,6 +14,15 @@ QString matterTo(const QString &text)
     return text.size() == 9 ? text : QStringLiteral("ZZZZZZZZZ");
 }
 
+QString matterKey(const QString &number)
+{
+    QString key = number;
+    for (QChar &c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return key;
+}
+
 QDate boxDate(const QString &text)
 {
     const std::optional<QDate> d = platform::runtime::parseDate(text);
@@ -32,10 +41,21 @@ QDate dateTo(const QString &text)
     return d.isValid() ? d : QDate(9999, 12, 31);
 }
 
+namespace {
+
+// A column named `col COLLATE NOCASE` meets its values case-blind too: a server reads both sides as lower().
+QString valueFor(const QString &column)
+{
+    return column.endsWith(QLatin1StringView(" COLLATE NOCASE")) ? QStringLiteral("? COLLATE NOCASE")
+                                                                 : QStringLiteral("?");
+}
+
+} // namespace
+
 SqlConditions &SqlConditions::equals(const QString &column, const QString &text)
 {
     if (!text.isEmpty()) {
-        conditions_ << column + QStringLiteral(" = ?");
+        conditions_ << column + QStringLiteral(" = ") + valueFor(column);
         params_.append(text);
     }
     return *this;
@@ -44,7 +64,9 @@ SqlConditions &SqlConditions::equals(const QString &column, const QString &text)
 SqlConditions &SqlConditions::between(const QString &column, const platform::db::Param &from,
                                       const platform::db::Param &to)
 {
-    conditions_ << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+    const QString value = valueFor(column);
+    conditions_ << column + QStringLiteral(" >= ") + value + QStringLiteral(" AND ") + column +
+                       QStringLiteral(" <= ") + value;
     // A box never typed in holds a null text, which would bind as Null and select nothing.
     const auto bound = [](const platform::db::Param &p) {
         const QVariant &v = p.value();

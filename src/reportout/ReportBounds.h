@@ -13,6 +13,9 @@ namespace reportout {
 // for a matter), else past every reference.
 QString clientTo(const QString &text);
 QString matterTo(const QString &text);
+// A matter number as a key that matches as the data compare it: its ASCII letters in upper case (a line
+// written in another case than its matter's row is the matter's).
+QString matterKey(const QString &number);
 // The bounds of a date range: the box's date, else the earliest or the latest date, bound as dates.
 QDate dateFrom(const QString &text);
 QDate dateTo(const QString &text);
@@ -20,7 +23,8 @@ QDate dateTo(const QString &text);
 QDate boxDate(const QString &text);
 
 // A WHERE clause and its parameters, built from fixed column names: a condition is added only for a box
-// that holds something, so an empty box leaves rows without a value in the report.
+// that holds something, so an empty box leaves rows without a value in the report. A column given as
+// `col COLLATE NOCASE` is compared with its values case-blind.
 class SqlConditions
 {
 public:

@@ -96,7 +96,8 @@ QVector<OpenTimeEntry> Load_Open_Time_Entries(const QString &matter, Connection 
                        "m.DebitCredit, m.Units, m.FeeEarner, m.CostAmount, m.Multiplier, m.ActualTime "
                        "FROM Transactions t INNER JOIN TimeTrans m "
                        "ON (t.Number = m.TransLink) AND (t.SubNumber = m.SubLink) "
-                       "WHERE m.MatterRef = ? AND m.Status = ? ORDER BY t.Date, t.Number, t.SubNumber"),
+                       "WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.Status = ? ORDER BY "
+                       "t.Date, t.Number, t.SubNumber"),
         {matter, static_cast<int>(TimeStatus::Unbilled)});
     for (; !rs.eof(); rs.moveNext()) {
         OpenTimeEntry e;
@@ -133,8 +134,10 @@ TimeTotals Time_Totals(const QVector<OpenTimeEntry> &entries)
 
 QString Get_Matter_Fee_Earner(const QString &matter, Connection &conn)
 {
-    const platform::db::Recordset rs =
-        conn.query(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Number = ?"), {matter});
+    const platform::db::Recordset rs = conn.query(
+        QStringLiteral(
+            "SELECT Fee_Earner FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Fee_Earner"));
 }
 

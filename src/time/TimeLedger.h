@@ -89,7 +89,8 @@ TimeLedgerResult Post_Time_Write_Off(const QVector<OpenTimeEntry> &entries, cons
 TimeLedgerResult Post_Time_Memo(const TimeLine &line,
                                 platform::db::Connection &conn = common::DataConnection);
 
-// "SELECT Fee_Earner FROM Matter_Details WHERE Number = ?"; empty when there is no such matter.
+// "SELECT Fee_Earner FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"; empty when there is
+// no such matter.
 QString Get_Matter_Fee_Earner(const QString &matter, platform::db::Connection &conn = common::DataConnection);
 
 } // namespace timerec

@@ -287,6 +287,51 @@ TEST_F(ClientRecordsTest, WhichMattersMayBeDeleted)
     EXPECT_TRUE(matterDeleteRefusal(matterLines(DataConnection, QStringLiteral("TST001004"))).isEmpty());
 }
 
+// A matter number is typed in any case: the lines, bills and undertakings written in another case than the
+// matter's own row are still the matter's, and hold it as they would in its own case.
+TEST_F(ClientRecordsTest, AMattersLinesInAnotherCaseAreStillItsOwn)
+{
+    insertClient(QStringLiteral("TST001"), 4);
+    for (const char *n : {"TST001001", "TST001002", "TST001003", "tst001004"})
+        insertMatter(QLatin1String(n), {}, Currency::fromRaw(500));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('tst001001', 1, 1)"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('Tst001002', 2, 1)"));
+    insertUndertaking(QStringLiteral("tst001003"), QVariant());
+    DataConnection.execute(QStringLiteral(
+        "INSERT INTO Bills (MatterRef, BillNumber, Outstanding) VALUES ('tst001001', 1, 100)"));
+    const struct
+    {
+        const char *asked;
+        bool lines, undertakings, outstanding;
+    } cases[] = {
+        {"TST001001", true, false, true},  {"tst001001", true, false, true},
+        {"TST001002", true, false, false}, {"TST001003", false, true, false},
+        {"Tst001003", false, true, false}, {"TST001004", false, false, false},
+    };
+    for (const auto &c : cases) {
+        const QString asked = QLatin1String(c.asked);
+        const MatterLines found = matterLines(DataConnection, asked);
+        EXPECT_EQ(found.transactions, c.lines) << c.asked;
+        EXPECT_EQ(found.undertakings, c.undertakings) << c.asked;
+        // Time lines are left to the delete.
+        EXPECT_EQ(Allow_Matter_Delete(DataConnection, asked), !c.lines || asked.endsWith(u'2')) << c.asked;
+        EXPECT_EQ(Has_Outstanding_Bill(DataConnection, asked), c.outstanding) << c.asked;
+        const StatusCheck check = Check_Matter_Status_Change(DataConnection, 1, asked);
+        EXPECT_FALSE(check.rowMissing) << c.asked;
+        EXPECT_FALSE(check.allowed()) << c.asked << ": its client balance holds it open";
+    }
+    // Nor is a matter deleted under the lines written in another case.
+    const MatterDeletion refused = deleteMatter(DataConnection, QStringLiteral("TST001001"));
+    EXPECT_TRUE(refused.lines.transactions);
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt(), 4);
+    // And one deleted in another case than its own row's goes.
+    const MatterDeletion gone = deleteMatter(DataConnection, QStringLiteral("TST001004"));
+    EXPECT_FALSE(gone.lines.any());
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt(), 3);
+}
+
 TEST_F(ClientRecordsTest, DeletingAMatterProbesAgainInsideItsUnit)
 {
     insertClient(QStringLiteral("TST001"), 2);

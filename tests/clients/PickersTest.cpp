@@ -403,6 +403,31 @@ TEST_F(ClientPickerTest, MatterPickerShowsTheClientOfTheHighlightedMatterAndWrit
     EXPECT_EQ(caller->changes, QStringList{QStringLiteral("txtBox=SMI001001")});
 }
 
+// Matter numbers written in either case stand in one case-blind order, and the list opens at one typed in
+// another case.
+TEST_F(ClientPickerTest, MatterPickerOrdersNumbersCaseBlind)
+{
+    addClient(QStringLiteral("ABB001"), QString(), QString(), QStringLiteral("Abbot"), QString());
+    addClient(QStringLiteral("SMI001"), QString(), QStringLiteral("Bob"), QStringLiteral("Smith"), QString());
+    for (const char *n : {"smi001002", "ABB001001", "SMI001001", "abb001002"})
+        addMatter(QLatin1String(n), QString(), QStringLiteral("Work"));
+    auto *list = picker<clients::frmMatterList>(QStringLiteral("ABB001002"),
+                                                [&] { clients::frmMatterList::open(caller->txtBox); });
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(cell(list, 0), QStringLiteral("abb001002"));
+    QStringList walked{cell(list, 0)};
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(list->DataGrid1, Qt::Key_Down);
+        walked << cell(list, 0);
+    }
+    EXPECT_EQ(walked, (QStringList{"abb001002", "SMI001001", "smi001002"}));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list->DataGrid1, Qt::Key_Up);
+    EXPECT_EQ(cell(list, 0), QStringLiteral("ABB001001"));
+    closeWith<clients::frmMatterList>(Qt::Key_Return);
+    EXPECT_EQ(caller->txtBox->text(), QStringLiteral("ABB001001"));
+}
+
 TEST_F(ClientPickerTest, MatterPickersOfOneClientOpenOnItsMatterAndWriteTheCounter)
 {
     addMatter(QStringLiteral("ABB001001"), QStringLiteral("OLD9"), QStringLiteral("Other client"));

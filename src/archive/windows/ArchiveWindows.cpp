@@ -42,7 +42,11 @@ bool isArchivedClient(platform::db::Connection &archive, const QString &referenc
 
 bool isArchivedMatter(platform::db::Connection &archive, const QString &number)
 {
-    return !archive.query(QStringLiteral("SELECT Number FROM ArchiveMatters WHERE Number = ?"), {number})
+    return !archive
+                .query(
+                    QStringLiteral(
+                        "SELECT Number FROM ArchiveMatters WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {number})
                 .eof();
 }
 

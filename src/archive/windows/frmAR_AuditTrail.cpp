@@ -68,7 +68,7 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
         m_archive.forEachStep(
             QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
                            "ArchiveTrans") +
-                where.where() + QStringLiteral(" ORDER BY Date, Matter, Number"),
+                where.where() + QStringLiteral(" ORDER BY Date, Matter COLLATE NOCASE, Number"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 const Currency stored = Currency::fromRaw(row.integer(Net));

@@ -94,7 +94,7 @@ int frmAR_Clients::Print_Archived_Clients()
             sql += QStringLiteral(" LEFT JOIN ArchiveMatters m ON m.Reference = c.Reference");
         sql += where.where() + QStringLiteral(" ORDER BY c.Reference");
         if (matters)
-            sql += QStringLiteral(", m.Number");
+            sql += QStringLiteral(", m.Number COLLATE NOCASE");
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         QString current;
         const auto endClient = [&] {

@@ -124,7 +124,7 @@ int frmAR_Matters::Print_Archived_Matters()
 
     // A matter without an archive date is never left out by the dates.
     reportout::SqlConditions where;
-    where.between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
+    where.between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                   reportout::matterTo(txtMatterRef[1]->text()));
     if (from.isValid())
         where.add(QStringLiteral("(m.ArchiveDate IS NULL OR m.ArchiveDate >= ?)"), {from});
@@ -151,8 +151,8 @@ int frmAR_Matters::Print_Archived_Matters()
         if (trans || time)
             sql += (trans ? QStringLiteral(" LEFT JOIN ArchiveTrans t")
                           : QStringLiteral(" LEFT JOIN ArchiveTime t")) +
-                   QStringLiteral(" ON t.Matter = m.Number");
-        sql += where.where() + QStringLiteral(" ORDER BY m.Number");
+                   QStringLiteral(" ON t.Matter COLLATE NOCASE = m.Number COLLATE NOCASE");
+        sql += where.where() + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE");
         if (trans || time)
             sql += QStringLiteral(", t.Date, t.Number");
 

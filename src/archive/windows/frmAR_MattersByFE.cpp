@@ -84,7 +84,7 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
             QStringLiteral(
                 "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.ArchiveDate "
                 "FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
-                where.where() + QStringLiteral(" ORDER BY m.Fee_Earner NULLS FIRST, m.Number"),
+                where.where() + QStringLiteral(" ORDER BY m.Fee_Earner NULLS FIRST, m.Number COLLATE NOCASE"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 const QString rowCode = row.text(FeeEarner);

@@ -88,7 +88,8 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
         m_archive.forEachStep(
             QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
                            "m.Description, m.Fee_Earner, m.ArchiveDate") +
-                from_ + where.where() + QStringLiteral(" ORDER BY m.Start_Date NULLS FIRST, m.Number"),
+                from_ + where.where() +
+                QStringLiteral(" ORDER BY m.Start_Date NULLS FIRST, m.Number COLLATE NOCASE"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 ++listed;

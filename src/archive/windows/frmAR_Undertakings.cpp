@@ -66,7 +66,7 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
 
     // Empty date boxes set no bound: undertakings with no date given or not yet discharged are listed.
     reportout::SqlConditions where;
-    where.between(QStringLiteral("u.MatterRef"), txtMatterRef[0]->text(),
+    where.between(QStringLiteral("u.MatterRef COLLATE NOCASE"), txtMatterRef[0]->text(),
                   reportout::matterTo(txtMatterRef[1]->text()));
     const auto bounds = [&where](const QString &column, QLineEdit *const *boxes) {
         const QDate from = reportout::boxDate(boxes[0]->text());
@@ -110,10 +110,11 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
             QStringLiteral(
                 "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
                 "m.Number, m.Description, m.Fee_Earner, c.Reference, c.First_Name, c.Last_Name "
-                "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.Number = u.MatterRef "
+                "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.Number COLLATE NOCASE = "
+                "u.MatterRef COLLATE NOCASE "
                 "LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
                 where.where() +
-                QStringLiteral(" ORDER BY u.MatterRef, u.DateOfUT NULLS FIRST, "
+                QStringLiteral(" ORDER BY u.MatterRef COLLATE NOCASE, u.DateOfUT NULLS FIRST, "
                                "u.DischargeDate NULLS FIRST, u.DetailsOfUT NULLS FIRST, "
                                "u.GivenRecUT NULLS FIRST, u.TypeOfUT NULLS FIRST"),
             where.params(), [&rows](const QVector<QVariant> &r) { rows << r; });

@@ -524,10 +524,10 @@ void frmArchiveDetails::Load_Archived_Matter_List()
     QString chosen = txtMatterRef->text().size() == 3 ? txtMatterRef->text() : QString();
     lsvMatterList->setUpdatesEnabled(false);
     lsvMatterList->clear();
-    for (Recordset rs =
-             m_archive.query(QStringLiteral("SELECT Number, Description, Fee_Earner, Office_Bal, Client_Bal "
-                                            "FROM ArchiveMatters WHERE Reference = ? ORDER BY Number"),
-                             {txtCliRef1->text()});
+    for (Recordset rs = m_archive.query(
+             QStringLiteral("SELECT Number, Description, Fee_Earner, Office_Bal, Client_Bal "
+                            "FROM ArchiveMatters WHERE Reference = ? ORDER BY Number COLLATE NOCASE"),
+             {txtCliRef1->text()});
          !rs.eof(); rs.moveNext()) {
         const QString number = rs.text(QStringLiteral("Number"));
         if (chosen.isEmpty())
@@ -566,8 +566,9 @@ bool frmArchiveDetails::txtMatterRef_Validate()
         m_loading = false;
         return true;
     }
-    const Recordset rs =
-        m_archive.query(QStringLiteral("SELECT * FROM ArchiveMatters WHERE Number = ?"), {number});
+    const Recordset rs = m_archive.query(
+        QStringLiteral("SELECT * FROM ArchiveMatters WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {number});
     if (rs.eof()) {
         Clear_Archived_Matter();
         ui::Beep();
@@ -677,7 +678,9 @@ void frmArchiveDetails::Save_Archived_Matter_Memo()
 QString frmArchiveDetails::matterDescription(const QString &matterRef, bool &found)
 {
     const Recordset rs = m_archive.query(
-        QStringLiteral("SELECT Description FROM ArchiveMatters WHERE Number = ?"), {matterRef});
+        QStringLiteral(
+            "SELECT Description FROM ArchiveMatters WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matterRef});
     found = !rs.eof();
     return found ? QLatin1Char(' ') + rs.text(QStringLiteral("Description"))
                  : QStringLiteral(" No ") + common::MatterTerm.toLower() + QStringLiteral(" selected");

@@ -217,9 +217,10 @@ void BillAllocation::showUnallocated()
 
 bool BillAllocation::Find_Outstanding_Bill()
 {
-    const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? AND Outstanding <> 0"),
-        {c_.txtTrans->text()});
+    const platform::db::Recordset rs =
+        common::DataConnection.query(QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef COLLATE "
+                                                    "NOCASE = ? COLLATE NOCASE AND Outstanding <> 0"),
+                                     {c_.txtTrans->text()});
     if (rs.eof()) {
         c_.labBillDets->setStyleSheet(QStringLiteral("color: red;"));
         c_.labBillDets->setText(QStringLiteral("No outstanding bills for this ") + common::MatterTerm +
@@ -240,7 +241,8 @@ bool BillAllocation::Show_Bill_Details(const QString &matter, const QString &bil
         Unlock_Bill();
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT b.Outstanding, t.Date, t.Details FROM Bills b INNER JOIN Transactions t ON "
-                       "t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND "
+                       "t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef COLLATE NOCASE "
+                       "= ? COLLATE NOCASE AND "
                        "b.BillNumber = ?"),
         {matter, billNumberOf(bill)});
     if (rs.eof())

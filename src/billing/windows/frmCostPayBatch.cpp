@@ -323,7 +323,7 @@ void frmCostPayBatch::Load_Outstanding_Bills()
         QStringLiteral("SELECT b.MatterRef, b.Outstanding, b.BillNumber, t.Date, t.Reference, t.Details "
                        "FROM Bills b INNER JOIN Transactions t ON b.TransLink = t.Number AND b.SubLink = "
                        "t.SubNumber WHERE t.Date >= ? AND t.Date <= ? AND b.Outstanding > 0 ORDER BY "
-                       "b.MatterRef, b.BillNumber"),
+                       "b.MatterRef COLLATE NOCASE, b.BillNumber"),
         {platform::runtime::parseDate(txtDate_0->text()).value_or(QDate()),
          platform::runtime::parseDate(txtDate_1->text()).value_or(QDate())});
     lsvBillList->clear();

@@ -322,7 +322,10 @@ bool frmIssueCosts::Lock_Matter_For_Billing()
     const QString matter = txtTrans->text();
     const bool undertaking =
         common::DataConnection
-            .scalar(QStringLiteral("SELECT Undertaking FROM Matter_Details WHERE Number = ?"), {matter})
+            .scalar(
+                QStringLiteral(
+                    "SELECT Undertaking FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                {matter})
             .toBool();
     labUnder->setText(undertaking ? QStringLiteral("Undertaking on ") + common::MatterTerm.toLower()
                                   : QString());
@@ -424,8 +427,10 @@ void frmIssueCosts::Show_Bill_Totals()
 
 void frmIssueCosts::Show_Matter_Bill_Balances(const QString &matter)
 {
-    const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE Number = ?"), {matter});
+    const platform::db::Recordset rs =
+        common::DataConnection.query(QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE "
+                                                    "Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                                     {matter});
     if (rs.eof())
         return;
     const Currency office = rs.currency(QStringLiteral("Office_Bal"));
@@ -525,7 +530,9 @@ void frmIssueCosts::Return_Unused_Invoice_Number()
 QString frmIssueCosts::Get_Matter_Fee_Earner(const QString &matter)
 {
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Number = ?"), {matter});
+        QStringLiteral(
+            "SELECT Fee_Earner FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter});
     return rs.eof() ? QStringLiteral("Unknown") : rs.text(QStringLiteral("Fee_Earner"));
 }
 

@@ -48,7 +48,10 @@ bool bankValid(const QString &code)
 bool matterFound(const QString &matter)
 {
     return !common::DataConnection
-                .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {matter})
+                .query(
+                    QStringLiteral(
+                        "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {matter})
                 .eof();
 }
 

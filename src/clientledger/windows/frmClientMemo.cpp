@@ -181,7 +181,9 @@ bool frmClientMemo::Check_Entry()
     QString warnings;
     const bool found =
         !common::DataConnection
-             .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {txtTrans1->text()})
+             .query(QStringLiteral(
+                        "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {txtTrans1->text()})
              .eof();
     if (!found)
         warnings += QStringLiteral("     You have not entered a valid ") + common::MatterTerm +

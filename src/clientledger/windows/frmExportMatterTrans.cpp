@@ -158,7 +158,9 @@ bool frmExportMatterTrans::txtMatterRef_Validate(int i)
     const QString text = box->text();
     if ((text.size() == 9 &&
          common::DataConnection
-             .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {text})
+             .query(QStringLiteral(
+                        "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {text})
              .eof()) ||
         (text.size() != 9 && !text.trimmed().isEmpty())) {
         posting::Refuse_Unknown(box, common::MatterTerm);

@@ -33,7 +33,7 @@ bool MatterPickList::loadMatters(platform::db::Connection &connection, const QSt
     bindPaged(
         new PagedRows(connection, table,
                       {QStringLiteral("Reference"), QStringLiteral("Number"), QStringLiteral("Description")},
-                      {QStringLiteral("Number")},
+                      {QStringLiteral("Number COLLATE NOCASE")},
                       {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230},
                        {QStringLiteral("Description"), QStringLiteral("Description"), 3000}},
                       this));

@@ -299,7 +299,7 @@ void placeBalance(QTreeView *list, float unit, int at, QLabel *caption, QLabel *
 }
 
 const QString SqlMatterBalances = QStringLiteral(
-    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal, Status FROM Matter_Details WHERE Number = ?)");
+    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal, Status FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)");
 
 // A line of the ledger statements, by position, read as the record set reads its columns (Null as 0, an
 // empty text or a null date), straight from the row: no value of the line is made twice.
@@ -381,19 +381,19 @@ const QString MatterLedgerSql = QStringLiteral(
     R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
 FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
+WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterLedgerRangeSql = QStringLiteral(
     R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
 FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? AND m.TransDate >= ? AND m.TransDate <= ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
+WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.TransDate >= ? AND m.TransDate <= ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterTimeSql = QStringLiteral(
     R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.Status, m.Units
 FROM TimeTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? ORDER BY t.Date, t.Number, t.SubNumber)");
+WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber)");
 
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db::Connection &conn)
 {
@@ -861,7 +861,7 @@ void MatterViews::Load_Matter_Bills(bool allBills)
             R"(SELECT b.BillNumber, t.Date, b.CostsNet, b.DisbNet, b.CostsVat, b.DisbVat, b.Outstanding,
                   b.Canceled
            FROM Bills b INNER JOIN Transactions t ON b.TransLink = t.Number AND b.SubLink = t.SubNumber
-           WHERE b.MatterRef = ?)") +
+           WHERE b.MatterRef COLLATE NOCASE = ? COLLATE NOCASE)") +
         (allBills ? QString() : QStringLiteral(" AND b.Outstanding > 0")) +
         QStringLiteral(" ORDER BY b.BillNumber");
     platform::db::Recordset bills = common::DataConnection.query(sql, {matter});
@@ -897,7 +897,7 @@ void MatterViews::Load_Bill_Transactions(int whichBill)
         QStringLiteral(
             R"(SELECT t.Date, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.BillStatus, m.DebitCredit
            FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-           WHERE m.MatterRef = ? AND m.BillNumber = ? ORDER BY t.Date, t.Number, t.SubNumber)"),
+           WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND m.BillNumber = ? ORDER BY t.Date, t.Number, t.SubNumber)"),
         {labTransMatRef_1->text(), whichBill});
     HiddenWhileFilling hidden(lsvBillDets);
     lsvBillDets->clear();
@@ -952,8 +952,8 @@ void MatterViews::cmdViewBill_Click()
     if (SelectedBill == 0)
         return;
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT Printed FROM InvoiceHeader WHERE Matter = ? AND BillNumber = ? AND DocType = ?"),
+        QStringLiteral("SELECT Printed FROM InvoiceHeader WHERE Matter COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "BillNumber = ? AND DocType = ?"),
         {labTransMatRef_1->text(), SelectedBill, QStringLiteral("I")});
     const QString title = QStringLiteral("View Invoice");
     if (rs.eof()) {

@@ -248,7 +248,8 @@ void UndertakingsTab::Load_Undertaking_Matter()
     labUTMatterDes->clear();
     labUTFeeEarner->clear();
     const Recordset matter = common::DataConnection.query(
-        QStringLiteral("SELECT Description,Fee_Earner,Status FROM Matter_Details WHERE Number = ?"),
+        QStringLiteral("SELECT Description,Fee_Earner,Status FROM Matter_Details WHERE Number COLLATE NOCASE "
+                       "= ? COLLATE NOCASE"),
         {labUTMatRef->text()});
     m_matterFound = !matter.eof();
     if (!m_matterFound) {
@@ -272,9 +273,10 @@ void UndertakingsTab::Refresh_Undertaking_List(const QString &MatterRef)
 {
     m_rows = MatterRef.isEmpty()
                  ? Recordset()
-                 : common::DataConnection.query(QStringLiteral("SELECT * FROM Undertakings WHERE MatterRef = "
-                                                               "? ORDER BY DateOfUT NULLS FIRST, IDNumber"),
-                                                {MatterRef});
+                 : common::DataConnection.query(
+                       QStringLiteral("SELECT * FROM Undertakings WHERE MatterRef COLLATE NOCASE = "
+                                      "? COLLATE NOCASE ORDER BY DateOfUT NULLS FIRST, IDNumber"),
+                       {MatterRef});
     QAbstractItemModel *old = dtgUndertakings->model();
     dtgUndertakings->setModel(new widgets::PickListModel(
         m_rows,

@@ -40,7 +40,8 @@ bool BillPickList::Form_Load()
     QString sql =
         QStringLiteral("SELECT Bills.Outstanding, Bills.BillNumber, Transactions.Date, Transactions.Details "
                        "FROM Transactions INNER JOIN Bills ON (Transactions.SubNumber = Bills.SubLink) "
-                       "AND (Transactions.Number = Bills.TransLink) WHERE Bills.MatterRef = ? ");
+                       "AND (Transactions.Number = Bills.TransLink) WHERE Bills.MatterRef COLLATE NOCASE = ? "
+                       "COLLATE NOCASE ");
     if (m_outstandingOnly)
         sql += QStringLiteral("AND Bills.Outstanding <> 0 ");
     sql += QStringLiteral("ORDER BY Transactions.Date,Bills.BillNumber");

@@ -60,9 +60,12 @@ const QString kDetailsOverwrite =
     QStringLiteral("This record has been update by another user.  Do you want to overwrite there changes.");
 const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
-const QStringList kMatterListOrder = {QStringLiteral("Number"),     QStringLiteral("Description"),
-                                      QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
-                                      QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
+const QStringList kMatterListOrder = {QStringLiteral("Number COLLATE NOCASE"),
+                                      QStringLiteral("Description"),
+                                      QStringLiteral("Fee_Earner"),
+                                      QStringLiteral("Status"),
+                                      QStringLiteral("Office_Bal"),
+                                      QStringLiteral("Client_Bal")};
 const QStringList kMatterListFields = {QStringLiteral("Number"),     QStringLiteral("Description"),
                                        QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
                                        QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
@@ -576,7 +579,8 @@ void frmClientDetails::clientUnread(const QString &ref, const QString &why)
 QString frmClientDetails::Check_Client_Matters(const QString &reference)
 {
     auto numbers = DataConnection.query(
-        QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
+        QStringLiteral(
+            R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number COLLATE NOCASE)"),
         {reference});
     cmdDelete->setEnabled(numbers.eof() && !AddingClient);
     return numbers.eof() ? QString() : numbers.text(QStringLiteral("Number")).mid(6, 3);
@@ -835,7 +839,8 @@ void frmClientDetails::openClientList(QLineEdit *box, int order)
 void frmClientDetails::showFirstMatter()
 {
     auto rs = DataConnection.query(
-        QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
+        QStringLiteral(
+            R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number COLLATE NOCASE)"),
         {txtCliRef1->text()});
     if (rs.eof())
         Clear_Matter_Fields();
@@ -865,7 +870,10 @@ bool frmClientDetails::lookUpMatter(bool)
     const QString number = txtCliRef1->text() + txtMatterRef->text();
     const bool exists =
         !DataConnection
-             .query(QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Number = ?)"), {number})
+             .query(
+                 QStringLiteral(
+                     R"(SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
+                 {number})
              .eof();
     if (!exists) {
         Clear_Matter_Fields();
@@ -882,8 +890,9 @@ bool frmClientDetails::lookUpMatter(bool)
 
 void frmClientDetails::Load_Matter_Fields(const QString &number)
 {
-    auto rs =
-        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE Number = ?)"), {number});
+    auto rs = DataConnection.query(
+        QStringLiteral(R"(SELECT * FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"),
+        {number});
     if (rs.eof())
         return;
     txtOldMatRef->setText(rs.text(QStringLiteral("OldRef")));
@@ -1256,7 +1265,7 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
         QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
             kMatterListOrder.at(sortColumn - 1) +
             (ascending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST")) +
-            QStringLiteral(", Number"),
+            QStringLiteral(", Number COLLATE NOCASE"),
         {txtCliRef1->text()});
     MatterListColumn = sortColumn;
     MatterListAscending = ascending;

@@ -28,7 +28,7 @@ PagedRows::PagedRows(platform::db::Connection &conn, QString table, QStringList 
     // Nulls first, as the data files sort them: firstAtOrAfter counts on them standing before every text.
     for (const QString &column : std::as_const(m_order)) {
         m_orderBy << column + QStringLiteral(" NULLS FIRST");
-        m_keyAt << int(m_fields.indexOf(column));
+        m_keyAt << int(m_fields.indexOf(QString(column).remove(QLatin1StringView(" COLLATE NOCASE"))));
         Q_ASSERT(m_keyAt.last() >= 0);
     }
     m_count = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table).toLongLong());
@@ -49,6 +49,13 @@ int PagedRows::columnCount(const QModelIndex &parent) const
 // or step over it all). The rows whose first key is Null stand first and are read apart from the others:
 // a server's index keeps them last. Only a page with nothing known beside it is read by its offset.
 namespace {
+
+// A key named `col COLLATE NOCASE` meets its values case-blind too: a server reads both sides as lower().
+QString mark(const QString &key)
+{
+    return key.endsWith(QLatin1StringView(" COLLATE NOCASE")) ? QStringLiteral("? COLLATE NOCASE")
+                                                              : QStringLiteral("?");
+}
 
 // Where the rows stand after (`after`) or before the key values, the keys from the `from`th on, each
 // key's Null before every text; `params` gets the values for its marks. Empty where no row can.
@@ -73,10 +80,11 @@ QString beyond(const QStringList &keys, qsizetype from, const QVector<QVariant> 
         // The first key's Nulls are read apart (and a server's index would not be followed past an OR).
         if (!after && from > 0)
             either << key + QStringLiteral(" IS NULL");
-        either << key + (after ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+        either << key + (after ? QStringLiteral(" > ") : QStringLiteral(" < ")) + mark(key);
         params << value;
         if (!rest.isEmpty()) {
-            either << QStringLiteral("(") + key + QStringLiteral(" = ? AND (") + rest + QStringLiteral("))");
+            either << QStringLiteral("(") + key + QStringLiteral(" = ") + mark(key) +
+                          QStringLiteral(" AND (") + rest + QStringLiteral("))");
             params << value << restParams;
         }
     }
@@ -146,8 +154,8 @@ QVector<QVector<QVariant>> PagedRows::rowsAfter(const QVector<QVariant> *last, i
     }
     QVector<QVariant> params{last->first()};
     QVector<QVariant> rest;
-    const QString where =
-        m_order.first() + QStringLiteral(" >= ? AND (") + beyond(m_order, 0, *last, true, rest) + u')';
+    const QString where = m_order.first() + QStringLiteral(" >= ") + mark(m_order.first()) +
+                          QStringLiteral(" AND (") + beyond(m_order, 0, *last, true, rest) + u')';
     return readRows(where, params + rest, false, false, limit);
 }
 
@@ -165,8 +173,8 @@ QVector<QVector<QVariant>> PagedRows::rowsBefore(const QVector<QVariant> *first,
         if (first) {
             params << first->first();
             QVector<QVariant> rest;
-            where = m_order.first() + QStringLiteral(" <= ? AND (") +
-                    beyond(m_order, 0, *first, false, rest) + u')';
+            where = m_order.first() + QStringLiteral(" <= ") + mark(m_order.first()) +
+                    QStringLiteral(" AND (") + beyond(m_order, 0, *first, false, rest) + u')';
             params += rest;
         }
         rows = readRows(where, params, false, true, limit);
@@ -199,14 +207,14 @@ QVector<QVector<QVariant>> PagedRows::readPage(int page) const
         // The rows from the typed text on, and those before it back to the page's start.
         QVector<QVector<QVariant>> rows;
         if (m_anchorRow > start) {
-            rows = readRows(m_order.first() + QStringLiteral(" < ?"), {m_anchorText}, false, true,
-                            m_anchorRow - start);
+            rows = readRows(m_order.first() + QStringLiteral(" < ") + mark(m_order.first()), {m_anchorText},
+                            false, true, m_anchorRow - start);
             if (rows.size() < m_anchorRow - start)
                 rows += readRows({}, {}, true, true, m_anchorRow - start - int(rows.size()));
             std::reverse(rows.begin(), rows.end());
         }
-        rows += readRows(m_order.first() + QStringLiteral(" >= ?"), {m_anchorText}, false, false,
-                         size - int(rows.size()));
+        rows += readRows(m_order.first() + QStringLiteral(" >= ") + mark(m_order.first()), {m_anchorText},
+                         false, false, size - int(rows.size()));
         return rows;
     }
     platform::db::Recordset rs =
@@ -262,7 +270,7 @@ int PagedRows::firstAtOrAfter(const QString &text) const
     const qint64 atOrAfter =
         m_conn
             .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ") +
-                        m_order.first() + QStringLiteral(" >= ?"),
+                        m_order.first() + QStringLiteral(" >= ") + mark(m_order.first()),
                     {text})
             .toLongLong();
     if (atOrAfter == 0)

@@ -27,7 +27,8 @@ public:
         int width = 0; // twips
     };
     // `fields` are read, `order` sorts (its first column is the key that positions the list, its last a
-    // unique key, so that a page ends where the next begins), `columns` are shown.
+    // unique key, so that a page ends where the next begins; a column given as `col COLLATE NOCASE` sorts
+    // and is compared case-blind), `columns` are shown.
     PagedRows(platform::db::Connection &conn, QString table, QStringList fields, QStringList order,
               QVector<Column> columns, QObject *parent);
 

@@ -27,7 +27,7 @@ bool frmMatterListOld::Form_Load()
     const QString client = PickTarget2 ? PickTarget2->text() : QString();
     bindRows(common::DataConnection.query(
                  QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
-                                "WHERE Reference = ? ORDER BY OldRef NULLS FIRST, Number"),
+                                "WHERE Reference = ? ORDER BY OldRef NULLS FIRST, Number COLLATE NOCASE"),
                  {client}),
              {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
               {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});

@@ -21,7 +21,7 @@ frmMatterSearch::frmMatterSearch()
     : RecordSearch(
           QStringLiteral(
               "SELECT Number,OldRef,Description_Code,Description,Office_Bal,Client_Bal FROM Matter_Details"),
-          QStringLiteral("Number"),
+          QStringLiteral("Number COLLATE NOCASE"),
           {{QStringLiteral("Reference"), QStringLiteral("Number"), 1165, {}},
            {QStringLiteral("Old Reference"), QStringLiteral("OldRef"), 1450, {}},
            {QStringLiteral("Code"), QStringLiteral("Description_Code"), 675, {}},

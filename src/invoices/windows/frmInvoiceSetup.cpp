@@ -292,7 +292,9 @@ bool DocumentSetup::txtMatter_Validate()
                             client.text(QStringLiteral("Last_Name")))
                                .trimmed());
     const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Description FROM Matter_Details WHERE Number = ?"), {matter});
+        QStringLiteral(
+            "SELECT Description FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter});
     if (row.eof())
         return false;
     labMatDetails->setText(labMatDetails->text() + QStringLiteral(" -- ") +

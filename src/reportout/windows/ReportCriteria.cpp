@@ -10,6 +10,7 @@
 #include "reportout/ReportBounds.h"
 #include "widgets/CodeBox.h"
 #include "widgets/DateBox.h"
+#include "widgets/KeyFind.h"
 #include "widgets/KeyPress.h"
 #include "widgets/PickList.h"
 #include "widgets/frmCodeList.h"
@@ -287,7 +288,8 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
     }
     case BoxKind::Client:
     case BoxKind::Matter: {
-        if (b->from && !text.isEmpty() && b->from->text() > text)
+        // In the order the report's range reads them: case-blind.
+        if (b->from && !text.isEmpty() && widgets::compareNoCase(b->from->text(), text) > 0)
             return refuseOutOfOrder();
         const bool client = b->kind == BoxKind::Client;
         const int length = client ? 6 : 9;

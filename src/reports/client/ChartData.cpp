@@ -157,7 +157,8 @@ ChartSlots readChart(ChartKind kind)
                 QStringLiteral(
                     ", SUM(b.DisbNet + b.CostsNet + b.DisbVat + b.CostsVat) FROM Bills b JOIN Transactions t "
                     "ON b.TransLink = t.Number AND b.SubLink = t.SubNumber JOIN Matter_Details m ON "
-                    "m.Number = b.MatterRef WHERE t.Number > ? AND (b.Canceled = 0 OR b.Canceled IS "
+                    "m.Number COLLATE NOCASE = b.MatterRef COLLATE NOCASE WHERE t.Number > ? AND (b.Canceled "
+                    "= 0 OR b.Canceled IS "
                     "NULL) AND b.BillNumber >= 0 GROUP BY ") +
                 code,
             {yearStart}, false);
@@ -167,7 +168,8 @@ ChartSlots readChart(ChartKind kind)
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
                     ", t.Number FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = t.Number "
-                    "AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number = mt.MatterRef "
+                    "AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number COLLATE NOCASE = "
+                    "mt.MatterRef COLLATE NOCASE "
                     "WHERE t.Type = ? AND t.Number > ? AND mt.BillNumber > 0"),
             {posting::codeText(TransType::CreditNote), yearStart}, [&](const QVector<QVariant> &row) {
                 table.store(row[0].isNull() ? QString() : row[0].toString(),
@@ -183,8 +185,10 @@ ChartSlots readChart(ChartKind kind)
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
                     ", SUM(t.Net + t.Vat) FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
-                    "t.Number AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number = "
-                    "mt.MatterRef LEFT JOIN Bills b ON b.MatterRef = mt.MatterRef AND b.BillNumber = "
+                    "t.Number AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number COLLATE NOCASE "
+                    "= "
+                    "mt.MatterRef COLLATE NOCASE LEFT JOIN Bills b ON b.MatterRef COLLATE NOCASE = "
+                    "mt.MatterRef COLLATE NOCASE AND b.BillNumber = "
                     "mt.BillNumber WHERE t.Type = ? AND t.Number > ? AND (b.Canceled IS NULL OR "
                     "b.Canceled = 0) GROUP BY ") +
                 code,

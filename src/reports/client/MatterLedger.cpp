@@ -149,7 +149,8 @@ QString lineColumns()
 
 QString linesJoin(const QString &onLines)
 {
-    return QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.MatterRef = m.Number") +
+    return QStringLiteral(
+               " LEFT JOIN MatterTrans mt ON mt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE") +
            (onLines.isEmpty() ? QString() : QStringLiteral(" AND ") + onLines) +
            QStringLiteral(
                " LEFT JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");

@@ -430,11 +430,13 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "ON mb.TransLink = bt.Number AND mb.SubLink = bt.SubNumber "
             "WHERE bt.Type = ? AND bt.Number >= ? AND bt.Number < ? AND bt.SubNumber = 1 "
             "AND mb.BillNumber >= 0) b "
-            "INNER JOIN MatterTrans m ON m.MatterRef = b.MatterRef AND m.BillNumber = b.BillNumber "
+            "INNER JOIN MatterTrans m ON m.MatterRef COLLATE NOCASE = b.MatterRef COLLATE NOCASE AND "
+            "m.BillNumber = b.BillNumber "
             "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink") +
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
-                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, n.NomCode");
+                       "ORDER BY b.MatterRef COLLATE NOCASE, b.BillNumber, m.TransLink, m.SubLink, "
+                       "n.SubLink, n.NomCode");
     QHash<BillKey, QVector<BilledLine>> lines;
     forEachLine(conn_, sql,
                 {typeText(TransType::CostsIssued), c_.startTrans, c_.endTrans,

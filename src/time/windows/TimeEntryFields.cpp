@@ -280,7 +280,9 @@ bool TimeEntryFields::Check_Time_Entry()
     }
     check.matterMissing =
         common::DataConnection
-            .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {txtTrans->text()})
+            .query(QStringLiteral(
+                       "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {txtTrans->text()})
             .eof();
     check.dateMissing = !rt::IsDate(txtTransDate->text());
     if (kind_ == TimeEntryKind::Sheet) {

@@ -150,7 +150,9 @@ bool frmTimeMemo::Check_Entry()
 {
     QStringList lines;
     if (common::DataConnection
-            .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {txtTrans1->text()})
+            .query(QStringLiteral(
+                       "SELECT Number FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {txtTrans1->text()})
             .eof())
         lines << QStringLiteral("     You have not entered a valid ") + common::MatterTerm +
                      QStringLiteral(" Reference.");

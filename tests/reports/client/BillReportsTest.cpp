@@ -184,6 +184,24 @@ TEST_F(AllBillsTest, ByFeeEarnerListsThisYearsBillsAndCreditNotesWithTotalsAndSh
         << fe2.cells.join(u'|').toStdString();
 }
 
+// A bill and a credit note written under their matter in another case than its row are still its own.
+TEST_F(AllBillsTest, BillsAndCreditNotesInAnotherCaseThanTheirMatterAreItsOwn)
+{
+    for (const char *spelling : {"lower", "upper"}) {
+        SCOPED_TRACE(spelling);
+        for (const char *table : {"Bills", "MatterTrans"})
+            db().execute(QStringLiteral("UPDATE %1 SET MatterRef = %2(MatterRef)")
+                             .arg(QLatin1String(table), QLatin1String(spelling)));
+        run<frmCR_BillsFeeEarner>([](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
+        EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 3);
+        EXPECT_EQ(rowsWith(QStringLiteral("C.N.")), 1);
+        EXPECT_EQ(
+            cellsAfter(QStringLiteral("Tot. for FE1 Anne Partner")),
+            (QStringList{QString(), QString(), QStringLiteral("224.00"), QStringLiteral("1400.00"),
+                         QStringLiteral("280.00"), QStringLiteral("1904.00"), QStringLiteral("1100.00")}));
+    }
+}
+
 TEST_F(AllBillsTest, SharesOfAZeroTotalPrintZeroPercent)
 {
     db().execute(QStringLiteral("UPDATE Bills SET DisbNet = 0"));
@@ -874,6 +892,21 @@ TEST_F(ClientBillsTest, TopBilledClientsRankWithoutEitherKindOfCancelledBill)
     // AAA001's two counted bills: 100.00 + 20.00 VAT and 300.00.
     run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &) {});
     EXPECT_EQ(rowWith(QStringLiteral("AAA001")).cells.mid(3),
+              (QStringList{QStringLiteral("2"), QStringLiteral("400.00"), QStringLiteral("0.00"),
+                           QStringLiteral("20.00"), QStringLiteral("420.00")}));
+}
+
+// A client's bills written under a matter in another case than its row still count to the one client.
+TEST_F(ClientBillsTest, BillsInAnotherCaseThanTheirMatterCountToTheirClient)
+{
+    db().execute(QStringLiteral("UPDATE Bills SET MatterRef = 'aaa001002' WHERE TransLink = 102"));
+    run<frmCR_BillsToClient>([](frmCR_BillsToClient &w) { w.txtCliRef->setText(QStringLiteral("AAA001")); });
+    EXPECT_EQ(cellsAfter(QStringLiteral("Total:")).value(3), QStringLiteral("420.00"));
+    run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("AAA001")) + rowsWith(QStringLiteral("aaa001")), 1);
+    const PrintedRow aaa = rowWith(QStringLiteral("AAA001"));
+    EXPECT_EQ(aaa.cells.value(2), QStringLiteral("First AAA"));
+    EXPECT_EQ(aaa.cells.mid(3),
               (QStringList{QStringLiteral("2"), QStringLiteral("400.00"), QStringLiteral("0.00"),
                            QStringLiteral("20.00"), QStringLiteral("420.00")}));
 }

@@ -126,6 +126,44 @@ TEST_F(TimeLedgerTest, AnOpeningDateSumsTheLinesUpToItIntoOneLine)
             .cells.size() == 1);
 }
 
+// A matter number is typed in any case: a range typed in another case than the matters' rows picks the same
+// matters, and a matter's time lines written in another case than its row are still under it.
+TEST_F(TimeLedgerTest, MatterNumbersInAnotherCaseAreTheSameMatters)
+{
+    addClient(QStringLiteral("CCC001"), QString(), QStringLiteral("Case"));
+    addMatter(QStringLiteral("ccc001001"), QStringLiteral("CCC001"), QStringLiteral("AB"), 0, 0, 1500);
+    addTime({QStringLiteral("CCC001001"), 8, QStringLiteral("2024-06-01"), QStringLiteral("UI"),
+             QStringLiteral("D"), QStringLiteral("AB"), 3, 1500, 1200, 1});
+    addTime({QStringLiteral("Ccc001001"), 9, QStringLiteral("2024-06-02"), QStringLiteral("MM"),
+             QStringLiteral("D"), QString(), 0, 0, 0, 0, 1});
+    const struct
+    {
+        const char *from, *to;
+        QStringList matters;
+        QStringList lines;
+    } cases[] = {
+        {"aaa001001", "aaa001001", {"AAA001001"}, {"Time 1", "Time 2", "Time 3", "Time 4"}},
+        {"aaa001002", "BBB001001", {"AAA001002", "BBB001001"}, {"Time 5", "Time 6", "Time 7"}},
+        {"CCC001001", "CCC001001", {"ccc001001"}, {"Time 8", "Time 9"}},
+    };
+    const QStringList everyMatter{"AAA001001", "AAA001002", "BBB001001", "ccc001001"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        run<frmTR_TimeLedger>([&c](frmTR_TimeLedger &w) {
+            w.txtMatterRef[0]->setText(QString::fromLatin1(c.from));
+            w.txtMatterRef[1]->setText(QString::fromLatin1(c.to));
+        });
+        for (const QString &m : everyMatter)
+            EXPECT_EQ(rowsWith(QStringLiteral("Matter: ") + m + QStringLiteral(" Work ") + m),
+                      c.matters.contains(m) ? 1 : 0)
+                << m.toStdString();
+        for (int n = 1; n <= 9; ++n) {
+            const QString line = QStringLiteral("Time %1").arg(n);
+            EXPECT_EQ(rowsWith(line), c.lines.contains(line) ? 1 : 0) << line.toStdString();
+        }
+    }
+}
+
 // The widest matter number, a long client name and the largest amounts of a practice, each printed whole.
 TEST_F(TimeLedgerTest, TheWidestNumbersNamesAndAmountsPrintWhole)
 {

@@ -119,7 +119,7 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
             const Currency costs = row.currency(4);
             const Currency vat = row.currency(5) + row.currency(6);
             line.amounts = {outlay, costs, vat, outlay + costs + vat, row.currency(7)};
-            lines[row.text(0)].push_back(line);
+            lines[reportout::matterKey(row.text(0))].push_back(line);
         });
     if (!creditNotes)
         return lines;
@@ -139,7 +139,7 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
             line.details = row.text(2);
             line.creditNote = true;
             line.amounts = {-price.outlay, -price.costs, -price.vat, -price.total(), Currency()};
-            notes[row.text(0)].push_back(line);
+            notes[reportout::matterKey(row.text(0))].push_back(line);
         });
     // A matter's credit notes follow its bills.
     for (auto it = notes.begin(); it != notes.end(); ++it)
@@ -372,7 +372,7 @@ int frmCR_BillsFeeEarner::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         const QString order = g.keyColumn +
                               (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
-                              QStringLiteral(", m.Number");
+                              QStringLiteral(", m.Number COLLATE NOCASE");
         const QString billText = QStringLiteral("Bill");
         const QString noteText = QStringLiteral("C.N.");
         common::DataConnection.forEachStep(
@@ -405,7 +405,7 @@ int frmCR_BillsFeeEarner::Build_Report()
                 started = true;
                 currentKey = key;
                 currentType = type;
-                const auto found = bills.constFind(number);
+                const auto found = bills.constFind(reportout::matterKey(number));
                 if (found == bills.cend())
                     return;
                 const QString name = !names || row.isNull(3)

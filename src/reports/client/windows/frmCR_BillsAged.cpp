@@ -147,7 +147,8 @@ int frmCR_Outstanding::Build_Report()
     const QString joins = QStringLiteral(
         " FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink LEFT "
         "JOIN "
-        "Matter_Details m ON m.Number = b.MatterRef LEFT JOIN Client_Details c ON c.Reference = "
+        "Matter_Details m ON m.Number COLLATE NOCASE = b.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c "
+        "ON c.Reference = "
         "m.Reference");
     // The bar's length is every bill outstanding, from the bills alone: a count through the join reads
     // each bill's line once before the report reads it again.
@@ -161,7 +162,8 @@ int frmCR_Outstanding::Build_Report()
             QStringLiteral("SELECT t.Date, t.Details, b.MatterRef, b.BillNumber, b.CostsNet, b.CostsVat, "
                            "b.DisbNet, b.DisbVat, b.Outstanding, m.Fee_Earner, m.Description, c.Reference, "
                            "c.First_Name, c.Last_Name") +
-                joins + where.where() + QStringLiteral(" ORDER BY t.Date, b.MatterRef, b.BillNumber"),
+                joins + where.where() +
+                QStringLiteral(" ORDER BY t.Date, b.MatterRef COLLATE NOCASE, b.BillNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 reportout::Step_Progress();
@@ -250,8 +252,8 @@ int frmCR_Statements::Build_Report()
         .add(QStringLiteral("b.Outstanding > 0"));
     const QString joins = QStringLiteral(
         " FROM Client_Details c JOIN Matter_Details m ON m.Reference = c.Reference JOIN Bills b ON "
-        "b.MatterRef = "
-        "m.Number JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink");
+        "b.MatterRef COLLATE NOCASE = "
+        "m.Number COLLATE NOCASE JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink");
     // The bar's length is the range's clients, counted along the clients' key: a count of those with a
     // bill outstanding reads every bill and its line once before the statements read them again.
     reportout::SqlConditions range;
@@ -454,13 +456,13 @@ int frmCR_Unbilled::Build_Report()
 
     reportout::SqlConditions where;
     where
-        .between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
+        .between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text())
         .add(QStringLiteral("mt.BillStatus = 0"));
-    const QString joins = QStringLiteral(
-        " FROM MatterTrans mt JOIN Matter_Details m ON m.Number = mt.MatterRef JOIN Transactions t ON "
-        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
+    const QString joins = QStringLiteral(" FROM MatterTrans mt JOIN Matter_Details m ON m.Number COLLATE "
+                                         "NOCASE = mt.MatterRef COLLATE NOCASE JOIN Transactions t ON "
+                                         "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
     const int count = common::DataConnection
                           .scalar(QStringLiteral("SELECT COUNT(*)") + joins + where.where(), where.params())
                           .toInt();
@@ -493,8 +495,9 @@ int frmCR_Unbilled::Build_Report()
             QStringLiteral("SELECT m.Number, m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), "
                            "t.Date, t.Details, t.Type, t.Net, t.Vat, t.VatCode") +
                 joins + where.where() +
-                QStringLiteral(" ORDER BY COALESCE(m.Fee_Earner, ''), m.Number, t.Date, t.Number, "
-                               "t.SubNumber"),
+                QStringLiteral(
+                    " ORDER BY COALESCE(m.Fee_Earner, ''), m.Number COLLATE NOCASE, t.Date, t.Number, "
+                    "t.SubNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 reportout::Step_Progress();

@@ -136,10 +136,11 @@ int frmCR_BillsToClient::Build_Report()
             QStringLiteral(
                 "SELECT m.Number, m.Fee_Earner, t.Date, t.Details, b.BillNumber, b.Canceled, "
                 "b.DisbNet, b.CostsNet, b.DisbVat, b.CostsVat, b.Outstanding FROM Matter_Details m JOIN "
-                "Bills b ON b.MatterRef = m.Number JOIN Transactions t ON t.Number = "
+                "Bills b ON b.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE JOIN Transactions t ON "
+                "t.Number = "
                 "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference = ?") +
                 (outstandingOnly ? QStringLiteral(" AND b.Outstanding > 0") : QString()) +
-                QStringLiteral(" ORDER BY m.Number, t.Date, t.Number, b.BillNumber"),
+                QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, b.BillNumber"),
             {reference}, [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 if (row[0].toString() != matter) {
@@ -230,10 +231,11 @@ int frmCR_TopBilledClients::Build_Report()
     // The bills of the range in one read, in matter order, summed by client as they come.
     QVector<ClientTotals> clients;
     common::DataConnection.forEachRow(
-        QStringLiteral("SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
-                       "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
-                       "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef, "
-                       "b.BillNumber"),
+        QStringLiteral(
+            "SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
+            "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
+            "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef COLLATE NOCASE, "
+            "b.BillNumber"),
         {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())},
         [&](const QVector<QVariant> &row) {
             using platform::db::currencyOf;
@@ -241,7 +243,9 @@ int frmCR_TopBilledClients::Build_Report()
             if (excludeCanceled && (row[1].toInt() <= 0 || row[2].toInt() != 0))
                 return;
             const QString client = row[0].toString().left(6);
-            if (clients.isEmpty() || clients.back().reference != client) {
+            // A client's matters written in either case are the one client.
+            if (clients.isEmpty() ||
+                reportout::matterKey(clients.back().reference) != reportout::matterKey(client)) {
                 clients.push_back(ClientTotals());
                 clients.back().reference = client;
             }
@@ -270,7 +274,7 @@ int frmCR_TopBilledClients::Build_Report()
                 "SELECT Reference, First_Name, Last_Name FROM Client_Details WHERE Reference IN (") +
                 marks.join(u',') + u')',
             refs, [&names](const QVector<QVariant> &row) {
-                names.insert(row[0].toString(),
+                names.insert(reportout::matterKey(row[0].toString()),
                              (row[1].toString().trimmed() + u' ' + row[2].toString().trimmed()).trimmed());
             });
     }
@@ -298,10 +302,10 @@ int frmCR_TopBilledClients::Build_Report()
     int rank = 0;
     for (const ClientTotals &c : clients) {
         reportout::Step_Progress();
-        layout.print(rep,
-                     {QString::number(++rank) + u'.', c.reference,
-                      names.value(c.reference, QStringLiteral("Unknown Client")), QString::number(c.bills),
-                      amountText(c.costs), amountText(c.outlay), amountText(c.vat), amountText(c.total())});
+        layout.print(rep, {QString::number(++rank) + u'.', c.reference,
+                           names.value(reportout::matterKey(c.reference), QStringLiteral("Unknown Client")),
+                           QString::number(c.bills), amountText(c.costs), amountText(c.outlay),
+                           amountText(c.vat), amountText(c.total())});
     }
     rep.EndPrint();
     reportout::Close_Progress();

@@ -182,7 +182,7 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
         sql += linesJoin();
     sql += where + QStringLiteral(" ORDER BY c.Reference");
     if (matters)
-        sql += QStringLiteral(", m.Number");
+        sql += QStringLiteral(", m.Number COLLATE NOCASE");
     if (lines)
         sql += QStringLiteral(", ") + linesOrder();
 

@@ -146,11 +146,12 @@ int frmCR_CostPaymentsFE::Build_Report()
     const QString cp = posting::codeText(posting::TransType::CostPayment);
     QHash<QString, QVector<Payment>> payments;
     common::DataConnection.forEachRow(
-        QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
-                       "t.Number, b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
-                       "t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
-                       "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.Date >= ? "
-                       "AND t.Date <= ? ORDER BY t.Date, t.Number, t.SubNumber"),
+        QStringLiteral(
+            "SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
+            "t.Number, b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
+            "t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef COLLATE NOCASE = "
+            "mt.MatterRef COLLATE NOCASE AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.Date >= ? "
+            "AND t.Date <= ? ORDER BY t.Date, t.Number, t.SubNumber"),
         {cp, from, to}, [&](const QVector<QVariant> &row) {
             if (excludeCanceled && row[8].toInt() != 0)
                 return;
@@ -161,7 +162,7 @@ int frmCR_CostPaymentsFE::Build_Report()
             p.received = platform::db::currencyOf(row[4]) + platform::db::currencyOf(row[5]);
             p.billNumber = row[6].toInt();
             p.number = row[7].toLongLong();
-            payments[row[0].toString()].push_back(p);
+            payments[reportout::matterKey(row[0].toString())].push_back(p);
         });
     QHash<qint64, Split> splits;
     if (breakdown) {
@@ -207,7 +208,8 @@ int frmCR_CostPaymentsFE::Build_Report()
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT COALESCE(") + keyColumn +
                 QStringLiteral(", ''), m.Number, m.Description, m.Budget") + matters +
-                QStringLiteral(" ORDER BY COALESCE(") + keyColumn + QStringLiteral(", ''), m.Number"),
+                QStringLiteral(" ORDER BY COALESCE(") + keyColumn +
+                QStringLiteral(", ''), m.Number COLLATE NOCASE"),
             where.params(), [&](const QVector<QVariant> &row) {
                 reportout::Step_Progress();
                 const QString key = row[0].toString();
@@ -225,7 +227,7 @@ int frmCR_CostPaymentsFE::Build_Report()
                 const QString number = row[1].toString();
                 const Currency matterBudget = platform::db::currencyOf(row[3]);
                 bool budgetCounted = false;
-                for (const Payment &p : payments.value(number)) {
+                for (const Payment &p : payments.value(reportout::matterKey(number))) {
                     QStringList cells = {number + QStringLiteral("  ") + row[2].toString(),
                                          dateText(p.date),
                                          p.reference,

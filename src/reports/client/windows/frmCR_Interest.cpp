@@ -109,12 +109,12 @@ int frmCR_InterestAccount::Build_Report()
 
     QVector<periodend::ClientMove> moves;
     reportout::SqlConditions where;
-    where.equals(QStringLiteral("m.Number"), matter);
+    where.equals(QStringLiteral("m.Number COLLATE NOCASE"), matter);
     forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
                       QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
                                      "m.Reference") +
                       linesJoin(clientAccountLines()) + where.where() +
-                      QStringLiteral(" ORDER BY m.Number, ") + linesOrder(),
+                      QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
                   where.params(), true, [&](MatterRecord &m) { moves = clientMovesOf(m.lines); });
     const std::vector<periodend::InterestSpan> spans = Client_Interest_Spans(moves, from, to, table);
     Currency cumulative;
@@ -190,7 +190,7 @@ int frmCR_InterestClient::Build_Report()
     list.columns.amounts({4, 5, 6}).whole({0}, reportout::WidestMatter).whole({3}, WidestCode);
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
-    list.order = QStringLiteral("m.Number");
+    list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.withLines = true;
     list.linesOn = clientAccountLines();
     auto earned = std::make_shared<Currency>();

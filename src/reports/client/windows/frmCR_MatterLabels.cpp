@@ -110,14 +110,14 @@ int frmCR_MatterLabels::Build_Report()
     where
         .between(QStringLiteral("m.Start_Date"), reportout::dateFrom(txtDate[0]->text()),
                  reportout::dateTo(txtDate[1]->text()))
-        .between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
+        .between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()));
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(
             "SELECT m.Number, m.Start_Date, m.Description, c.First_Name, c.Last_Name, c.Address1, "
             "c.Address2, c.Address3, c.TaxNumber, m.Fee_Earner, m.Description_Code FROM Matter_Details m "
             "JOIN Client_Details c ON m.Reference = c.Reference") +
-            where.where() + QStringLiteral(" ORDER BY m.Number, m.Start_Date"),
+            where.where() + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, m.Start_Date"),
         where.params());
     const int stockIndex = std::clamp(cboLabelType->currentIndex(), 0, 1);
     const labels::Stock stock = labels::kStocks[stockIndex];

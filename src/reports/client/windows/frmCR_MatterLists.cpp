@@ -210,7 +210,7 @@ int frmCR_MattersByRef::Build_Report()
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
-    list.order = QStringLiteral("m.Number");
+    list.order = QStringLiteral("m.Number COLLATE NOCASE");
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
         list.withLines = true;
@@ -308,7 +308,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
     if (!to.isEmpty())
         list.where.add(g.column + QStringLiteral(" <= ?"), {to});
     list.where.equals(QStringLiteral("m.Reference"), g.client->text());
-    list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number");
+    list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     const bool zero = g.zero;
     const bool typeFirst = g.typeFirst;
     list.skip = [zero](const MatterRecord &m) { return !zero && bothZero(m); };
@@ -423,7 +423,7 @@ int frmCR_MattersValue::Build_Report()
     list.where.add(column + QStringLiteral(" <> 0"))
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
-    list.order = column + QStringLiteral(" DESC, m.Number");
+    list.order = column + QStringLiteral(" DESC, m.Number COLLATE NOCASE");
     const QString m0 = MatterTerm.left(1) + QLatin1Char('T');
     list.columns =
         lists::layout({0, 11, 25, 10, 6, 6, 14, 14, 14},
@@ -507,7 +507,7 @@ int frmCR_MattersNeg::Build_Report()
                            QStringLiteral(": ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number");
+    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number COLLATE NOCASE");
     list.withLines = true;
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
@@ -586,7 +586,7 @@ int frmCR_MattersDiary::Build_Report()
         if (!to.isEmpty())
             list.where.add(QStringLiteral("c.Partner <= ?"), {to});
         list.extra = {QStringLiteral("c.Partner")};
-        list.order = QStringLiteral("c.Partner NULLS FIRST, m.Number");
+        list.order = QStringLiteral("c.Partner NULLS FIRST, m.Number COLLATE NOCASE");
         lists::balanceColumns(list);
         list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
         list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
@@ -611,8 +611,8 @@ int frmCR_MattersDiary::Build_Report()
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
     lists::datesBetween(list, dateColumn, txtDate);
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order =
-        QStringLiteral("m.Fee_Earner NULLS FIRST, ") + dateColumn + QStringLiteral(" NULLS FIRST, m.Number");
+    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, ") + dateColumn +
+                 QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     list.key = [](const MatterRecord &m) { return m.feeEarner; };
     const auto under = [](const MatterRecord &m) {
         return m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -726,7 +726,7 @@ int frmCR_MattersDate::Build_Report()
     list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
-    list.order = QStringLiteral("m.Start_Date NULLS FIRST, m.Number");
+    list.order = QStringLiteral("m.Start_Date NULLS FIRST, m.Number COLLATE NOCASE");
     list.columns = lists::layout(
         {0, 11, 12, 24, 6, 27, 7, 12},
         {QStringLiteral("Date Opened"), lists::matterRef(), QStringLiteral("Client Name"),
@@ -797,7 +797,7 @@ int frmCR_MatterStatus::Build_Report()
     MatterList list;
     list.where.equals(QStringLiteral("m.Status"), QString::fromLatin1(codes[at]))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
-    list.order = QStringLiteral("m.Number");
+    list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.withLines = lines;
     lists::balanceColumns(list);
     list.skip = [zeroOnly](const MatterRecord &m) { return zeroOnly && !lists::bothZero(m); };
@@ -912,9 +912,9 @@ int frmCR_MattersPeriod::Build_Report()
     printCriteria(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
                            QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() + bound);
     MatterList list;
-    list.where.between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
+    list.where.between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                        reportout::matterTo(txtMatterRef[1]->text()));
-    list.order = QStringLiteral("m.Number");
+    list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.totalWhenNone = false;
     lists::balanceColumns(list);
     // The balances as the matter's lines up to the bound make them, never the stored ones: the lines of
@@ -922,7 +922,7 @@ int frmCR_MattersPeriod::Build_Report()
     // a memo moving neither), so that no line is read into the program.
     reportout::SqlConditions lines;
     lines
-        .between(QStringLiteral("mt.MatterRef"), txtMatterRef[0]->text(),
+        .between(QStringLiteral("mt.MatterRef COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
         .add(QStringLiteral("(t.Type IS NULL OR t.Type <> 'MM')"));
     if (byPeriod)
@@ -930,12 +930,15 @@ int frmCR_MattersPeriod::Build_Report()
     else
         lines.add(QStringLiteral("t.Date <= ?"), {endDate});
     list.join =
-        QStringLiteral(" LEFT JOIN (SELECT mt.MatterRef, SUM(CASE WHEN mt.DebitCredit = 'OD' THEN t.Net WHEN "
+        QStringLiteral(" LEFT JOIN (SELECT mt.MatterRef COLLATE NOCASE AS MatterRef, SUM(CASE WHEN "
+                       "mt.DebitCredit = 'OD' THEN t.Net WHEN "
                        "mt.DebitCredit = 'OC' THEN -t.Net ELSE 0 END) AS Office, SUM(CASE WHEN "
                        "mt.DebitCredit = 'CC' THEN t.Net WHEN mt.DebitCredit = 'CD' THEN -t.Net ELSE 0 END) "
                        "AS Client FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND "
                        "t.SubNumber = mt.SubLink") +
-        lines.where() + QStringLiteral(" GROUP BY mt.MatterRef) b ON b.MatterRef = m.Number");
+        lines.where() +
+        QStringLiteral(" GROUP BY mt.MatterRef COLLATE NOCASE) b ON b.MatterRef COLLATE NOCASE = m.Number "
+                       "COLLATE NOCASE");
     list.joinParams = lines.params();
     list.extra = {QStringLiteral("b.Office"), QStringLiteral("b.Client")};
     list.prepare = [](MatterRecord &m) {
@@ -1032,7 +1035,7 @@ int frmCR_MattersDormant::Build_Report()
         list.where.add(accounts == 1   ? QStringLiteral("m.Client_Bal <> 0")
                        : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")
                                        : QStringLiteral("(m.Office_Bal <> 0 OR m.Client_Bal <> 0)"));
-    list.order = QStringLiteral("m.Number");
+    list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.columns = lists::layout(
         {0, 11, 16, 20, 8, 8, 14, 11, 11},
         {lists::matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
@@ -1050,10 +1053,13 @@ int frmCR_MattersDormant::Build_Report()
                                           : QStringLiteral("IN ('O', 'C')");
     list.join =
         QStringLiteral(
-            " LEFT JOIN (SELECT MatterRef, MAX(CASE WHEN TransDate < ? THEN TransDate END) "
+            " LEFT JOIN (SELECT MatterRef COLLATE NOCASE AS MatterRef, MAX(CASE WHEN TransDate < ? THEN "
+            "TransDate END) "
             "AS LastBefore, MAX(CASE WHEN TransDate >= ? THEN 1 ELSE 0 END) AS Active FROM MatterTrans WHERE "
             "substr(DebitCredit, 1, 1) ") +
-        sides + QStringLiteral(" GROUP BY MatterRef) d ON d.MatterRef = m.Number");
+        sides +
+        QStringLiteral(
+            " GROUP BY MatterRef COLLATE NOCASE) d ON d.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE");
     list.joinParams = {before, before};
     list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};
     list.prepare = [](MatterRecord &m) {

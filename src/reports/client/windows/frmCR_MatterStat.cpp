@@ -114,7 +114,7 @@ int frmCR_MatterStat::Build_Report()
 
     reportout::SqlConditions where;
     where
-        .between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
+        .between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text());
     const int count =
@@ -151,7 +151,8 @@ int frmCR_MatterStat::Build_Report()
                 lineColumns() +
                 QStringLiteral(
                     " FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference") +
-                linesJoin() + where.where() + QStringLiteral(" ORDER BY m.Number, ") + linesOrder(),
+                linesJoin() + where.where() + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, ") +
+                linesOrder(),
             where.params(), true,
             [&](MatterRecord &m) {
                 reportout::Step_Progress();

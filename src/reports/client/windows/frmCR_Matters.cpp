@@ -108,7 +108,7 @@ int frmCR_Matters::Build_Report()
 
     // An empty fee-earner or matter-type box sets no condition: matters without one are listed too.
     reportout::SqlConditions where;
-    where.between(QStringLiteral("m.Number"), from, reportout::matterTo(to))
+    where.between(QStringLiteral("m.Number COLLATE NOCASE"), from, reportout::matterTo(to))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text());
     if (chkUndertaking->isChecked())
@@ -131,7 +131,7 @@ int frmCR_Matters::Build_Report()
         if (withLines)
             sql += QStringLiteral(", ") + lineColumns();
         sql += from_ + (withLines ? linesJoin() : QString()) + where.where() +
-               QStringLiteral(" ORDER BY m.Number");
+               QStringLiteral(" ORDER BY m.Number COLLATE NOCASE");
         if (withLines)
             sql += QStringLiteral(", ") + linesOrder();
         forEachMatter(sql, where.params(), withLines, [&](MatterRecord &m) {

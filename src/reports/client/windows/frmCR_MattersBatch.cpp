@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/ui/Validation.h"
+#include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
 #include "widgets/CodeBox.h"
@@ -91,7 +92,8 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
     }
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT m.Number, m.Description, c.First_Name, c.Last_Name FROM Matter_Details m "
-                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number = ?"),
+                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE = ? "
+                       "COLLATE NOCASE"),
         {text});
     if (rs.eof())
         return refuseMatter(i);
@@ -137,16 +139,19 @@ int frmCR_MattersBatch::Build_Report()
     platform::db::Params params;
     for (QLineEdit *box : txtMatterRef)
         if (box->text().size() == 9) {
-            marks << QStringLiteral("?");
+            marks << QStringLiteral("? COLLATE NOCASE");
             params.append(box->text());
         }
     QHash<QString, MatterRecord> matters;
     forEachMatter(
         QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
             QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference") +
-            linesJoin() + QStringLiteral(" WHERE m.Number IN (") + marks.join(u',') +
-            QStringLiteral(") ORDER BY m.Number, ") + linesOrder(),
-        params, true, [&matters](MatterRecord &m) { matters.insert(m.number, std::move(m)); });
+            linesJoin() + QStringLiteral(" WHERE m.Number COLLATE NOCASE IN (") + marks.join(u',') +
+            QStringLiteral(") ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
+        params, true, [&matters](MatterRecord &m) {
+            const QString key = reportout::matterKey(m.number);
+            matters.insert(key, std::move(m));
+        });
 
     reportout::ReportColumns block = matterBlockLayout();
     DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
@@ -154,7 +159,7 @@ int frmCR_MattersBatch::Build_Report()
     for (int i = 0; i < Rows; ++i) {
         reportout::Step_Progress();
         const QString number = txtMatterRef[i]->text();
-        const auto found = matters.constFind(number);
+        const auto found = matters.constFind(reportout::matterKey(number));
         if (number.size() != 9 || found == matters.constEnd())
             continue;
         if (printed) {

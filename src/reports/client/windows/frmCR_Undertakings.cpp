@@ -91,8 +91,8 @@ int frmCR_Undertakings::Build_Report()
     const QString from = txtMatterRef[0]->text();
     const QString to = txtMatterRef[1]->text();
     reportout::SqlConditions where;
-    where.between(QStringLiteral("u.MatterRef"), from, reportout::matterTo(to));
-    QString order = QStringLiteral("u.MatterRef");
+    where.between(QStringLiteral("u.MatterRef COLLATE NOCASE"), from, reportout::matterTo(to));
+    QString order = QStringLiteral("u.MatterRef COLLATE NOCASE");
     QString criteriaText;
     if (kind == 0) {
         criteriaText =
@@ -124,7 +124,7 @@ int frmCR_Undertakings::Build_Report()
         QStringLiteral(
             "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
             "m.Number AS Found, m.Description, m.Fee_Earner FROM Undertakings u "
-            "LEFT JOIN Matter_Details m ON m.Number = u.MatterRef") +
+            "LEFT JOIN Matter_Details m ON m.Number COLLATE NOCASE = u.MatterRef COLLATE NOCASE") +
             where.where() + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", u.IDNumber"),
         where.params());
     DescriptionCache types(QStringLiteral("UndertakingTypes"));

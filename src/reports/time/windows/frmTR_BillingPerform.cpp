@@ -67,18 +67,19 @@ int frmTR_BillingPerform::Build_Report()
                         QStringLiteral(R"(, m.Number, c.First_Name, c.Last_Name, m.Budget,
        b.Bills, b.LastBill, b.Billed, b.MonthBilled, u.TimeBilled, u.MonthTime
 FROM Client_Details c JOIN Matter_Details m ON c.Reference = m.Reference
-JOIN (SELECT mt.MatterRef, COUNT(*) AS Bills, MAX(t.Date) AS LastBill, SUM(t.Net) AS Billed,
+JOIN (SELECT mt.MatterRef COLLATE NOCASE AS MatterRef, COUNT(*) AS Bills, MAX(t.Date) AS LastBill, SUM(t.Net) AS Billed,
              SUM(CASE WHEN t.Number >= ? THEN t.Net ELSE 0 END) AS MonthBilled
       FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink
       WHERE t.Type = 'CI' AND mt.BillStatus = ?
-      GROUP BY mt.MatterRef) b ON b.MatterRef = m.Number
-LEFT JOIN (SELECT tt.MatterRef, SUM(t.Net) AS TimeBilled,
+      GROUP BY mt.MatterRef COLLATE NOCASE) b ON b.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE
+LEFT JOIN (SELECT tt.MatterRef COLLATE NOCASE AS MatterRef, SUM(t.Net) AS TimeBilled,
                   SUM(CASE WHEN t.Number >= ? THEN t.Net ELSE 0 END) AS MonthTime
            FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
            WHERE t.Type = 'UB'
-           GROUP BY tt.MatterRef) u ON u.MatterRef = m.Number
+           GROUP BY tt.MatterRef COLLATE NOCASE) u ON u.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE
 WHERE )") + group + QStringLiteral(" >= ? AND ") +
-                        group + QStringLiteral(" <= ?\nORDER BY ") + group + QStringLiteral(", m.Number");
+                        group + QStringLiteral(" <= ?\nORDER BY ") + group +
+                        QStringLiteral(", m.Number COLLATE NOCASE");
     const platform::db::Params range = bounds();
     platform::db::Recordset rs =
         common::DataConnection.query(sql, {periodStart, 5, periodStart, range.at(0), range.at(1)});

@@ -53,7 +53,7 @@ int frmTR_MattersByRef::Build_Report()
        c.First_Name, c.Last_Name
 FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference
 WHERE m.Reference >= ? AND m.Reference <= ?
-ORDER BY m.Number)"),
+ORDER BY m.Number COLLATE NOCASE)"),
         {txtCliRef[0]->text(), reportout::clientTo(txtCliRef[1]->text())});
     Currency office;
     Currency time;

@@ -41,7 +41,9 @@ int frmTR_TimeDisb::Build_Report()
     reportout::RepPrint rep;
     openTimeReport(rep);
     const QVariant description = common::DataConnection.scalar(
-        QStringLiteral("SELECT Description FROM Matter_Details WHERE Number = ?"), {matter});
+        QStringLiteral(
+            "SELECT Description FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter});
     reportout::printBoldLine(rep, QStringLiteral("For: ") + matter + u' ' + textOf(description));
 
     reportout::ReportColumns cols{0, 7, 11, 10, 10, 25, 8, 5, 11, 11};
@@ -60,7 +62,7 @@ int frmTR_TimeDisb::Build_Report()
     platform::db::Recordset office = common::DataConnection.query(
         QStringLiteral(R"(SELECT t.Number, t.Date, t.Reference, t.Details, t.Type, t.Net, mt.DebitCredit
 FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink
-WHERE mt.MatterRef = ? AND mt.BillStatus = 0 AND mt.DebitCredit IN ('OD', 'OC')
+WHERE mt.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND mt.BillStatus = 0 AND mt.DebitCredit IN ('OD', 'OC')
 ORDER BY t.Date, t.Number, t.SubNumber)"),
         {matter});
     if (office.recordCount() > 0) {
@@ -91,7 +93,7 @@ ORDER BY t.Date, t.Number, t.SubNumber)"),
             QStringLiteral(
                 R"(SELECT tt.FeeEarner, t.Number, t.Date, t.Reference, t.Details, tt.Units, t.Type, t.Net
 FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
-WHERE tt.MatterRef = ? AND tt.Status = 0
+WHERE tt.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND tt.Status = 0
 ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner NULLS FIRST, t.Date, t.Number, t.SubNumber)")
                          : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)")),
             {matter});

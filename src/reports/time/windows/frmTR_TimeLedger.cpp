@@ -46,10 +46,10 @@ const QString kLedgerRead = QStringLiteral(
        t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
 FROM Matter_Details m
 JOIN Client_Details c ON c.Reference = m.Reference
-LEFT JOIN TimeTrans tt ON tt.MatterRef = m.Number
+LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE
 LEFT JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
-WHERE m.Number >= ? AND m.Number <= ?
-ORDER BY m.Number, t.Date, t.Number, t.SubNumber)");
+WHERE m.Number COLLATE NOCASE >= ? COLLATE NOCASE AND m.Number COLLATE NOCASE <= ? COLLATE NOCASE
+ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, t.SubNumber)");
 
 } // namespace ledger
 } // namespace
@@ -114,8 +114,8 @@ int frmTR_TimeLedger::Build_Report()
     const int matters =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details m JOIN Client_Details c "
-                                   "ON c.Reference = m.Reference WHERE m.Number >= ? AND "
-                                   "m.Number <= ?"),
+                                   "ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE >= ? COLLATE "
+                                   "NOCASE AND m.Number COLLATE NOCASE <= ? COLLATE NOCASE"),
                     {from, to})
             .toInt();
     if (matters > 0)

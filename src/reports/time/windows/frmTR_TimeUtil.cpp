@@ -121,8 +121,9 @@ int frmTR_TimeUtil::Build_Report()
     const QString month = QStringLiteral("t.Number >= ?");
     // Charged: not on a matter of the practice's own client.
     const auto charged = [](const QString &value) {
-        return QStringLiteral("CASE WHEN tt.MatterRef LIKE 'ZZZ999%' THEN 0 ELSE ") + value +
-               QStringLiteral(" END");
+        return QStringLiteral(
+                   "CASE WHEN tt.MatterRef COLLATE NOCASE LIKE 'ZZZ999%' COLLATE NOCASE THEN 0 ELSE ") +
+               value + QStringLiteral(" END");
     };
     const auto inMonth = [&](const QString &value) {
         return QStringLiteral("SUM(CASE WHEN ") + month + QStringLiteral(" THEN ") + value +

@@ -88,7 +88,8 @@ void MatterBalancesWindow::forEachMatter(const std::function<void(const MatterBa
         QStringLiteral("SELECT ") + groupColumn() +
             QStringLiteral(", m.Number, m.Fee_Earner, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
                            "m.Budget") +
-            fromJoin() + QStringLiteral(" ORDER BY ") + groupColumn() + QStringLiteral(", m.Number"),
+            fromJoin() + QStringLiteral(" ORDER BY ") + groupColumn() +
+            QStringLiteral(", m.Number COLLATE NOCASE"),
         bounds(), [&](const platform::db::RowView &r) {
             const MatterBalance m{r.text(0),     r.text(1),     r.text(2),     r.text(3),
                                   r.currency(4), r.currency(5), r.currency(6), r.currency(7)};
