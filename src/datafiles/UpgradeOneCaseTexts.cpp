@@ -1,4 +1,4 @@
-// Upgrade steps 29 and 30: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29, 30 and 31: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -57,33 +57,64 @@ void oneCaseTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// Each folded column with the DDL's indexes on it, dropped and made again after the change, so that the
-// server makes them on lower(col); all in the one unit of the group, as step 29.
+// The nominal lines' codes and sides, which step 31 makes plain text; step 30 the other folded columns.
+bool nominalCode(const platform::db::OneCaseColumn &c)
+{
+    return qstrcmp(c.table, "NominalTrans") == 0;
+}
+
+// Each of the step's folded columns with the DDL's indexes on it, dropped and made again after the change,
+// so that the server makes them on lower(col); all in the one unit of the group, as step 29. An index over
+// two of them is made again once, after both are changed.
+void foldColumns(FileGroup &g, bool nominal)
+{
+    platform::db::Connection &conn = g.connection();
+    QStringList tables, changes, indexNames, indexes;
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+        const QString table = QLatin1StringView(c.table);
+        const QString column = QLatin1StringView(c.column);
+        if (nominalCode(c) != nominal || !conn.tableExists(table) || !stillCitext(conn, table, column))
+            continue;
+        if (!tables.contains(table)) {
+            tables << table;
+            changes << QString();
+        }
+        QString &change = changes[tables.indexOf(table)];
+        change += (change.isEmpty() ? QString() : QStringLiteral(", ")) +
+                  QStringLiteral("ALTER COLUMN %1 TYPE text").arg(column);
+        const QRegularExpression onColumn(
+            QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+\\w+\\s*\\([^()]*\\b%1\\b")
+                .arg(column),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString &statement : tableDdl(table).statements)
+            if (const QRegularExpressionMatch m = onColumn.match(statement);
+                m.hasMatch() && !indexNames.contains(m.captured(1), Qt::CaseInsensitive)) {
+                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m.captured(1)));
+                indexNames << m.captured(1);
+                indexes << statement;
+            }
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        conn.execute(QStringLiteral("ALTER TABLE %1 %2").arg(tables.at(i), changes.at(i)));
+    for (const QString &statement : std::as_const(indexes))
+        conn.execute(statement);
+}
+
 void foldedTexts(FileGroup &g)
 {
     constexpr int kStep = 30;
     if (g.repairMade(kStep))
         return;
-    platform::db::Connection &conn = g.connection();
-    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-        const QString table = QLatin1StringView(c.table);
-        const QString column = QLatin1StringView(c.column);
-        if (!conn.tableExists(table) || !stillCitext(conn, table, column))
-            continue;
-        const QRegularExpression onColumn(
-            QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+\\w+\\s*\\([^()]*\\b%1\\b")
-                .arg(column),
-            QRegularExpression::CaseInsensitiveOption);
-        QStringList indexes;
-        for (const QString &statement : tableDdl(table).statements)
-            if (const QRegularExpressionMatch m = onColumn.match(statement); m.hasMatch()) {
-                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m.captured(1)));
-                indexes << statement;
-            }
-        conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
-        for (const QString &statement : std::as_const(indexes))
-            conn.execute(statement);
-    }
+    foldColumns(g, false);
+    g.markRepairMade(kStep);
+}
+
+void nominalCodeTexts(FileGroup &g)
+{
+    constexpr int kStep = 31;
+    if (g.repairMade(kStep))
+        return;
+    foldColumns(g, true);
     g.markRepairMade(kStep);
 }
 
@@ -102,6 +133,17 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts);
+}
+
+} // namespace datafiles
+
+namespace datafiles {
+
+void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
+{
+    if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
+        return;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, nominalCodeTexts);
 }
 
 } // namespace datafiles

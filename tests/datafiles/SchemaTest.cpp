@@ -192,12 +192,16 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
-    // A server makes the folded supplier code's index on lower(SuppCode), which the reads name.
+    // A server makes an index that leads by a folded column (the supplier code, the nominal lines' code) on
+    // lower(col), which the reads name.
     const bool server = platform::db::namesServer(folder.folder());
     for (const char *line : expected) {
         QString wanted = QLatin1String(line);
         if (server)
-            wanted.replace(QLatin1String("(SuppCode)"), QLatin1String("(<expression>)"));
+            for (const char *folded : {"(SuppCode)", "(NomCode,"})
+                wanted.replace(QLatin1String(folded), QLatin1String(folded).endsWith(u',')
+                                                          ? QLatin1String("(<expression>,")
+                                                          : QLatin1String("(<expression>)"));
         EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << line;
     }
 }

@@ -13,13 +13,16 @@ namespace platform::db {
 namespace {
 
 // Not the nominal lines' side: the trial balance counts a line whose side is stored in another case
-// (TrialBalanceTest), so it stays citext.
+// (TrialBalanceTest), so it is folded.
 constexpr OneCaseColumn kOneCase[] = {{"Transactions", "Type"},
                                       {"MatterTrans", "DebitCredit"},
                                       {"CreditorTrans", "DebitCredit"},
                                       {"TimeTrans", "DebitCredit"}};
 
-constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode"}};
+constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode"},
+                                     // The nominal lines' codes and sides.
+                                     {"NominalTrans", "NomCode"},
+                                     {"NominalTrans", "DebitCredit"}};
 
 bool listed(std::span<const OneCaseColumn> columns, QStringView table, QStringView column)
 {
@@ -64,7 +67,8 @@ bool isFoldedColumn(QStringView table, QStringView column)
 
 namespace {
 
-// An index of the DDL on a folded column is the server's on lower(col), which the reads' lower(col) use.
+// An index of the DDL that leads by a folded column is the server's on lower(col), which the reads'
+// lower(col) use.
 QString foldedIndex(const QString &sql)
 {
     static const QRegularExpression index(
@@ -76,15 +80,12 @@ QString foldedIndex(const QString &sql)
     if (!m.hasMatch())
         return sql;
     const QString table = m.captured(1);
+    // Only a leading key: one further in stays the column itself, so that a read of the leading keys'
+    // lines can still take it from the index.
     QStringList keys = m.captured(2).split(u',');
-    bool changed = false;
-    for (QString &key : keys)
-        if (isFoldedColumn(table, key.trimmed())) {
-            key = QStringLiteral("lower(%1)").arg(key.trimmed());
-            changed = true;
-        }
-    if (!changed)
+    if (!isFoldedColumn(table, keys.first().trimmed()))
         return sql;
+    keys.first() = QStringLiteral("lower(%1)").arg(keys.first().trimmed());
     QString out = sql;
     out.replace(m.capturedStart(2), m.capturedLength(2), keys.join(u','));
     return out;
