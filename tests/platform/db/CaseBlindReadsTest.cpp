@@ -297,12 +297,13 @@ TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSa
                         "ORDER BY TransLink"),
          {QStringLiteral("76aB")},
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-        {"lines grouped on their text, then joined case-blind to their accounts and signed by their side",
+        {"lines grouped on their code's text and signed by a side named in both its cases, then joined "
+         "case-blind "
+         "to their accounts",
          QStringLiteral(
-             "SELECT n.Code, SUM(CASE s.DebitCredit COLLATE NOCASE WHEN 'D' COLLATE NOCASE THEN s.Net WHEN "
-             "'C' "
-             "COLLATE NOCASE THEN -s.Net ELSE 0 END) FROM Nominal n LEFT JOIN (SELECT NomCode, DebitCredit, "
-             "SUM(TransNet) AS Net FROM NominalTrans GROUP BY NomCode, DebitCredit) s ON s.NomCode COLLATE "
+             "SELECT n.Code, SUM(s.Net) FROM Nominal n LEFT JOIN (SELECT NomCode, SUM(CASE DebitCredit "
+             "WHEN 'D' THEN TransNet WHEN 'd' THEN TransNet WHEN 'C' THEN -TransNet WHEN 'c' THEN "
+             "-TransNet ELSE 0 END) AS Net FROM NominalTrans GROUP BY NomCode) s ON s.NomCode COLLATE "
              "NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code ORDER BY n.Code"),
          {},
          {QStringLiteral("0100 1"), QStringLiteral("10ab -95"), QStringLiteral("7650 -1"),

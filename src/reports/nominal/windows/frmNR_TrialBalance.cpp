@@ -168,24 +168,26 @@ int frmNR_TrialBalance::Build_Report()
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
         criteriaText = QStringLiteral("To date: ") + txtDate->text();
-        // The lines to the date summed once a code and side as they are written (a file groups them
-        // case-blind, a server by their text: either way a few groups an account), net and VAT apart; only
-        // then the groups joined case-blind to their accounts, signed, and the account's kind choosing
-        // between them. A line joined to its account and its side's and kind's CASE taken for it cost three
-        // times as much on a server.
+        // The lines to the date summed once a code as it is written (a file groups them case-blind, a
+        // server by their text: either way a few groups an account), signed, net and VAT apart; only then
+        // the groups joined case-blind to their accounts and the account's kind choosing between them. A
+        // line joined to its account and its kind's CASE taken for it cost three times as much on a server.
+        // The side, one letter, is named in both its cases: each engine compares it as a plain text, and a
+        // lower() of every line cost a tenth more on a server.
         const auto signedSum = [](const char *column) {
-            return QStringLiteral("SUM(CASE s.DebitCredit COLLATE NOCASE WHEN 'D' COLLATE NOCASE THEN s.%1 "
-                                  "WHEN 'C' COLLATE NOCASE THEN -s.%1 ELSE 0 END)")
+            return QStringLiteral(
+                       "SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(%1, 0) WHEN 'd' THEN COALESCE(%1, "
+                       "0) WHEN 'C' THEN -COALESCE(%1, 0) WHEN 'c' THEN -COALESCE(%1, 0) ELSE 0 END)")
                 .arg(QLatin1String(column));
         };
-        sql =
-            QStringLiteral(
-                "SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
-                "(SELECT NomCode, DebitCredit, SUM(COALESCE(TransNet, 0)) AS Net, SUM(COALESCE(TransVat, 0)) "
-                "AS Vat FROM NominalTrans WHERE TransDate <= ? GROUP BY NomCode, DebitCredit) s ON s.NomCode "
-                "COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code, n.Description, n.TransType "
-                "ORDER BY n.Code")
-                .arg(lineAmountSql(QStringLiteral("n.TransType"), signedSum("Net"), signedSum("Vat")));
+        sql = QStringLiteral(
+                  "SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
+                  "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? GROUP BY "
+                  "NomCode) s ON s.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code, "
+                  "n.Description, n.TransType ORDER BY n.Code")
+                  .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("SUM(s.Net)"),
+                                     QStringLiteral("SUM(s.Vat)")),
+                       signedSum("TransNet"), signedSum("TransVat"));
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
