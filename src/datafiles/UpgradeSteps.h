@@ -137,13 +137,13 @@ void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFold
 // start), and marked in it as step 26; nothing to change in a file, where it sends nothing. The earlier years
 // keep citext until their year is closed again from a main schema that has the step.
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &dataFolder);
-// 30: on a server, the folded columns (OneCaseTexts.h) from citext to plain text, their indexes made again on
-// lower(col), as one unit of the main schema marked as step 29; nothing in a file. The earlier years keep
-// citext, whose reads through lower(col) give the same rows.
+// 30: on a server, the folded columns (OneCaseTexts.h) but the nominal lines' from citext to plain text,
+// their indexes made again on lower(col), as one unit of the main schema marked as step 29; nothing in a
+// file. The earlier years keep citext, whose reads through lower(col) give the same rows.
 void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &dataFolder);
 // 31: on a server, the nominal lines' codes and sides (folded columns, OneCaseTexts.h) from citext to plain
 // text, the indexes that lead by the code made again on lower(NomCode), as one unit marked as step 30;
-// nothing in a file.
+// nothing in a file. The earlier years keep citext, as after step 30.
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &dataFolder);
 
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
