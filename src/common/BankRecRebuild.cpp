@@ -68,7 +68,8 @@ const char *const kRunStatements[] = {
     // transaction's supplier; the few with neither are named afterwards.
     R"(INSERT INTO BankRecRun (TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Grouped,
     Account)
-SELECT n.TransLink, n.SubLink, t.Date, t.Reference, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END,
+SELECT n.TransLink, n.SubLink, t.Date, t.Reference,
+       CASE WHEN n.DebitCredit COLLATE NOCASE = 'D' COLLATE NOCASE THEN 'L' ELSE 'C' END,
        COALESCE(t.Net, 0) + COALESCE(t.Vat, 0), t.Details, t.Type,
        CASE WHEN COALESCE(t.Type, '') IN ('JD', 'JC', 'MM') THEN 2
             WHEN TRIM(t.Reference) <> '' AND t.Date IS NOT NULL THEN 1 ELSE 0 END,
@@ -76,7 +77,7 @@ SELECT n.TransLink, n.SubLink, t.Date, t.Reference, CASE WHEN n.DebitCredit = 'D
                  LIMIT 1),
                 (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = n.TransLink LIMIT 1))
 FROM NominalTrans n INNER JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink
-WHERE n.NomCode = :bank AND n.TransLink > :start
+WHERE n.NomCode COLLATE NOCASE = :bank COLLATE NOCASE AND n.TransLink > :start
 ORDER BY n.TransLink, n.SubLink)",
 };
 
@@ -139,18 +140,20 @@ void nameAccounts(Connection &conn, const QString &bankCode)
             named.append(
                 {seq, others.isEmpty() ? QStringLiteral("Unknown") : others.join(QStringLiteral(" / "))});
     };
-    conn.forEachRow(QStringLiteral("SELECT w.Seq, o.NomCode FROM BankRecRun w LEFT JOIN NominalTrans o ON "
-                                   "o.TransLink = w.TransLink AND o.NomCode <> ? WHERE w.Account IS NULL "
-                                   "ORDER BY w.Seq, o.SubLink"),
-                    {bankCode}, [&](const QVector<QVariant> &row) {
-                        if (row.at(0).toLongLong() != seq) {
-                            finish();
-                            seq = row.at(0).toLongLong();
-                            others.clear();
-                        }
-                        if (row.at(1).isValid())
-                            others << row.at(1).toString();
-                    });
+    conn.forEachRow(
+        QStringLiteral("SELECT w.Seq, o.NomCode FROM BankRecRun w LEFT JOIN NominalTrans o ON "
+                       "o.TransLink = w.TransLink AND o.NomCode COLLATE NOCASE <> ? COLLATE NOCASE "
+                       "WHERE w.Account IS NULL "
+                       "ORDER BY w.Seq, o.SubLink"),
+        {bankCode}, [&](const QVector<QVariant> &row) {
+            if (row.at(0).toLongLong() != seq) {
+                finish();
+                seq = row.at(0).toLongLong();
+                others.clear();
+            }
+            if (row.at(1).isValid())
+                others << row.at(1).toString();
+        });
     finish();
     for (const auto &[number, account] : named)
         conn.execute(QStringLiteral("UPDATE BankRecRun SET Account = ? WHERE Seq = ?"), {account, number});
@@ -275,7 +278,8 @@ QString Get_Trans_Account(Connection &conn, qint32 transNumber, int lineNumber, 
         return rs.text(QStringLiteral("CreditorRef"));
     rs = conn.query(
         QStringLiteral(
-            "SELECT NomCode FROM NominalTrans WHERE TransLink = ? AND NomCode <> ? ORDER BY SubLink"),
+            "SELECT NomCode FROM NominalTrans WHERE TransLink = ? AND NomCode COLLATE NOCASE <> ? COLLATE "
+            "NOCASE ORDER BY SubLink"),
         {transNumber, bankCode});
     QStringList codes;
     for (; !rs.eof(); rs.moveNext())

@@ -106,8 +106,10 @@ Currency byKind(const QString &kind, Currency net, Currency vat)
 // bound: the bound's parameter comes first, then "D".
 QString signedUpTo(const char *column)
 {
-    return QStringLiteral("SUM(CASE WHEN n.TransDate <= ? THEN CASE WHEN n.DebitCredit = ? THEN "
-                          "COALESCE(n.%1, 0) ELSE -COALESCE(n.%1, 0) END ELSE 0 END)")
+    return QStringLiteral(
+               "SUM(CASE WHEN n.TransDate <= ? THEN CASE WHEN n.DebitCredit COLLATE NOCASE = ? COLLATE "
+               "NOCASE THEN "
+               "COALESCE(n.%1, 0) ELSE -COALESCE(n.%1, 0) END ELSE 0 END)")
         .arg(QLatin1String(column));
 }
 
@@ -118,11 +120,12 @@ Currency Get_Nominal_Balance_At(const QDate &at, const QString &nominalCode, con
     if (kind != QLatin1String("G") && kind != QLatin1String("N") && kind != QLatin1String("V"))
         return Currency();
     // The lines carry their transaction line's date and amounts: one range of one index.
-    const Recordset rs = DataConnection.query(
-        QStringLiteral(
-            "SELECT %1 AS Net, %2 AS Vat FROM NominalTrans n WHERE n.NomCode = ? AND n.TransDate <= ?")
-            .arg(signedUpTo("TransNet"), signedUpTo("TransVat")),
-        {at, QStringLiteral("D"), at, QStringLiteral("D"), nominalCode, at});
+    const Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT %1 AS Net, %2 AS Vat FROM NominalTrans n WHERE n.NomCode "
+                                            "COLLATE NOCASE = ? COLLATE NOCASE "
+                                            "AND n.TransDate <= ?")
+                                 .arg(signedUpTo("TransNet"), signedUpTo("TransVat")),
+                             {at, QStringLiteral("D"), at, QStringLiteral("D"), nominalCode, at});
     return byKind(kind, platform::db::currencyOf(rs.value(0)), platform::db::currencyOf(rs.value(1)));
 }
 
@@ -138,13 +141,15 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
     // and the next, so every line up to the last date is read once, by its account's range of the index.
     // A line without an amount adds nothing to a sum, and a sum of none reads as 0.
     const QString sums =
-        QStringLiteral("SUM(CASE WHEN n.DebitCredit = ? THEN n.TransNet ELSE -n.TransNet END), "
-                       "SUM(CASE WHEN n.DebitCredit = ? THEN n.TransVat ELSE -n.TransVat END)");
+        QStringLiteral("SUM(CASE WHEN n.DebitCredit COLLATE NOCASE = ? COLLATE NOCASE THEN n.TransNet ELSE "
+                       "-n.TransNet END), SUM(CASE WHEN n.DebitCredit COLLATE NOCASE = ? COLLATE NOCASE THEN "
+                       "n.TransVat ELSE -n.TransVat END)");
     QStringList parts;
     platform::db::Params params;
     for (qsizetype i = 0; i < ends.size(); ++i) {
         parts << QStringLiteral("SELECT a.Code, %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
-                                "ON n.NomCode = a.Code AND %3n.TransDate <= ? GROUP BY a.Code")
+                                "ON n.NomCode COLLATE NOCASE = a.Code COLLATE NOCASE AND %3n.TransDate <= ? "
+                                "GROUP BY a.Code")
                      .arg(i)
                      .arg(sums, i == 0 ? QString() : QStringLiteral("n.TransDate > ? AND "));
         params.append(QStringLiteral("D"));

@@ -1,4 +1,4 @@
-// Upgrade steps 29, 30 and 32: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 32: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -79,33 +79,53 @@ QString indexName(const QString &statement)
 }
 
 // Each folded column of the step with the DDL's indexes on it, dropped and made again after the change, so
-// that the server makes them on lower(col); all in the one unit of the group, as step 29. Each table changed
+// that the server makes them on lower(col); all in the one unit of the group, as step 29. A table's columns
+// change in one statement and an index over two of them is made again once, after both. Each table changed
 // is analysed again: the column's statistics go with its type, and until lower(col) has some of its own the
 // server takes a matter for a fifth of a percent of the lines and reads them all rather than by the index.
 void foldColumns(platform::db::Connection &conn, int step)
 {
-    QStringList changed;
+    QStringList tables, changes, indexNames, indexes;
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         const QString column = QLatin1StringView(c.column);
         if (c.step != step || !conn.tableExists(table) || !stillCitext(conn, table, column))
             continue;
-        const QStringList indexes = indexesOver(table, column);
-        for (const QString &statement : indexes)
-            conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(statement)));
-        conn.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text").arg(table, column));
-        for (const QString &statement : indexes)
-            conn.execute(statement);
-        if (!changed.contains(table))
-            changed << table;
+        if (!tables.contains(table)) {
+            tables << table;
+            changes << QString();
+        }
+        QString &change = changes[tables.indexOf(table)];
+        change += (change.isEmpty() ? QString() : QStringLiteral(", ")) +
+                  QStringLiteral("ALTER COLUMN %1 TYPE text").arg(column);
+        for (const QString &statement : indexesOver(table, column))
+            if (const QString name = indexName(statement); !indexNames.contains(name, Qt::CaseInsensitive)) {
+                conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+                indexNames << name;
+                indexes << statement;
+            }
     }
-    for (const QString &table : std::as_const(changed))
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        conn.execute(QStringLiteral("ALTER TABLE %1 %2").arg(tables.at(i), changes.at(i)));
+    for (const QString &statement : std::as_const(indexes))
+        conn.execute(statement);
+    for (const QString &table : std::as_const(tables))
         conn.execute(QStringLiteral("ANALYZE %1").arg(table));
 }
 
 void foldedTexts(FileGroup &g)
 {
     constexpr int kStep = 30;
+    if (g.repairMade(kStep))
+        return;
+    foldColumns(g.connection(), kStep);
+    g.markRepairMade(kStep);
+}
+
+// The nominal lines' codes and sides.
+void nominalCodeTexts(FileGroup &g)
+{
+    constexpr int kStep = 31;
     if (g.repairMade(kStep))
         return;
     foldColumns(g.connection(), kStep);
@@ -153,6 +173,13 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, matterNumbers);
+}
+
+void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
+{
+    if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
+        return;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, nominalCodeTexts);
 }
 
 } // namespace datafiles

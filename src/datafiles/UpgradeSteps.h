@@ -137,22 +137,27 @@ void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFold
 // start), and marked in it as step 26; nothing to change in a file, where it sends nothing. The earlier years
 // keep citext until their year is closed again from a main schema that has the step.
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &dataFolder);
-// 30: on a server, the folded columns (OneCaseTexts.h) from citext to plain text, their indexes made again on
-// lower(col), as one unit of the main schema marked as step 29; nothing in a file. The earlier years keep
-// citext, whose reads through lower(col) give the same rows.
+// 30: on a server, the folded columns (OneCaseTexts.h) but the nominal lines' from citext to plain text,
+// their indexes made again on lower(col), as one unit of the main schema marked as step 29; nothing in a
+// file. The earlier years keep citext, whose reads through lower(col) give the same rows.
 void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &dataFolder);
+// 31: on a server, the nominal lines' codes and sides (folded columns, OneCaseTexts.h) from citext to plain
+// text, the indexes that lead by the code made again on lower(NomCode), as one unit marked as step 30;
+// nothing in a file. The earlier years keep citext, as after step 30.
+void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &dataFolder);
+
 // 32: the matter numbers (OneCaseTexts.h) folded as step 30's columns on a server, and the unique indexes of
 // Matter_Details and Bills that keep their keys case-blind there made where they are missing (in a file
 // they repeat the key); one unit of the main file, marked as step 26 on both engines.
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
 
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
-// with no group failing, steps 26, 27 and 32 marked among them (and 29 and 30 where the store's case-blind
+// with no group failing, steps 26, 27 and 32 marked among them (and 29, 30 and 31 where the store's case-blind
 // text is a type of its own): a start that finds it runs none of the steps but the VAT codes', and sends none
 // of their statements. False when the question fails. A new step takes a new mark (kMainFileUpToDate), so
 // that a file marked before it runs the steps once more.
 bool Main_File_Up_To_Date(platform::db::Connection &main);
-// Marks the main file, provided steps 26 and 27 (and 29 and 30 on a server) are marked in it, and as an
+// Marks the main file, provided steps 26, 27 and 32 (and 29, 30 and 31 on a server) are marked in it, and as an
 // earlier year up to date (what a year end copies of it is one); a failure is counted, not thrown.
 void Mark_Main_File_Up_To_Date(platform::db::Connection &main);
 // The upgrade groups that have failed in this process (a database error, a file that would not open): a

@@ -71,7 +71,10 @@ void Save_Nominal_Fields(Connection &conn, const AccountFields &f, bool bankAcco
 
 bool Has_Nominal_Trans(Connection &conn, const QString &code)
 {
-    return conn.scalar(QStringLiteral("SELECT 1 FROM NominalTrans WHERE NomCode = ?"), {code}).isValid();
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM NominalTrans WHERE NomCode COLLATE NOCASE = ? COLLATE NOCASE"),
+                {code})
+        .isValid();
 }
 
 bool Has_Unreconciled_Items(Connection &conn, const QString &code)

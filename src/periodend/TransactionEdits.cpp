@@ -90,8 +90,9 @@ EditCandidate Load_Edit_Transaction(qint32 number, Connection &conn)
     bool hasNominal = false;
     for (auto n =
              conn.query(QStringLiteral("SELECT l.NomCode, l.DebitCredit, a.LastBankRec FROM NominalTrans l "
-                                       "LEFT JOIN Nominal a ON a.Code = l.NomCode WHERE l.TransLink = ? "
-                                       "ORDER BY l.SubLink, l.NomCode"),
+                                       "LEFT JOIN Nominal a ON a.Code COLLATE NOCASE = l.NomCode COLLATE "
+                                       "NOCASE WHERE l.TransLink = ? ORDER BY l.SubLink, l.NomCode COLLATE "
+                                       "NOCASE"),
                         {number});
          !n.eof(); n.moveNext()) {
         hasNominal = true;

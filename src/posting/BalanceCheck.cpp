@@ -77,11 +77,14 @@ QVector<AccountFinding> Nominal_Balance_Faults(platform::db::Connection &conn)
 {
     return accountFaults(
         conn, QStringLiteral("Nominal"), QStringLiteral("Code"),
-        QStringLiteral(
-            "SELECT l.NomCode AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
-            "CASE a.TransType WHEN 'V' THEN x.Vat WHEN 'G' THEN x.Net + x.Vat ELSE x.Net END) AS total "
-            "FROM NominalTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND "
-            "x.SubNumber = l.SubLink INNER JOIN Nominal a ON a.Code = l.NomCode GROUP BY l.NomCode"));
+        QStringLiteral("SELECT a.Code AS account, SUM(CASE WHEN l.DebitCredit COLLATE NOCASE = 'D' COLLATE "
+                       "NOCASE THEN 1 "
+                       "ELSE -1 END * CASE a.TransType WHEN 'V' THEN x.Vat WHEN 'G' THEN x.Net + x.Vat ELSE "
+                       "x.Net END) AS "
+                       "total FROM NominalTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND "
+                       "x.SubNumber = l.SubLink INNER JOIN Nominal a ON a.Code COLLATE NOCASE = l.NomCode "
+                       "COLLATE NOCASE "
+                       "GROUP BY a.Code"));
 }
 
 QVector<AccountFinding> Supplier_Balance_Faults(platform::db::Connection &conn)

@@ -57,9 +57,9 @@ protected:
             return Currency();
         return platform::db::currencyOf(db().scalar(
             QStringLiteral(
-                R"(SELECT SUM(CASE WHEN n.DebitCredit = 'D' THEN %1 ELSE -(%1) END) FROM Transactions t )"
-                R"(INNER JOIN NominalTrans n ON t.Number = n.TransLink AND t.SubNumber = n.SubLink )"
-                R"(WHERE n.NomCode = ? AND t.Date <= ?)")
+                R"(SELECT SUM(CASE WHEN n.DebitCredit COLLATE NOCASE = 'D' COLLATE NOCASE THEN %1 ELSE -(%1) )"
+                R"(END) FROM Transactions t INNER JOIN NominalTrans n ON t.Number = n.TransLink AND )"
+                R"(t.SubNumber = n.SubLink WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE AND t.Date <= ?)")
                 .arg(amount),
             {code, at}));
     }

@@ -196,19 +196,21 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
-    // A server makes the indexes over the folded columns on lower(col), which the reads name.
+    // A server makes an index that leads by a folded column on lower(col), which the reads name; a folded key
+    // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter).
     const bool server = platform::db::namesServer(folder.folder());
-    static const QRegularExpression parts(QStringLiteral("^index \\w+ on (\\w+) \\(([^)]*)\\)"));
+    static const QRegularExpression parts(QStringLiteral("^index (\\w+) on (\\w+) \\(([^)]*)\\)"));
     for (const char *line : expected) {
         QString wanted = QLatin1String(line);
         const QRegularExpressionMatch m = parts.match(wanted);
         ASSERT_TRUE(m.hasMatch()) << line;
         if (server) {
-            QStringList keys = m.captured(2).split(u',');
-            for (QString &key : keys)
-                if (platform::db::isFoldedColumn(m.captured(1), key))
-                    key = QStringLiteral("<expression>");
-            wanted.replace(m.capturedStart(2), m.capturedLength(2), keys.join(u','));
+            const bool soughtFurtherIn = m.captured(1) == QLatin1String("MatterTrans_Unbilled");
+            QStringList keys = m.captured(3).split(u',');
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                if ((i == 0 || soughtFurtherIn) && platform::db::isFoldedColumn(m.captured(2), keys[i]))
+                    keys[i] = QStringLiteral("<expression>");
+            wanted.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
         }
         EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << wanted.toStdString();
     }

@@ -708,9 +708,9 @@ protected:
         return found;
     }
 
-    bool foldedMarked()
+    bool foldedMarked(int step = 30)
     {
-        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 30")).isValid();
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = ?"), {step}).isValid();
     }
 
     int acme()
@@ -927,6 +927,111 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
     EXPECT_TRUE(matterMarked());
     EXPECT_EQ(sortedRows(), rows);
     EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+}
+
+// Step 31 on a main file made before it (and before steps 29 and 30): on a server the nominal lines' code
+// and side citext, the indexes that lead by the code on the column itself, as they were made then.
+class DataFilesNominalLineTextsTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        if (server) {
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_Code"));
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+            main.execute(QStringLiteral("ALTER TABLE NominalTrans ALTER COLUMN NomCode TYPE citext, ALTER "
+                                        "COLUMN DebitCredit TYPE citext"));
+            // Written as the server gives them back, which the dialect leaves as they are.
+            main.execute(QStringLiteral(
+                "CREATE INDEX NominalTrans_Code ON NominalTrans USING btree (NomCode, TransLink)"));
+            main.execute(
+                QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans USING btree (NomCode, "
+                               "TransDate, DebitCredit, TransNet, TransVat)"));
+        }
+        main.execute(QStringLiteral(
+            "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransNet) VALUES "
+            "('76ab', 2, 1, 'D', 100), ('76AB', 2, 2, 'd', 20), ('76Ab', 2, 3, 'c', 5), ('7650', 2, 4, 'C', "
+            "1)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The rows in one order on both engines: a dump orders a line's code as its column's type compares it.
+    QString sortedRows()
+    {
+        QStringList lines = rowsButMarks().split(u'\n');
+        lines.sort();
+        return lines.join(u'\n');
+    }
+
+    // The account's lines signed by their side, read as the ledger reads them.
+    qint64 balance()
+    {
+        return one(main,
+                   QStringLiteral("SELECT SUM(CASE WHEN DebitCredit COLLATE NOCASE = 'D' COLLATE NOCASE "
+                                  "THEN TransNet ELSE -TransNet END) FROM NominalTrans WHERE NomCode "
+                                  "COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {QStringLiteral("76aB")})
+            .toLongLong();
+    }
+
+    QString indexOn(const char *name)
+    {
+        return one(main,
+                   QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = "
+                                  "current_schema()"),
+                   {QString::fromLatin1(name)})
+            .toString();
+    }
+};
+
+TEST_F(DataFilesNominalLineTextsTest, CodeAndSideBecomePlainTextOnceWithTheirIndexesOnLower)
+{
+    const QString made = server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(foldedTypes(31), QStringList({made, made}));
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(balance(), 115);
+    // Step 30 leaves the nominal lines to their own step.
+    Upgrade_Folded_Texts(main, folder.folder());
+    EXPECT_EQ(foldedTypes(31), QStringList({made, made}));
+    Upgrade_Nominal_Code_Texts(main, folder.folder());
+    EXPECT_EQ(foldedTypes(31), QStringList({QStringLiteral("text"), QStringLiteral("text")}));
+    EXPECT_EQ(foldedMarked(31), server);
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(balance(), 115);
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(indexOn("nominaltrans_code").contains(QLatin1String("(lower(nomcode), translink)")));
+        EXPECT_TRUE(indexOn("nominaltrans_date").contains(QLatin1String("(lower(nomcode), transdate")));
+        // Led by the line, its code stays the column itself, read from the index.
+        EXPECT_TRUE(
+            indexOn("nominaltrans_linkcode").contains(QLatin1String("(translink, sublink, nomcode)")));
+    }
+    // Marked, the step sends nothing more.
+    Upgrade_Nominal_Code_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+}
+
+// A failure at the mark leaves the columns and their indexes as they were; the next start makes them.
+TEST_F(DataFilesNominalLineTextsTest, AStepThatFailsLeavesTheColumnsAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(31);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Nominal_Code_Texts(main, folder.folder());
+        EXPECT_EQ(foldedTypes(31), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(31));
+    }
+    Upgrade_Nominal_Code_Texts(main, folder.folder());
+    EXPECT_EQ(foldedTypes(31), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_EQ(foldedMarked(31), server);
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(balance(), 115);
 }
 
 } // namespace

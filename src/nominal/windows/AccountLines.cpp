@@ -40,7 +40,8 @@ LineTotals Load_Account_Lines(QTreeWidget *list, const QString &code, const QStr
         QStringLiteral(
             "SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
             "n.DebitCredit FROM Transactions t INNER JOIN NominalTrans n ON t.Number = n.TransLink "
-            "AND t.SubNumber = n.SubLink WHERE n.NomCode = ? ORDER BY t.Date, t.Number, "
+            "AND t.SubNumber = n.SubLink WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, "
+            "t.Number, "
             "t.SubNumber"),
         {code});
     const QString blank = QStringLiteral(" ");

@@ -166,7 +166,7 @@ QString frmDrillDown::List_Nominal_Lines(qint32 number)
 {
     const QString text = accountsText(
         QStringLiteral("SELECT NomCode AS Account, DebitCredit FROM NominalTrans WHERE TransLink = ? "
-                       "ORDER BY NomCode, DebitCredit"),
+                       "ORDER BY NomCode COLLATE NOCASE, DebitCredit COLLATE NOCASE"),
         number, {{Side::Debit, "Dr  "}, {Side::Credit, "Cr  "}});
     if (!text.isEmpty())
         return text;

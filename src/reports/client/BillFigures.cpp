@@ -33,12 +33,13 @@ QHash<qint64, CreditNotePrice> creditNotePrices(qint32 yearStart)
     using posting::FixedNominal::VatSuspense;
     QHash<qint64, CreditNotePrice> prices;
     common::DataConnection.forEachRow(
-        QStringLiteral(
-            "SELECT t.Number, SUM(CASE WHEN n.NomCode = ? THEN t.Net ELSE 0 END), "
-            "SUM(CASE WHEN n.NomCode = ? THEN t.Net ELSE 0 END), "
-            "SUM(CASE WHEN n.NomCode = ? THEN t.Vat END), SUM(CASE WHEN n.NomCode = ? THEN t.Vat END) "
-            "FROM Transactions t JOIN NominalTrans n ON n.TransLink = t.Number AND n.SubLink = "
-            "t.SubNumber WHERE t.Type = ? AND t.Number > ? GROUP BY t.Number"),
+        QStringLiteral("SELECT t.Number, SUM(CASE WHEN n.NomCode COLLATE NOCASE = ? COLLATE NOCASE THEN "
+                       "t.Net ELSE 0 END), "
+                       "SUM(CASE WHEN n.NomCode COLLATE NOCASE = ? COLLATE NOCASE THEN t.Net ELSE 0 END), "
+                       "SUM(CASE WHEN n.NomCode COLLATE NOCASE = ? COLLATE NOCASE THEN t.Vat END), "
+                       "SUM(CASE WHEN n.NomCode COLLATE NOCASE = ? COLLATE NOCASE THEN t.Vat END) "
+                       "FROM Transactions t JOIN NominalTrans n ON n.TransLink = t.Number AND n.SubLink = "
+                       "t.SubNumber WHERE t.Type = ? AND t.Number > ? GROUP BY t.Number"),
         {BadDebtsControl, CostsControl, VatControl, VatSuspense,
          posting::codeText(posting::TransType::CreditNote), yearStart},
         [&prices](const QVector<QVariant> &row) {

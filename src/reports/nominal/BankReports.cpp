@@ -83,17 +83,20 @@ WHERE mt.TransLink < )") + below + QStringLiteral(" AND mt.DebitCredit IN ('CC',
                             .currency(QStringLiteral("Total"));
         platform::db::Recordset rs = conn.query(
             QStringLiteral(
-                R"(SELECT nt.NomCode, SUM(CASE WHEN nt.DebitCredit = 'D' THEN t.Net ELSE -t.Net END)
-                AS Balance
+                R"(SELECT nt.NomCode, SUM(CASE WHEN nt.DebitCredit COLLATE NOCASE = 'D' COLLATE NOCASE
+                THEN t.Net ELSE -t.Net END) AS Balance
 FROM NominalTrans nt
 JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
-WHERE ((nt.NomCode >= ? AND nt.NomCode <= ?) OR nt.NomCode = ?) AND nt.DebitCredit IN ('D', 'C')
+WHERE ((nt.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND nt.NomCode COLLATE NOCASE <= ? COLLATE NOCASE)
+       OR nt.NomCode COLLATE NOCASE = ? COLLATE NOCASE)
+  AND nt.DebitCredit COLLATE NOCASE IN ('D' COLLATE NOCASE, 'C' COLLATE NOCASE)
   AND nt.TransLink < )") +
                 below + QStringLiteral(" GROUP BY nt.NomCode"),
             {FirstClientBank, LastBank, ClientControl, criteria.period});
+        // A server groups a code by its text: the groups of one account in other cases are added here.
         for (; !rs.eof(); rs.moveNext())
-            periodBalances.insert(rs.text(QStringLiteral("NomCode")).toUpper(),
-                                  rs.currency(QStringLiteral("Balance")));
+            periodBalances[rs.text(QStringLiteral("NomCode")).toUpper()] +=
+                rs.currency(QStringLiteral("Balance"));
     }
 
     platform::db::Recordset banks = conn.query(
@@ -196,14 +199,16 @@ QVector<HighValueLine> highValueLines(platform::db::Connection &conn, int count)
                      ORDER BY m.SubLink LIMIT 1), ''),
              NULLIF((SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = t.Number
                      ORDER BY c.SubLink LIMIT 1), ''),
-             (SELECT o.NomCode FROM NominalTrans o WHERE o.TransLink = t.Number AND o.NomCode <> nt.NomCode
-              ORDER BY o.SubLink, o.NomCode LIMIT 1),
+             (SELECT o.NomCode FROM NominalTrans o WHERE o.TransLink = t.Number
+              AND o.NomCode COLLATE NOCASE <> nt.NomCode COLLATE NOCASE
+              ORDER BY o.SubLink, o.NomCode COLLATE NOCASE LIMIT 1),
              '') AS Ledger
 FROM NominalTrans nt
 JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
-WHERE nt.NomCode >= ? AND nt.NomCode <= ? AND NOT (nt.NomCode >= ? AND nt.NomCode <= ?)
+WHERE nt.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND nt.NomCode COLLATE NOCASE <= ? COLLATE NOCASE
+  AND NOT (nt.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND nt.NomCode COLLATE NOCASE <= ? COLLATE NOCASE)
   AND t.Type NOT IN ('JD', 'JC')
-ORDER BY t.Net + t.Vat DESC NULLS LAST, t.Date, t.Number, t.SubNumber, nt.NomCode
+ORDER BY t.Net + t.Vat DESC NULLS LAST, t.Date, t.Number, t.SubNumber, nt.NomCode COLLATE NOCASE
 LIMIT ?)"),
                    {FirstBank, LastBank, QStringLiteral("7800"), QStringLiteral("7810"), count});
     QVector<HighValueLine> lines;
@@ -350,7 +355,7 @@ VatPayments vatPayments(platform::db::Connection &conn)
         conn.query(QStringLiteral(R"(SELECT t.Type, t.Date, t.Number, t.Details, t.Vat
 FROM NominalTrans nt
 JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
-WHERE nt.NomCode = '8200' AND t.Net = 0 AND t.Vat > 0 AND t.Type IN ('BP', 'BR')
+WHERE nt.NomCode COLLATE NOCASE = '8200' COLLATE NOCASE AND t.Net = 0 AND t.Vat > 0 AND t.Type IN ('BP', 'BR')
 ORDER BY t.Date, t.Number, t.SubNumber)"));
     for (; !rs.eof(); rs.moveNext()) {
         VatPayment p{rs.date(QStringLiteral("Date")), rs.integer(QStringLiteral("Number")),

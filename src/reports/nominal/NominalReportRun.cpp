@@ -56,7 +56,10 @@ QString lineAmountSql(const QString &transType, const QString &net, const QStrin
                                .arg(transType, net, vat);
     if (signedBy.isEmpty())
         return amount;
-    return QStringLiteral("(CASE %1 WHEN 'D' THEN %2 WHEN 'C' THEN -%2 ELSE 0 END)").arg(signedBy, amount);
+    // The side is a folded column (platform/db/OneCaseTexts.h): compared case-blind on both engines.
+    return QStringLiteral("(CASE %1 COLLATE NOCASE WHEN 'D' COLLATE NOCASE THEN %2 WHEN 'C' COLLATE NOCASE "
+                          "THEN -%2 ELSE 0 END)")
+        .arg(signedBy, amount);
 }
 
 QString periodColumn(datafiles::NominalPeriod kind, int period)

@@ -94,7 +94,8 @@ QString Get_Trans_Nominals(const QString &transaction)
 {
     using namespace posting::FixedNominal;
     return QStringLiteral(" LEFT JOIN NominalTrans n ON n.TransLink = ") + transaction +
-           QStringLiteral(" AND n.NomCode NOT IN ('%1', '%2', '%3', '%4')")
+           QStringLiteral(" AND n.NomCode COLLATE NOCASE NOT IN ('%1' COLLATE NOCASE, '%2' COLLATE NOCASE, "
+                          "'%3' COLLATE NOCASE, '%4' COLLATE NOCASE)")
                .arg(VatControl, OfficeControl, ClientControl, VatSuspense);
 }
 
@@ -436,7 +437,7 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
                        "ORDER BY b.MatterRef COLLATE NOCASE, b.BillNumber, m.TransLink, m.SubLink, "
-                       "n.SubLink, n.NomCode");
+                       "n.SubLink, n.NomCode COLLATE NOCASE");
     QHash<BillKey, QVector<BilledLine>> lines;
     forEachLine(conn_, sql,
                 {typeText(TransType::CostsIssued), c_.startTrans, c_.endTrans,
@@ -470,7 +471,9 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
         QStringLiteral("SELECT n.TransLink, n.NomCode FROM NominalTrans n WHERE n.TransLink IN "
                        "(SELECT bp.TransLink FROM ") +
             settling + inRange +
-            QStringLiteral(") AND n.NomCode NOT IN (?, ?, ?, ?) ORDER BY n.TransLink, n.SubLink, n.NomCode"),
+            QStringLiteral(") AND n.NomCode COLLATE NOCASE NOT IN (? COLLATE NOCASE, ? COLLATE NOCASE, ? "
+                           "COLLATE NOCASE, ? COLLATE NOCASE) ORDER BY n.TransLink, n.SubLink, n.NomCode "
+                           "COLLATE NOCASE"),
         {typeText(type), c_.startTrans, c_.endTrans, VatControl, OfficeControl, ClientControl, VatSuspense},
         [&nominals](const QVector<QVariant> &r) {
             QString &codes = nominals[r.at(0).toLongLong()];
@@ -530,7 +533,7 @@ void VatRun::Print_Costs_Section(TransType type)
                                "mt.BillNumber, n.NomCode") +
                     from + Get_Trans_Nominals(QStringLiteral("t.Number")) + where +
                     QStringLiteral(" ORDER BY ") + Vat_Code_Number +
-                    QStringLiteral(", t.Number, t.SubNumber, n.SubLink, n.NomCode"),
+                    QStringLiteral(", t.Number, t.SubNumber, n.SubLink, n.NomCode COLLATE NOCASE"),
                 params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
                     step();
                     const qint64 number = r.at(0).toLongLong();
@@ -688,7 +691,7 @@ void VatRun::Print_Section(const Section &s)
                            "mt.SubLink = t.SubNumber") +
             (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.Number"))) + where + order +
             (s.supplier ? QStringLiteral(", t.SubNumber")
-                        : QStringLiteral(", t.SubNumber, n.SubLink, n.NomCode"));
+                        : QStringLiteral(", t.SubNumber, n.SubLink, n.NomCode COLLATE NOCASE"));
         forEachLine(conn_, sql, params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();
             const QString vatCode = r.at(3).toString();

@@ -300,4 +300,139 @@ TEST_P(DbCaseBlindReadsTest, AFoldedColumnsReadUsesItsIndex)
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);
 
+// The nominal lines' codes and sides, folded, beside the chart's codes, which stay case-blind of their own:
+// codes and sides in any case, as a practice's older lines may hold them.
+class DbCaseBlindNominalReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Nominal (Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE NominalTrans (NomCode TEXT COLLATE NOCASE, TransLink INTEGER, "
+                           "DebitCredit TEXT COLLATE NOCASE, TransNet INTEGER)"));
+        conn.execute(QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"));
+        for (const char *code : {"76AB", "7650", "10ab", "82VT", "0100"})
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+        const struct
+        {
+            int link;
+            const char *code, *side;
+            int net;
+        } lines[] = {
+            {1, "76ab", "D", 100}, {1, "10AB", "C", 100}, {2, "76AB", "d", 20}, {2, "82vt", "c", 20},
+            {3, "76Ab", "c", 5},   {3, "10ab", "D", 5},   {4, "7650", "C", 1},  {4, "0100", "d", 1},
+            {5, "b1", "D", 7},     {5, "C1", "C", 7},
+        };
+        for (const auto &l : lines)
+            conn.execute(
+                QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, DebitCredit, TransNet) "
+                               "VALUES (?, ?, ?, ?)"),
+                {QLatin1String(l.code), l.link, QLatin1String(l.side), l.net});
+    }
+};
+
+TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSameRowsOnBothEngines)
+{
+    const struct
+    {
+        const char *what;
+        QString sql;
+        Params params;
+        QStringList found;
+    } cases[] = {
+        {"an account's code bound in another case",
+         QStringLiteral("SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY TransLink"),
+         {QStringLiteral("76aB")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+        {"lines grouped on their code's text and signed by a side named in both its cases, then joined "
+         "case-blind "
+         "to their accounts",
+         QStringLiteral(
+             "SELECT n.Code, SUM(s.Net) FROM Nominal n LEFT JOIN (SELECT NomCode, SUM(CASE DebitCredit "
+             "WHEN 'D' THEN TransNet WHEN 'd' THEN TransNet WHEN 'C' THEN -TransNet WHEN 'c' THEN "
+             "-TransNet ELSE 0 END) AS Net FROM NominalTrans GROUP BY NomCode) s ON s.NomCode COLLATE "
+             "NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code ORDER BY n.Code"),
+         {},
+         {QStringLiteral("0100 1"), QStringLiteral("10ab -95"), QStringLiteral("7650 -1"),
+          QStringLiteral("76AB 115"), QStringLiteral("82VT -20")}},
+        {"a range of codes in the case-blind order",
+         QStringLiteral(
+             "SELECT TransLink, NomCode FROM NominalTrans WHERE NomCode COLLATE NOCASE >= ? COLLATE "
+             "NOCASE AND NomCode COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY NomCode COLLATE NOCASE, "
+             "TransLink"),
+         {QStringLiteral("10AA"), QStringLiteral("76zz")},
+         {QStringLiteral("1 10AB"), QStringLiteral("3 10ab"), QStringLiteral("4 7650"),
+          QStringLiteral("1 76ab"), QStringLiteral("2 76AB"), QStringLiteral("3 76Ab")}},
+        {"codes left out by a list",
+         QStringLiteral(
+             "SELECT COUNT(*) FROM NominalTrans WHERE NomCode COLLATE NOCASE NOT IN ('82VT' COLLATE "
+             "NOCASE, ? COLLATE NOCASE)"),
+         {QStringLiteral("76ab")},
+         {QStringLiteral("6")}},
+        {"a code's pattern with a one-letter wildcard",
+         QStringLiteral(
+             "SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE LIKE ? COLLATE NOCASE "
+             "ORDER BY TransLink"),
+         {QStringLiteral("1_AB")},
+         {QStringLiteral("1"), QStringLiteral("3")}},
+        {"codes grouped and ordered: letters folded, then byte order",
+         QStringLiteral("SELECT COUNT(*), MAX(TransLink) FROM NominalTrans GROUP BY NomCode COLLATE NOCASE "
+                        "ORDER BY NomCode COLLATE NOCASE"),
+         {},
+         {QStringLiteral("1 4"), QStringLiteral("2 3"), QStringLiteral("1 4"), QStringLiteral("3 3"),
+          QStringLiteral("1 2"), QStringLiteral("1 5"), QStringLiteral("1 5")}},
+        {"sides in a CASE of each form",
+         QStringLiteral(
+             "SELECT SUM(CASE WHEN DebitCredit COLLATE NOCASE = 'D' COLLATE NOCASE THEN 1 ELSE 0 END), "
+             "SUM(CASE DebitCredit COLLATE NOCASE WHEN 'C' COLLATE NOCASE THEN 1 ELSE 0 END) FROM "
+             "NominalTrans"),
+         {},
+         {QStringLiteral("5 5")}},
+        {"a line's lowest code as it is written",
+         QStringLiteral(
+             "SELECT (SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = l.TransLink ORDER BY "
+             "x.NomCode COLLATE NOCASE LIMIT 1) FROM NominalTrans l WHERE l.TransLink IN (1, 5) "
+             "GROUP BY l.TransLink ORDER BY l.TransLink"),
+         {},
+         {QStringLiteral("10AB"), QStringLiteral("b1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The lines' code and side plain text on a server, the chart's code citext; a file keeps each NOCASE. An
+// account's lines are read from the index that leads by the code, a server's on lower(NomCode).
+TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTheirIndex)
+{
+    const bool server = GetParam() == Store::Server;
+    QStringList found;
+    for (const char *table : {"Nominal", "NominalTrans"})
+        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
+            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
+                found << QStringLiteral("%1.%2 %3")
+                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    EXPECT_EQ(found, QStringList({QStringLiteral("Nominal.code ") + (server ? "citext" : "text"),
+                                  QStringLiteral("NominalTrans.nomcode text"),
+                                  QStringLiteral("NominalTrans.debitcredit text")}));
+    const QString read = QStringLiteral(
+        "SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = '76ab' COLLATE NOCASE");
+    QStringList plan;
+    if (server) {
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
+    }
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("NominalTrans_Code"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindNominalReadsTest);
+
 } // namespace

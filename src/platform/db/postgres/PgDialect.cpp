@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform::db {
@@ -13,16 +14,26 @@ namespace platform::db {
 namespace {
 
 // Not the nominal lines' side: the trial balance counts a line whose side is stored in another case
-// (TrialBalanceTest), so it stays citext.
+// (TrialBalanceTest), so it is folded.
 constexpr OneCaseColumn kOneCase[] = {{"Transactions", "Type"},
                                       {"MatterTrans", "DebitCredit"},
                                       {"CreditorTrans", "DebitCredit"},
                                       {"TimeTrans", "DebitCredit"}};
 
-constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},  {"Matter_Details", "Number", 32},
-                                     {"MatterTrans", "MatterRef", 32}, {"TimeTrans", "MatterRef", 32},
-                                     {"Bills", "MatterRef", 32},       {"Undertakings", "MatterRef", 32},
-                                     {"InvoiceHeader", "Matter", 32},  {"Batch_Details", "Matter", 32}};
+constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
+                                     {"Matter_Details", "Number", 32},
+                                     {"MatterTrans", "MatterRef", 32},
+                                     {"TimeTrans", "MatterRef", 32},
+                                     {"Bills", "MatterRef", 32},
+                                     {"Undertakings", "MatterRef", 32},
+                                     {"InvoiceHeader", "Matter", 32},
+                                     {"Batch_Details", "Matter", 32},
+                                     // The nominal lines' codes and sides.
+                                     {"NominalTrans", "NomCode", 31},
+                                     {"NominalTrans", "DebitCredit", 31}};
+
+// The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
+constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
 
 bool listed(std::span<const OneCaseColumn> columns, QStringView table, QStringView column)
 {
@@ -67,29 +78,37 @@ bool isFoldedColumn(QStringView table, QStringView column)
 
 namespace {
 
-// An index of the DDL on a folded column is the server's on lower(col), which the reads' lower(col) use.
+// An index of the DDL that leads by a folded column is the server's on lower(col), which the reads'
+// lower(col) use.
 QString foldedIndex(const QString &sql)
 {
     static const QRegularExpression index(
         QStringLiteral(
-            "^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?\\w+\"?\\s+ON\\s+"
+            "^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)\"?\\s+ON\\s+"
             "(?:\\w+\\.)?\"?(\\w+)\"?\\s*\\(([^()]*)\\)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = index.match(sql);
     if (!m.hasMatch())
         return sql;
-    const QString table = m.captured(1);
-    QStringList keys = m.captured(2).split(u',');
+    const QString table = m.captured(2);
+    // A leading key; one further in stays the column itself, so that a read of the leading keys' lines can
+    // still take it from the index, unless the index's reads seek by it.
+    const QString name = m.captured(1);
+    const bool furtherIn =
+        std::any_of(std::begin(kSoughtFurtherIn), std::end(kSoughtFurtherIn), [&](const char *sought) {
+            return name.compare(QLatin1StringView(sought), Qt::CaseInsensitive) == 0;
+        });
+    QStringList keys = m.captured(3).split(u',');
     bool changed = false;
-    for (QString &key : keys)
-        if (isFoldedColumn(table, key.trimmed())) {
-            key = QStringLiteral("lower(%1)").arg(key.trimmed());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if ((i == 0 || furtherIn) && isFoldedColumn(table, keys[i].trimmed())) {
+            keys[i] = QStringLiteral("lower(%1)").arg(keys[i].trimmed());
             changed = true;
         }
     if (!changed)
         return sql;
     QString out = sql;
-    out.replace(m.capturedStart(2), m.capturedLength(2), keys.join(u','));
+    out.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
     return out;
 }
 

@@ -45,8 +45,8 @@ bool pgHoldPracticeHere(const QString &server, bool held);
 
 // A statement that makes or changes a table as the server takes it: the files' INTEGER is bigint there,
 // REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext (plain
-// text for the columns kept in one case and the folded ones, OneCaseTexts.h); an index on a folded column
-// is made on lower(col), and a read's `x COLLATE NOCASE` is lower(x).
+// text for the columns kept in one case and the folded ones, OneCaseTexts.h); an index that leads by a folded
+// column is made on lower(col), and a read's `x COLLATE NOCASE` is lower(x).
 // Anything else is given back as it is.
 QString serverDdl(const QString &sql);
 

@@ -220,7 +220,8 @@ int frmNR_ControlAccs::Build_Report()
                                          QStringLiteral("t.Vat"), QStringLiteral("n.DebitCredit"));
     const QString joins = QStringLiteral(" FROM NominalTrans n INNER JOIN Transactions t ON n.TransLink = "
                                          "t.Number AND n.SubLink = t.SubNumber"
-                                         " INNER JOIN Nominal k ON k.Code = n.NomCode WHERE n.NomCode = ?");
+                                         " INNER JOIN Nominal k ON k.Code COLLATE NOCASE = n.NomCode COLLATE "
+                                         "NOCASE WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE");
     const Currency opening = common::DataConnection
                                  .query(QStringLiteral("SELECT SUM(%1) AS Amount").arg(amount) + joins +
                                             QStringLiteral(" AND n.TransLink < ?"),
@@ -242,16 +243,18 @@ int frmNR_ControlAccs::Build_Report()
     if (kind != control::ByType)
         openingLine();
 
-    const QString order = kind == control::ByType
-                              ? QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit")
-                          : kind == control::ByEntry
-                              ? QStringLiteral("t.Date, t.Reference, t.Number, t.SubNumber, n.DebitCredit")
-                              : QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit");
+    const QString order =
+        kind == control::ByType
+            ? QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit COLLATE NOCASE")
+        : kind == control::ByEntry
+            ? QStringLiteral("t.Date, t.Reference, t.Number, t.SubNumber, n.DebitCredit COLLATE NOCASE")
+            : QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit COLLATE NOCASE");
     const qint64 count =
         common::DataConnection
-            .query(QStringLiteral("SELECT COUNT(*) AS n FROM NominalTrans n WHERE n.NomCode = ? AND "
-                                  "n.TransLink >= ? AND n.TransLink < ?"),
-                   {code, range.from, range.to})
+            .query(
+                QStringLiteral("SELECT COUNT(*) AS n FROM NominalTrans n WHERE n.NomCode COLLATE NOCASE = ? "
+                               "COLLATE NOCASE AND n.TransLink >= ? AND n.TransLink < ?"),
+                {code, range.from, range.to})
             .integer(QStringLiteral("n"));
     // The type groups in the order they end; as many as the lines carry.
     QVector<std::pair<QString, Currency>> groups;
@@ -279,7 +282,8 @@ int frmNR_ControlAccs::Build_Report()
             joins.left(joins.indexOf(QStringLiteral(" WHERE"))) +
             QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber"
                            " LEFT JOIN TimeTrans tt ON tt.TransLink = t.Number AND tt.SubLink = t.SubNumber"
-                           " WHERE n.NomCode = ? AND n.TransLink >= ? AND n.TransLink < ? ORDER BY ") +
+                           " WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE AND n.TransLink >= ? AND "
+                           "n.TransLink < ? ORDER BY ") +
             order;
         // By entry, a line is printed once the next shows whether its entry ends with it.
         struct Pending

@@ -172,7 +172,11 @@ int frmNR_Daybooks::Build_Report()
     const QString line = QStringLiteral("x.TransLink = t.Number AND x.SubLink = t.SubNumber");
     const QString vatControl = QStringLiteral("8200");
     const auto [bankFrom, bankTo] = daybooks::bankRange(side == 0 ? 3 : side);
-    const QString firstOf = QStringLiteral("(SELECT MIN(x.NomCode) FROM NominalTrans x WHERE ") + line;
+    // The lowest code as it is written, in the case-blind order of both engines.
+    const auto firstOf = [&line](const QString &also) {
+        return QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE ") + line + also +
+               QStringLiteral(" ORDER BY x.NomCode COLLATE NOCASE LIMIT 1)");
+    };
     const QString tdLine =
         QStringLiteral("(SELECT MIN(d.SubNumber) FROM Transactions d WHERE d.Number = t.Number "
                        "AND d.Type = ?)");
@@ -180,13 +184,22 @@ int frmNR_Daybooks::Build_Report()
         QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
                        "am.TransLink AS HasMatter, am.MatterRef AS Matter, am.DebitCredit AS MatterSide, "
                        "ac.TransLink AS HasSupplier, ac.CreditorRef AS Supplier, ") +
-        firstOf + QStringLiteral(") AS NomAny, ") + firstOf +
-        QStringLiteral(" AND x.NomCode <> ? AND x.NomCode <> ?) AS NomSupplier, ") + firstOf +
-        QStringLiteral(" AND x.NomCode >= ? AND x.NomCode <= ?) AS NomBank, ") + firstOf +
-        QStringLiteral(" AND x.NomCode <> ?) AS Other1, ") + firstOf +
+        firstOf({}) + QStringLiteral(" AS NomAny, ") +
+        firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode COLLATE "
+                               "NOCASE <> ? COLLATE NOCASE")) +
+        QStringLiteral(" AS NomSupplier, ") +
+        firstOf(
+            QStringLiteral(" AND x.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE "
+                           "<= ? COLLATE NOCASE")) +
+        QStringLiteral(" AS NomBank, ") +
+        firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE")) +
+        QStringLiteral(" AS Other1, ") +
+        firstOf(QStringLiteral(
+            " AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE > (SELECT "
+            "MIN(y.NomCode COLLATE NOCASE) FROM NominalTrans y WHERE y.TransLink = t.Number AND y.SubLink = "
+            "t.SubNumber AND y.NomCode COLLATE NOCASE <> ? COLLATE NOCASE)")) +
         QStringLiteral(
-            " AND x.NomCode <> ? AND x.NomCode > (SELECT MIN(y.NomCode) FROM NominalTrans y WHERE "
-            "y.TransLink = t.Number AND y.SubLink = t.SubNumber AND y.NomCode <> ?)) AS Other2, "
+            " AS Other2, "
             "CASE WHEN t.Type IN (?, ?, ?) THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE v.Number "
             "= t.Number AND v.SubNumber > 1) END AS LaterVat, "
             "CASE WHEN t.Type IN (?, ?) THEN (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = "
@@ -194,12 +207,13 @@ int frmNR_Daybooks::Build_Report()
             "t.Number)) END AS TransMatter, "
             "CASE WHEN t.Type = ? THEN ") +
         tdLine +
-        QStringLiteral(
-            " END AS TdSub, CASE WHEN t.Type = ? THEN (SELECT MIN(x.NomCode) FROM NominalTrans x WHERE "
-            "x.TransLink = t.Number AND x.SubLink = ") +
+        QStringLiteral(" END AS TdSub, CASE WHEN t.Type = ? THEN (SELECT x.NomCode FROM NominalTrans x WHERE "
+                       "x.TransLink = t.Number AND x.SubLink = ") +
         tdLine +
         QStringLiteral(
-            " AND x.NomCode >= ? AND x.NomCode <= ?) END AS TdNom, CASE WHEN t.Type = ? THEN (SELECT "
+            " AND x.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE <= ? COLLATE "
+            "NOCASE "
+            "ORDER BY x.NomCode COLLATE NOCASE LIMIT 1) END AS TdNom, CASE WHEN t.Type = ? THEN (SELECT "
             "m.DebitCredit FROM MatterTrans m WHERE m.TransLink = t.Number AND m.SubLink = ") +
         tdLine +
         QStringLiteral(

@@ -242,7 +242,8 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
                                                QStringLiteral("t.Vat"), QStringLiteral("n.DebitCredit"));
     const QString joins = QStringLiteral(" FROM NominalTrans n INNER JOIN Transactions t ON n.TransLink = "
                                          "t.Number AND n.SubLink = t.SubNumber"
-                                         " INNER JOIN Nominal k ON k.Code = n.NomCode");
+                                         " INNER JOIN Nominal k ON k.Code COLLATE NOCASE = n.NomCode COLLATE "
+                                         "NOCASE");
     Currency broughtForward;
     qint64 before = 0;
     if (cutOff.isValid()) {
@@ -250,7 +251,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         const platform::db::Recordset rs = common::DataConnection.query(
             QStringLiteral("SELECT COUNT(*) AS Lines, SUM(CASE WHEN t.Type = ? THEN 0 ELSE %1 END) AS Amount")
                     .arg(signedAmount) +
-                joins + QStringLiteral(" WHERE n.NomCode = ? AND t.Date <= ?"),
+                joins + QStringLiteral(" WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE AND t.Date <= ?"),
             {posting::codeText(posting::TransType::Memo), code, cutOff});
         before = rs.integer(QStringLiteral("Lines"));
         broughtForward = rs.currency(QStringLiteral("Amount"));
@@ -263,13 +264,13 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         joins +
         QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber"
                        " LEFT JOIN TimeTrans tt ON tt.TransLink = t.Number AND tt.SubLink = t.SubNumber"
-                       " WHERE n.NomCode = ?");
+                       " WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE");
     platform::db::Params params = {code};
     if (cutOff.isValid()) {
         sql += QStringLiteral(" AND t.Date > ?");
         params.append(cutOff);
     }
-    sql += QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber, n.DebitCredit");
+    sql += QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber, n.DebitCredit COLLATE NOCASE");
 
     Currency running = broughtForward;
     Currency debits, credits;
@@ -290,13 +291,13 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         rep.Skip_Y(0.25F);
     };
     // Whether the account has lines at all, before streaming those after the date.
-    const bool later =
-        !common::DataConnection
-             .query(QStringLiteral("SELECT 1 AS Found") + joins + QStringLiteral(" WHERE n.NomCode = ?") +
-                        (cutOff.isValid() ? QStringLiteral(" AND t.Date > ? LIMIT 1")
-                                          : QStringLiteral(" LIMIT 1")),
-                    params)
-             .eof();
+    const bool later = !common::DataConnection
+                            .query(QStringLiteral("SELECT 1 AS Found") + joins +
+                                       QStringLiteral(" WHERE n.NomCode COLLATE NOCASE = ? COLLATE NOCASE") +
+                                       (cutOff.isValid() ? QStringLiteral(" AND t.Date > ? LIMIT 1")
+                                                         : QStringLiteral(" LIMIT 1")),
+                                   params)
+                            .eof();
     if (!later && before == 0) {
         c.clear();
         c.texts[l.details] = QStringLiteral("No Transactions");

@@ -152,11 +152,13 @@ int frmNR_TrialBalance::Build_Report()
         const platform::db::Recordset open = common::DataConnection.query(
             QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0"));
         const qint64 number = open.eof() ? 0 : open.integer(QStringLiteral("TransNumber"));
-        sql = QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
-                             "LEFT JOIN NominalTrans t ON t.NomCode = n.Code AND t.TransLink = ? "
-                             "GROUP BY n.Code, n.Description ORDER BY n.Code")
-                  .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
-                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        sql =
+            QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
+                           "LEFT JOIN NominalTrans t ON t.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE AND "
+                           "t.TransLink = ? "
+                           "GROUP BY n.Code, n.Description ORDER BY n.Code")
+                .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
+                                   QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
         params = {number};
     } else if (optPeriod->isChecked()) {
         suffix = QStringLiteral(" (Periodic)");
@@ -166,21 +168,26 @@ int frmNR_TrialBalance::Build_Report()
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
         criteriaText = QStringLiteral("To date: ") + txtDate->text();
-        // Each account's lines to the date summed once, net and VAT apart and signed, and only then the
-        // account's kind choosing between them: a line joined to its account and its kind's CASE taken for
-        // it cost three times as much on a server. The grouping and the join are case-blind on both engines.
+        // The lines to the date summed once a code as it is written (a file groups them case-blind, a
+        // server by their text: either way a few groups an account), signed, net and VAT apart; only then
+        // the groups joined case-blind to their accounts and the account's kind choosing between them. A
+        // line joined to its account and its kind's CASE taken for it cost three times as much on a server.
+        // The side, one letter, is named in both its cases: each engine compares it as a plain text, and a
+        // lower() of every line cost a tenth more on a server.
         const auto signedSum = [](const char *column) {
-            return QStringLiteral("SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(%1, 0) WHEN 'C' THEN "
-                                  "-COALESCE(%1, 0) ELSE 0 END)")
+            return QStringLiteral(
+                       "SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(%1, 0) WHEN 'd' THEN COALESCE(%1, "
+                       "0) WHEN 'C' THEN -COALESCE(%1, 0) WHEN 'c' THEN -COALESCE(%1, 0) ELSE 0 END)")
                 .arg(QLatin1String(column));
         };
-        sql =
-            QStringLiteral("SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
-                           "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? "
-                           "GROUP BY NomCode) s ON s.NomCode = n.Code ORDER BY n.Code")
-                .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("s.Net"),
-                                   QStringLiteral("s.Vat")),
-                     signedSum("TransNet"), signedSum("TransVat"));
+        sql = QStringLiteral(
+                  "SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
+                  "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? GROUP BY "
+                  "NomCode) s ON s.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code, "
+                  "n.Description, n.TransType ORDER BY n.Code")
+                  .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("SUM(s.Net)"),
+                                     QStringLiteral("SUM(s.Vat)")),
+                       signedSum("TransNet"), signedSum("TransVat"));
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
