@@ -635,13 +635,8 @@ void writeAfresh(platform::db::Connection &conn, const QString &table, const QSt
 // The numbers that move are every kept one from the first gap up, each to a lower one in the same order.
 bool movedInPlace(platform::db::Connection &conn, const TransLinkColumn &link)
 {
-    const QString table = QLatin1String(link.table);
-    const QString column = QLatin1String(link.column);
-    return platform::db::renumberInPlace(
-        conn, table, column,
-        QStringLiteral("COALESCE((SELECT n.NewNumber FROM YearEndNumbers n WHERE n.OldNumber = %1.%2), %2)")
-            .arg(table, column),
-        QStringLiteral("%1 >= (SELECT MIN(OldNumber) FROM YearEndNumbers)").arg(column));
+    return platform::db::renumberInPlace(conn, QLatin1String(link.table), QLatin1String(link.column),
+                                         QStringLiteral("YearEndNumbers"));
 }
 
 } // namespace

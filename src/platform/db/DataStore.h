@@ -61,7 +61,7 @@ public:
                               const std::function<QString(const QString &)> &valueOf, const QString &joins,
                               const QString &orderBy) const = 0;
     virtual bool renumberInPlace(Connection &conn, const QString &table, const QString &column,
-                                 const QString &value, const QString &where) const = 0;
+                                 const QString &numbers) const = 0;
     virtual void numberInOrder(Connection &conn, const QString &into, const QString &table,
                                const QString &column) const = 0;
 

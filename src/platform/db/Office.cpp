@@ -58,10 +58,9 @@ void rewriteTable(Connection &conn, const QString &table,
     storeFor(conn.filePath()).rewriteTable(conn, table, valueOf, joins, orderBy);
 }
 
-bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
-                     const QString &where)
+bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &numbers)
 {
-    return storeFor(conn.filePath()).renumberInPlace(conn, table, column, value, where);
+    return storeFor(conn.filePath()).renumberInPlace(conn, table, column, numbers);
 }
 
 void numberInOrder(Connection &conn, const QString &into, const QString &table, const QString &column)

@@ -186,13 +186,13 @@ void rewriteTable(Connection &conn, const QString &table,
                   const std::function<QString(const QString &)> &valueOf, const QString &joins,
                   const QString &orderBy);
 
-// `column` of `table` set to `value` (an expression over the row) in the rows `where` picks, in place, in
-// the caller's unit, where the table can take it: `value` must keep the numbers' order and move none up,
-// and the table's rows must lie in the numbers' order, so that no row meets a number another still holds.
-// The indexes holding the column are made again in one sort each; the others are not touched. False, with
-// nothing changed, where it cannot be done in place (a server, rows out of order): then rewrite the table.
-bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
-                     const QString &where);
+// `column` of `table` moved by `numbers` (a table of `OldNumber`, its key, and `NewNumber`): each row whose
+// number is an old one takes its new one, in place, in the caller's unit, where the table can take it: the
+// new numbers must keep the old ones' order and move none up, and the table's rows must lie in the numbers'
+// order, so that no row meets a number another still holds. The indexes holding the column are made again
+// in one sort each; the others are not touched. False, with nothing changed, where it cannot be done in
+// place (a server, rows out of order): then rewrite the table.
+bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &numbers);
 
 // `into`, made a temporary table of `OldNumber` (its key) and `NewNumber`, given every number of `column` of
 // `table` whose place in their order, counted from 1, is not the number itself, with that place as its new

@@ -129,8 +129,7 @@ public:
         rewritePgTable(conn, table, valueOf, joins, orderBy);
     }
     // Rows are never renumbered where they lie on a server: the table is rewritten.
-    bool renumberInPlace(Connection &, const QString &, const QString &, const QString &,
-                         const QString &) const override
+    bool renumberInPlace(Connection &, const QString &, const QString &, const QString &) const override
     {
         return false;
     }

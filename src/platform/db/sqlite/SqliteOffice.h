@@ -13,7 +13,7 @@ void rewriteSqliteTable(Connection &conn, const QString &table,
                         const std::function<QString(const QString &)> &valueOf, const QString &joins,
                         const QString &orderBy);
 bool renumberSqliteInPlace(Connection &conn, const QString &table, const QString &column,
-                           const QString &value, const QString &where);
+                           const QString &numbers);
 void keepSqliteOwnNumbering(Connection &conn, const QString &table, const QString &column);
 
 } // namespace platform::db

@@ -109,10 +109,10 @@ public:
     {
         rewriteSqliteTable(conn, table, valueOf, joins, orderBy);
     }
-    bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
-                         const QString &where) const override
+    bool renumberInPlace(Connection &conn, const QString &table, const QString &column,
+                         const QString &numbers) const override
     {
-        return renumberSqliteInPlace(conn, table, column, value, where);
+        return renumberSqliteInPlace(conn, table, column, numbers);
     }
     // Each number takes the next row id of an empty table in the numbers' order, which is its place: two
     // appends in key order, where a window over the numbers sorts them again.
