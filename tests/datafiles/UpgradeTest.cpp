@@ -708,6 +708,14 @@ protected:
         return found;
     }
 
+    // The rows in one order on both engines: a dump orders a table's rows as its columns' types compare them.
+    QString sortedRows()
+    {
+        QStringList lines = rowsButMarks().split(u'\n');
+        lines.sort();
+        return lines.join(u'\n');
+    }
+
     bool foldedMarked(int step = 30)
     {
         return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = ?"), {step}).isValid();
@@ -811,14 +819,6 @@ protected:
         main.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber) VALUES ('smi001001', 1)"));
         rows = sortedRows();
         before = schemaDump(main);
-    }
-
-    // The rows in an order of their own: a dump orders a table's rows by its columns, citext or text.
-    QString sortedRows()
-    {
-        QStringList lines = rowsButMarks().split(u'\n');
-        lines.sort();
-        return lines.join(u'\n');
     }
 
     bool matterMarked()
@@ -955,14 +955,6 @@ protected:
             "1)"));
         rows = sortedRows();
         before = schemaDump(main);
-    }
-
-    // The rows in one order on both engines: a dump orders a line's code as its column's type compares it.
-    QString sortedRows()
-    {
-        QStringList lines = rowsButMarks().split(u'\n');
-        lines.sort();
-        return lines.join(u'\n');
     }
 
     // The account's lines signed by their side, read as the ledger reads them.

@@ -15,6 +15,15 @@ namespace {
 
 using dbtest::Store;
 
+// A read and the rows it gives on both engines, each row's values joined by spaces.
+struct SameRows
+{
+    const char *what;
+    QString sql;
+    Params params;
+    QStringList found;
+};
+
 // Tables named as the program's, in its DDL's words, with codes written as the program writes them (the
 // types and sides in upper case) and references, supplier codes and names in any case.
 class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
@@ -87,13 +96,7 @@ protected:
 
 TEST_P(DbCaseBlindReadsTest, EveryReadOfACaseBlindColumnGivesTheSameRowsOnBothEngines)
 {
-    const struct
-    {
-        const char *what;
-        QString sql;
-        Params params;
-        QStringList found;
-    } cases[] = {
+    const SameRows cases[] = {
         {"a type bound as the program binds it",
          QStringLiteral("SELECT Number FROM Transactions WHERE Type = ? ORDER BY Number"),
          {QStringLiteral("BP")},
@@ -335,13 +338,7 @@ protected:
 
 TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSameRowsOnBothEngines)
 {
-    const struct
-    {
-        const char *what;
-        QString sql;
-        Params params;
-        QStringList found;
-    } cases[] = {
+    const SameRows cases[] = {
         {"an account's code bound in another case",
          QStringLiteral("SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = ? COLLATE NOCASE "
                         "ORDER BY TransLink"),
