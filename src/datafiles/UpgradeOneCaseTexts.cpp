@@ -113,19 +113,9 @@ void foldColumns(platform::db::Connection &conn, int step)
         conn.execute(QStringLiteral("ANALYZE %1").arg(table));
 }
 
-void foldedTexts(FileGroup &g)
+// Step 30 the supplier code, step 31 the nominal lines' codes and sides.
+template <int kStep> void foldedTexts(FileGroup &g)
 {
-    constexpr int kStep = 30;
-    if (g.repairMade(kStep))
-        return;
-    foldColumns(g.connection(), kStep);
-    g.markRepairMade(kStep);
-}
-
-// The nominal lines' codes and sides.
-void nominalCodeTexts(FileGroup &g)
-{
-    constexpr int kStep = 31;
     if (g.repairMade(kStep))
         return;
     foldColumns(g.connection(), kStep);
@@ -167,7 +157,7 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
 {
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts<30>);
 }
 
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
@@ -179,7 +169,7 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
 {
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, nominalCodeTexts);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts<31>);
 }
 
 } // namespace datafiles
