@@ -205,7 +205,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         const QRegularExpressionMatch m = parts.match(wanted);
         ASSERT_TRUE(m.hasMatch()) << line;
         if (server) {
-            const bool soughtFurtherIn = m.captured(1) == QLatin1String("MatterTrans_Unbilled");
+            const bool soughtFurtherIn = platform::db::foldedFurtherIn(m.captured(1));
             QStringList keys = m.captured(3).split(u',');
             for (qsizetype i = 0; i < keys.size(); ++i)
                 if ((i == 0 || soughtFurtherIn) && platform::db::isFoldedColumn(m.captured(2), keys[i]))

@@ -28,5 +28,8 @@ std::span<const OneCaseColumn> oneCaseColumns();
 bool isOneCaseColumn(QStringView table, QStringView column);
 std::span<const OneCaseColumn> foldedColumns();
 bool isFoldedColumn(QStringView table, QStringView column);
+// Whether the index's folded keys further in than its first are lower(col) on a server too (its reads seek by
+// them); otherwise only a leading one is.
+bool foldedFurtherIn(QStringView index);
 
 } // namespace platform::db

@@ -76,6 +76,13 @@ bool isFoldedColumn(QStringView table, QStringView column)
     return listed(kFolded, table, column);
 }
 
+bool foldedFurtherIn(QStringView index)
+{
+    return std::any_of(std::begin(kSoughtFurtherIn), std::end(kSoughtFurtherIn), [&](const char *sought) {
+        return index.compare(QLatin1StringView(sought), Qt::CaseInsensitive) == 0;
+    });
+}
+
 namespace {
 
 // An index of the DDL that leads by a folded column is the server's on lower(col), which the reads'
@@ -93,11 +100,7 @@ QString foldedIndex(const QString &sql)
     const QString table = m.captured(2);
     // A leading key; one further in stays the column itself, so that a read of the leading keys' lines can
     // still take it from the index, unless the index's reads seek by it.
-    const QString name = m.captured(1);
-    const bool furtherIn =
-        std::any_of(std::begin(kSoughtFurtherIn), std::end(kSoughtFurtherIn), [&](const char *sought) {
-            return name.compare(QLatin1StringView(sought), Qt::CaseInsensitive) == 0;
-        });
+    const bool furtherIn = foldedFurtherIn(m.captured(1));
     QStringList keys = m.captured(3).split(u',');
     bool changed = false;
     for (qsizetype i = 0; i < keys.size(); ++i)
