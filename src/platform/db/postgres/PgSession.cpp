@@ -161,13 +161,14 @@ void PgEngine::open(const QString &location, bool create)
 bool PgEngine::idleHere() const
 {
     return session_.conn && PQstatus(session_.conn) == CONNECTION_OK &&
-           PQtransactionStatus(session_.conn) == PQTRANS_IDLE && !unit_.open && !unit_.officeHeld &&
-           !session_.reconnecting && session_.openReads.empty() &&
+           (session_.readEndUnread || PQtransactionStatus(session_.conn) == PQTRANS_IDLE) && !unit_.open &&
+           !unit_.officeHeld && !session_.reconnecting && session_.openReads.empty() &&
            session_.thread == QThread::currentThread();
 }
 
 void PgEngine::close()
 {
+    readEndAnswer();
     unit_.officeHeld = false; // the server lets go of a session's locks when it ends
     unit_.open = false;
     unit_.beginDue = false;
@@ -196,6 +197,7 @@ void PgEngine::close()
     session_.schema.clear();
     session_.textType = kPgText;
     session_.registered = false;
+    session_.readEndUnread = false;
     forgetPrepared();
 }
 
@@ -287,6 +289,7 @@ void PgEngine::ensureConnected()
 {
     if (!session_.conn)
         throw serverNotOpen();
+    readEndAnswer();
     if (!dropped())
         return;
     if (pgNextAfter(stageNow(), PgFault::Dropped) != PgNext::SendAgain)
@@ -316,6 +319,7 @@ bool PgEngine::reconnect()
 {
     session_.reconnecting = true;
     const auto done = qScopeGuard([this] { session_.reconnecting = false; });
+    session_.readEndUnread = false; // the old session's answers go with it
     forgetPrepared();
     unit_.officeHeld = false;
     unit_.open = false;
@@ -378,6 +382,7 @@ void PgEngine::endSession()
 
 void PgEngine::rollbackQuietly()
 {
+    readEndAnswer();
     if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
         cleanUp("ROLLBACK");
 }
