@@ -120,16 +120,20 @@ void PgEngine::open(const QString &location, bool create)
         }
         if (!session_.schema.isEmpty()) {
             // The case-blind type's place, whether the schema is there and the practice's share,
-            // in one trip.
+            // in one trip; whether its units have marks too, which the first writing unit would ask
+            // in a trip of its own.
             const bool share = !pgPracticeHeldHere(place.server);
             const PgResult r =
                 run(QStringLiteral("SELECT to_regtype('public.citext')::oid, n.there, CASE "
                                    "WHEN n.there AND ? = 1 THEN pg_try_advisory_lock_shared(%1) "
                                    "END, (SELECT extnamespace::regnamespace::text FROM pg_extension "
-                                   "WHERE extname = 'citext') FROM (SELECT EXISTS (SELECT 1 FROM "
-                                   "pg_namespace WHERE nspname = ?) AS there) n")
+                                   "WHERE extname = 'citext'), EXISTS (SELECT 1 FROM pg_class c JOIN "
+                                   "pg_namespace s ON s.oid = c.relnamespace WHERE s.nspname = ? AND "
+                                   "c.relname = 'unitmarks' AND c.relkind IN ('r', 'p')) FROM (SELECT "
+                                   "EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = ?) AS there) n")
                         .arg(QLatin1String(kPracticeLockKey)),
-                    {share, session_.schema});
+                    {share, session_.schema, session_.schema});
+            marksTable_ = PQgetvalue(r.get(), 0, 4)[0] == 't';
             if (!PQgetisnull(r.get(), 0, 3))
                 refuseCaseBlindTextElsewhere(PQgetvalue(r.get(), 0, 3), shown);
             session_.textType =
