@@ -74,7 +74,9 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
                 add(whole, values);
                 ++inGroup;
                 ++listed;
-                current = key;
+                // A group is named as its first matter spells its code.
+                if (inGroup == 1)
+                    current = key;
                 if (list.after) {
                     list.after(m);
                     list.columns.setUp(rep);
