@@ -143,8 +143,9 @@ void matterNumbers(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// The fee earners' codes and the columns that name one, and the unique index that keeps the fee earners' key
-// case-blind on a server, which a file made before it lacks too.
+// The fee earners' codes and the columns that name one, and the indexes over them that a file made before it
+// lacks too: the unique one that keeps the fee earners' key case-blind on a server, and the clients' by
+// partner.
 void feeEarnerCodes(FileGroup &g)
 {
     constexpr int kStep = 35;
@@ -153,9 +154,13 @@ void feeEarnerCodes(FileGroup &g)
     platform::db::Connection &conn = g.connection();
     if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
         foldColumns(conn, kStep);
-    if (conn.tableExists(QStringLiteral("FeeEarners")))
-        g.createIndex(QStringLiteral("FeeEarners"), QStringLiteral("FeeEarners_Code"),
-                      QStringLiteral("CREATE UNIQUE INDEX FeeEarners_Code ON FeeEarners (Code)"));
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+        const QString table = QLatin1StringView(c.table);
+        if (c.step != kStep || !conn.tableExists(table))
+            continue;
+        for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
+            g.createIndex(table, indexName(statement), statement);
+    }
     g.markRepairMade(kStep);
 }
 

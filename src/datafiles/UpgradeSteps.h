@@ -152,8 +152,9 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &d
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
 
 // 35: the fee earners' codes and the columns that name one (OneCaseTexts.h) folded as step 30's columns on a
-// server, and the unique index FeeEarners_Code that keeps their key case-blind there made where it is missing
-// (in a file it repeats the key); one unit of the main file, marked as step 26 on both engines.
+// server, and the indexes over them made where they are missing: FeeEarners_Code, which keeps their key
+// case-blind there (in a file it repeats the key), and Client_Details_Partner; one unit of the main file,
+// marked as step 26 on both engines.
 void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &dataFolder);
 
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start

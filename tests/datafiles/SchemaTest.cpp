@@ -190,6 +190,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Matter_Details_Number on Matter_Details (Number) unique=1",
         "index Bills_Matter on Bills (MatterRef,BillNumber) unique=1",
         "index FeeEarners_Code on FeeEarners (Code) unique=1",
+        "index Client_Details_Partner on Client_Details (Partner) unique=0",
         "index Matter_Details_FeeEarner on Matter_Details (Fee_Earner) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",

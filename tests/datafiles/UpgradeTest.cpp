@@ -1028,7 +1028,7 @@ TEST_F(DataFilesNominalLineTextsTest, AStepThatFailsLeavesTheColumnsAndTheirInde
 
 // Step 35 on a main file made before it: on a server the fee earners' codes and the columns naming one
 // citext, each indexed on the column itself, and on both engines without the unique index that keeps the fee
-// earners' key case-blind there.
+// earners' key case-blind there and the clients' index by partner.
 class DataFilesFeeEarnerCodesTest : public DataFilesFoldedTextsTest
 {
 protected:
@@ -1036,7 +1036,8 @@ protected:
     {
         DataFilesFoldedTextsTest::SetUp();
         Upgrade_Folded_Texts(main, folder.folder());
-        main.execute(QStringLiteral("DROP INDEX FeeEarners_Code"));
+        for (const char *index : {"FeeEarners_Code", "Client_Details_Partner"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
         if (server)
             for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
                 if (c.step != 35)
