@@ -208,6 +208,28 @@ QStringList upgradedStatements(FileKind kind)
     return made;
 }
 
+QStringList beforeStep33Statements(FileKind kind)
+{
+    if (kind != FileKind::Main)
+        return {};
+    QStringList made;
+    for (const TableDdl &table : schemaOf(kind)) {
+        QStringList indexes;
+        for (const QString &sql : table.statements) {
+            const QStringList tokens = sqlTokens(sql);
+            const qsizetype name = tokens.indexOf(QStringLiteral("index")) + 1;
+            if (name > 0 && name < tokens.size() && platform::db::foldedAndKeptFurtherIn(tokens.at(name)))
+                // As the server gives it back, which the dialect leaves as it is.
+                indexes << QString(sql).replace(QRegularExpression(QStringLiteral("\\bON\\s+(\\w+)\\s*\\("),
+                                                                   QRegularExpression::CaseInsensitiveOption),
+                                                QStringLiteral("ON \\1 USING btree ("));
+        }
+        if (!indexes.isEmpty())
+            made << table.statements.first() << indexes;
+    }
+    return made;
+}
+
 QSet<QString> ownNames(FileKind kind)
 {
     static std::mutex lock;

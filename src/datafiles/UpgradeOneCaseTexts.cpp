@@ -122,6 +122,25 @@ template <int kStep> void foldedTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
+// The nominal lines' index by line made again on a server where it is still on the code alone: the day book
+// takes a line's lowest code by it, in the case-blind order, unsorted.
+void linesLowestCode(platform::db::Connection &conn)
+{
+    const QString table = QStringLiteral("NominalTrans");
+    const QString index = QStringLiteral("NominalTrans_LinkCode");
+    if (!conn.tableExists(table))
+        return;
+    for (const platform::db::IndexDefinition &d : platform::db::indexesOf(conn, table))
+        if (d.name.compare(index, Qt::CaseInsensitive) == 0 &&
+            d.keys.contains(QStringLiteral("<expression>")))
+            return;
+    for (const QString &statement : tableDdl(table).statements)
+        if (indexName(statement).compare(index, Qt::CaseInsensitive) == 0) {
+            conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+            conn.execute(statement);
+        }
+}
+
 // Step 32 the matter numbers, step 33 the chart's codes, and the unique indexes that keep their tables' keys
 // case-blind on a server, which a file made before them lacks too (there they repeat the key).
 template <int kStep> void foldedKeys(FileGroup &g)
@@ -129,8 +148,11 @@ template <int kStep> void foldedKeys(FileGroup &g)
     if (g.repairMade(kStep))
         return;
     platform::db::Connection &conn = g.connection();
-    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn) {
         foldColumns(conn, kStep);
+        if constexpr (kStep == 33)
+            linesLowestCode(conn);
+    }
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         if (c.step != kStep || !conn.tableExists(table))

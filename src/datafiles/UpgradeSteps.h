@@ -151,8 +151,9 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &d
 // they repeat the key); one unit of the main file, marked as step 26 on both engines.
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
 // 33: the chart's codes and the columns naming an account of it (OneCaseTexts.h) folded as step 32's on a
-// server, and Nominal's unique index that keeps its key case-blind there made where it is missing; one unit
-// of the main file, marked as step 32 on both engines.
+// server, and Nominal's unique index that keeps its key case-blind there made where it is missing, and on a
+// server the nominal lines' NominalTrans_LinkCode made again with lower(NomCode) before the code; one unit of
+// the main file, marked as step 32 on both engines.
 void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &dataFolder);
 
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start

@@ -200,7 +200,8 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
     };
     const QStringList dump = schemaDump(conn);
     // A server makes an index that leads by a folded column on lower(col), which the reads name; a folded key
-    // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter).
+    // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter),
+    // and follows lower(col) where they take its lowest (a line's lowest code).
     const bool server = platform::db::namesServer(folder.folder());
     static const QRegularExpression parts(QStringLiteral("^index (\\w+) on (\\w+) \\(([^)]*)\\)"));
     for (const char *line : expected) {
@@ -209,10 +210,13 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         ASSERT_TRUE(m.hasMatch()) << line;
         if (server) {
             const bool soughtFurtherIn = platform::db::foldedFurtherIn(m.captured(1));
+            const bool keptFurtherIn = platform::db::foldedAndKeptFurtherIn(m.captured(1));
             QStringList keys = m.captured(3).split(u',');
             for (qsizetype i = 0; i < keys.size(); ++i)
-                if ((i == 0 || soughtFurtherIn) && platform::db::isFoldedColumn(m.captured(2), keys[i]))
-                    keys[i] = QStringLiteral("<expression>");
+                if ((i == 0 || soughtFurtherIn || keptFurtherIn) &&
+                    platform::db::isFoldedColumn(m.captured(2), keys[i]))
+                    keys[i] = i > 0 && keptFurtherIn ? QStringLiteral("<expression>,") + keys[i]
+                                                     : QStringLiteral("<expression>");
             wanted.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
         }
         EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << wanted.toStdString();

@@ -930,8 +930,8 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
 }
 
 // Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns
-// naming an account of it citext, each indexed on the column itself, and on both engines without the unique
-// index that keeps the chart's key case-blind there.
+// naming an account of it citext, each indexed on the column itself, the nominal lines' index by line on the
+// code alone, and on both engines without the unique index that keeps the chart's key case-blind there.
 class DataFilesNominalChartCodesTest : public DataFilesFoldedTextsTest
 {
 protected:
@@ -963,6 +963,11 @@ protected:
                 for (const QString &sql : std::as_const(made))
                     main.execute(sql);
             }
+        if (server) {
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_LinkCode"));
+            main.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans USING btree "
+                                        "(TransLink, SubLink, NomCode)"));
+        }
         main.execute(QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('AB01', 'Office bank'), "
                                     "('7650', 'Client bank')"));
         main.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Reconciled) VALUES ('ab01', "
@@ -1034,6 +1039,10 @@ TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStill
     // one of the family.
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                             "'nominaltrans_linkcode' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("(translink, sublink, lower(nomcode), nomcode)")));
         for (const char *index : {"nominal_code", "bankrec_bank", "savedbankrec_bank", "cheques_account"})
             EXPECT_TRUE(one(main,
                             QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
@@ -1079,6 +1088,7 @@ protected:
         if (server) {
             main.execute(QStringLiteral("DROP INDEX NominalTrans_Code"));
             main.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_LinkCode"));
             main.execute(QStringLiteral("ALTER TABLE NominalTrans ALTER COLUMN NomCode TYPE citext, ALTER "
                                         "COLUMN DebitCredit TYPE citext"));
             // Written as the server gives them back, which the dialect leaves as they are.
@@ -1087,6 +1097,8 @@ protected:
             main.execute(
                 QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans USING btree (NomCode, "
                                "TransDate, DebitCredit, TransNet, TransVat)"));
+            main.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans USING btree "
+                                        "(TransLink, SubLink, NomCode)"));
         }
         main.execute(QStringLiteral(
             "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransNet) VALUES "
@@ -1138,9 +1150,10 @@ TEST_F(DataFilesNominalLineTextsTest, CodeAndSideBecomePlainTextOnceWithTheirInd
     if (server) {
         EXPECT_TRUE(indexOn("nominaltrans_code").contains(QLatin1String("(lower(nomcode), translink)")));
         EXPECT_TRUE(indexOn("nominaltrans_date").contains(QLatin1String("(lower(nomcode), transdate")));
-        // Led by the line, its code stays the column itself, read from the index.
-        EXPECT_TRUE(
-            indexOn("nominaltrans_linkcode").contains(QLatin1String("(translink, sublink, nomcode)")));
+        // Led by the line, its code lower(col) and the column itself, a line's lowest code read from the
+        // index.
+        EXPECT_TRUE(indexOn("nominaltrans_linkcode")
+                        .contains(QLatin1String("(translink, sublink, lower(nomcode), nomcode)")));
     }
     // Marked, the step sends nothing more.
     Upgrade_Nominal_Code_Texts(main, folder.folder());

@@ -32,5 +32,8 @@ bool isFoldedColumn(QStringView table, QStringView column);
 // Whether the index's folded keys further in than its first are lower(col) on a server too (its reads seek by
 // them); otherwise only a leading one is.
 bool foldedFurtherIn(QStringView index);
+// Whether the index's folded keys further in than its first are lower(col) followed by the column itself on a
+// server (its reads take the lowest of them as it is written, from the index alone).
+bool foldedAndKeptFurtherIn(QStringView index);
 
 } // namespace platform::db

@@ -571,6 +571,28 @@ TEST_P(DbCaseBlindChartReadsTest, TheChartsKeyStaysCaseBlindAndItsReadsUseTheirI
         conn.execute(QStringLiteral("RESET enable_seqscan"));
 }
 
+// A line's lowest code as it is written, in the case-blind order (the day book's, five a line), is the first
+// of the line's index entries on both engines: no sort a line.
+TEST_P(DbCaseBlindChartReadsTest, ALinesLowestCodeIsReadFromItsIndexUnsorted)
+{
+    conn.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans (TransLink, NomCode)"));
+    const QString read = QStringLiteral("SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = ? ORDER BY "
+                                        "x.NomCode COLLATE NOCASE LIMIT 1");
+    EXPECT_EQ(rows(read, {3}), QStringList{QStringLiteral("10ab")});
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString plan =
+        rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read, {3})
+            .join(u'\n');
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    EXPECT_TRUE(plan.contains(QLatin1String("NominalTrans_LinkCode"), Qt::CaseInsensitive))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QLatin1String("Sort")) || plan.contains(QLatin1String("TEMP B-TREE")))
+        << plan.toStdString();
+}
+
 DBTEST_ON_EVERY_STORE(DbCaseBlindChartReadsTest);
 
 } // namespace
