@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 32 and 35: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 33 and 35: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -122,16 +122,37 @@ template <int kStep> void foldedTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// The matter numbers, and the unique indexes that keep their tables' keys case-blind on a server, which a
-// file made before them lacks too (there they repeat the key).
-void matterNumbers(FileGroup &g)
+// The nominal lines' index by line made again on a server where it is still on the code alone: the day book
+// takes a line's lowest code by it, in the case-blind order, unsorted.
+void linesLowestCode(platform::db::Connection &conn)
 {
-    constexpr int kStep = 32;
+    const QString table = QStringLiteral("NominalTrans");
+    const QString index = QStringLiteral("NominalTrans_LinkCode");
+    if (!conn.tableExists(table))
+        return;
+    for (const platform::db::IndexDefinition &d : platform::db::indexesOf(conn, table))
+        if (d.name.compare(index, Qt::CaseInsensitive) == 0 &&
+            d.keys.contains(QStringLiteral("<expression>")))
+            return;
+    for (const QString &statement : tableDdl(table).statements)
+        if (indexName(statement).compare(index, Qt::CaseInsensitive) == 0) {
+            conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+            conn.execute(statement);
+        }
+}
+
+// Step 32 the matter numbers, step 33 the chart's codes, and the unique indexes that keep their tables' keys
+// case-blind on a server, which a file made before them lacks too (there they repeat the key).
+template <int kStep> void foldedKeys(FileGroup &g)
+{
     if (g.repairMade(kStep))
         return;
     platform::db::Connection &conn = g.connection();
-    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn) {
         foldColumns(conn, kStep);
+        if constexpr (kStep == 33)
+            linesLowestCode(conn);
+    }
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         if (c.step != kStep || !conn.tableExists(table))
@@ -183,7 +204,12 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
 
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
 {
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, matterNumbers);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<32>);
+}
+
+void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<33>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

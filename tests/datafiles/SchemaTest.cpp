@@ -192,6 +192,9 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index FeeEarners_Code on FeeEarners (Code) unique=1",
         "index Client_Details_Partner on Client_Details (Partner) unique=0",
         "index Matter_Details_FeeEarner on Matter_Details (Fee_Earner) unique=0",
+        "index Nominal_Code on Nominal (Code) unique=1",
+        "index BankRec_Bank on BankRec (BankCode,Reconciled,Date) unique=0",
+        "index Cheques_Account on Cheques (Account,Printed) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
@@ -200,7 +203,8 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
     };
     const QStringList dump = schemaDump(conn);
     // A server makes an index that leads by a folded column on lower(col), which the reads name; a folded key
-    // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter).
+    // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter),
+    // and follows lower(col) where they take its lowest (a line's lowest code).
     const bool server = platform::db::namesServer(folder.folder());
     static const QRegularExpression parts(QStringLiteral("^index (\\w+) on (\\w+) \\(([^)]*)\\)"));
     for (const char *line : expected) {
@@ -209,10 +213,13 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         ASSERT_TRUE(m.hasMatch()) << line;
         if (server) {
             const bool soughtFurtherIn = platform::db::foldedFurtherIn(m.captured(1));
+            const bool keptFurtherIn = platform::db::foldedAndKeptFurtherIn(m.captured(1));
             QStringList keys = m.captured(3).split(u',');
             for (qsizetype i = 0; i < keys.size(); ++i)
-                if ((i == 0 || soughtFurtherIn) && platform::db::isFoldedColumn(m.captured(2), keys[i]))
-                    keys[i] = QStringLiteral("<expression>");
+                if ((i == 0 || soughtFurtherIn || keptFurtherIn) &&
+                    platform::db::isFoldedColumn(m.captured(2), keys[i]))
+                    keys[i] = i > 0 && keptFurtherIn ? QStringLiteral("<expression>,") + keys[i]
+                                                     : QStringLiteral("<expression>");
             wanted.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
         }
         EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << wanted.toStdString();
@@ -298,6 +305,7 @@ TEST_F(DataFilesSchemaTest, KeysRefuseDuplicatesWithoutRegardToCase)
         {R"(INSERT INTO Matter_Details (Number) VALUES ('SMI001001'))",
          R"(INSERT INTO Matter_Details (Number) VALUES ('Smi001001'))"},
         {"INSERT INTO Nominal (Code) VALUES ('7650')", "INSERT INTO Nominal (Code) VALUES ('7650')"},
+        {"INSERT INTO Nominal (Code) VALUES ('76AB')", "INSERT INTO Nominal (Code) VALUES ('76ab')"},
         {"INSERT INTO Creditors (Reference) VALUES ('ACME01')",
          "INSERT INTO Creditors (Reference) VALUES ('acme01')"},
         {"INSERT INTO Users (UserName) VALUES ('JOHN')", "INSERT INTO Users (UserName) VALUES ('john')"},
