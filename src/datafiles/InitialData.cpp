@@ -156,7 +156,8 @@ void Init_Nominal_Accounts(Connection &conn, InitProgress *progress)
     for (const ControlAccount &account : kControlAccounts) {
         bar.step();
         const QString code = QString::fromLatin1(account.code);
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {code}))
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {code}))
             continue;
         conn.execute(
             QStringLiteral("INSERT INTO Nominal (Code, Description, ControlAccount, TransType) "

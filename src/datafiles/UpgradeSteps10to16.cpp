@@ -140,10 +140,12 @@ void bankAccountFlag(FileGroup &g)
         return;
     g.run(QStringLiteral("Nominal"), QStringLiteral("UPDATE Nominal SET BankAccount = 0"));
     g.run(QStringLiteral("Nominal"),
-          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code COLLATE NOCASE BETWEEN ? COLLATE "
+                         "NOCASE AND ? COLLATE NOCASE"),
           {QStringLiteral("7650"), QStringLiteral("7699")});
     g.run(QStringLiteral("Nominal"),
-          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code COLLATE NOCASE BETWEEN ? COLLATE "
+                         "NOCASE AND ? COLLATE NOCASE"),
           {QStringLiteral("7700"), QStringLiteral("7799")});
 }
 

@@ -929,6 +929,145 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
     EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
 }
 
+// Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns
+// naming an account of it citext, each indexed on the column itself, and on both engines without the unique
+// index that keeps the chart's key case-blind there.
+class DataFilesNominalChartCodesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_One_Case_Texts(main, folder.folder());
+        Upgrade_Folded_Texts(main, folder.folder());
+        main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 33)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('AB01', 'Office bank'), "
+                                    "('7650', 'Client bank')"));
+        main.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Reconciled) VALUES ('ab01', "
+                                    "'R1', 5, 0), ('Ab01', 'R2', 7, 0), ('7650', 'R3', 11, 0)"));
+        main.execute(
+            QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransNet) "
+                           "VALUES ('aB01', 4, 1, 'D', 12), ('7650', 4, 2, 'C', 12)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The bank's open items and its lines, read as the reconciliation and the ledger read them.
+    QString officeBank()
+    {
+        const QString code = QStringLiteral("ab01");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT SUM(r.Amount) FROM BankRec r INNER JOIN Nominal n ON r.BankCode "
+                                    "COLLATE NOCASE = n.Code COLLATE NOCASE WHERE n.Code COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE AND r.Reconciled = 0"),
+                     {code})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM NominalTrans l INNER JOIN Nominal n ON l.NomCode "
+                                    "COLLATE NOCASE = n.Code COLLATE NOCASE WHERE n.Code COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {code.toUpper()})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE"),
+                     {code})
+                     .toString());
+    }
+
+    // An account whose code is one already in the chart but for its case, unless refused as the same key.
+    QString duplicateAccepted()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('ab01')"));
+            return QStringLiteral("accepted");
+        } catch (const DbError &e) {
+            if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                return e.description();
+        }
+        return QString();
+    }
+};
+
+TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(33).size();
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(foldedTypes(33),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(33), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(33));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    // As a file made now: the chart's unique index there, on lower(Code) on a server as every index led by
+    // one of the family.
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index : {"nominal_code", "bankrec_bank", "savedbankrec_bank", "cheques_account"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Nominal_Code")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesNominalChartCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(33);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Nominal_Chart_Codes(main, folder.folder());
+        EXPECT_EQ(foldedTypes(33), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(33));
+    }
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(33), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(33));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+}
+
 // Step 31 on a main file made before it (and before steps 29 and 30): on a server the nominal lines' code
 // and side citext, the indexes that lead by the code on the column itself, as they were made then.
 class DataFilesNominalLineTextsTest : public DataFilesFoldedTextsTest

@@ -122,8 +122,8 @@ void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel, const 
     const QString code = nominalBox->text();
     if (code.size() != 4 || balanceLabel->text().isEmpty())
         return;
-    const platform::db::Recordset account =
-        common::DataConnection.query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset account = common::DataConnection.query(
+        QStringLiteral("SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     if (!account.eof())
         balanceLabel->setText(
             rt::Format(account.currency(QStringLiteral("Balance")), format.isEmpty() ? DebitFormat : format));
@@ -204,7 +204,8 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
         return code.isEmpty();
 
     const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code = ?"),
+        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code "
+                       "COLLATE NOCASE = ? COLLATE NOCASE"),
         {code});
     if (account.eof())
         return false;

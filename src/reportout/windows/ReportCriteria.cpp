@@ -156,7 +156,8 @@ bool isKnownMatter(const QString &number)
 
 bool isKnownNominal(const QString &code)
 {
-    return criteria::exists(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), code);
+    return criteria::exists(
+        QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), code);
 }
 
 bool isKnownBank(const QString &code)
@@ -164,7 +165,8 @@ bool isKnownBank(const QString &code)
     if (code < QStringLiteral("7650") || code > QStringLiteral("7999"))
         return false;
     return !common::DataConnection
-                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
+                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE "
+                                      "AND BankAccount = ?"),
                        {code, 1})
                 .eof();
 }

@@ -347,11 +347,12 @@ bool frmCompanyPrefs::officeBank_Okay()
     const QString code = txtOfficeBank->text();
     if (code.size() != 4)
         return code.trimmed().isEmpty();
-    const bool open = DataConnection
-                          .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND "
-                                                "COALESCE(Status, '') <> 'C'"),
-                                 {code})
-                          .recordCount() > 0;
+    const bool open =
+        DataConnection
+            .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE AND "
+                                  "COALESCE(Status, '') <> 'C'"),
+                   {code})
+            .recordCount() > 0;
     if (open && code >= kPrefsLowestOfficeBank && code <= kPrefsHighestOfficeBank)
         return true;
     ui::Beep();

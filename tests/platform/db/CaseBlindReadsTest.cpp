@@ -303,8 +303,8 @@ TEST_P(DbCaseBlindReadsTest, AFoldedColumnsReadUsesItsIndex)
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);
 
-// The nominal lines' codes and sides, folded, beside the chart's codes, which stay case-blind of their own:
-// codes and sides in any case, as a practice's older lines may hold them.
+// The nominal lines' codes and sides, folded, beside the chart's codes: codes and sides in any case, as a
+// practice's older lines may hold them.
 class DbCaseBlindNominalReadsTest : public DbCaseBlindReadsTest
 {
 protected:
@@ -402,7 +402,7 @@ TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSa
     }
 }
 
-// The lines' code and side plain text on a server, the chart's code citext; a file keeps each NOCASE. An
+// The lines' code and side plain text on a server, and the chart's code; a file keeps each NOCASE. An
 // account's lines are read from the index that leads by the code, a server's on lower(NomCode).
 TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTheirIndex)
 {
@@ -413,9 +413,9 @@ TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTh
             if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
                 found << QStringLiteral("%1.%2 %3")
                              .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
-    EXPECT_EQ(found, QStringList({QStringLiteral("Nominal.code ") + (server ? "citext" : "text"),
-                                  QStringLiteral("NominalTrans.nomcode text"),
-                                  QStringLiteral("NominalTrans.debitcredit text")}));
+    EXPECT_EQ(found,
+              QStringList({QStringLiteral("Nominal.code text"), QStringLiteral("NominalTrans.nomcode text"),
+                           QStringLiteral("NominalTrans.debitcredit text")}));
     const QString read = QStringLiteral(
         "SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = '76ab' COLLATE NOCASE");
     QStringList plan;
@@ -431,5 +431,146 @@ TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTh
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindNominalReadsTest);
+
+// The chart's codes and the columns naming an account of it, folded: the chart's key still case-blind unique,
+// codes in any case in the bank's items and the standing journals, and codes whose case-blind order is not
+// their bytes' ('B1' before 'a2' by bytes).
+class DbCaseBlindChartReadsTest : public DbCaseBlindNominalReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindNominalReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX Nominal_Code ON Nominal (Code)"));
+        for (const char *code : {"B1", "a2"})
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+        conn.execute(QStringLiteral("CREATE TABLE BankRec (Number INTEGER PRIMARY KEY, BankCode TEXT COLLATE "
+                                    "NOCASE, Amount INTEGER, Reconciled INTEGER)"));
+        conn.execute(QStringLiteral("CREATE INDEX BankRec_Bank ON BankRec (BankCode, Reconciled)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE StandingJournals (Number INTEGER, NomCode TEXT COLLATE NOCASE)"));
+        const struct
+        {
+            int number;
+            const char *bank;
+            int amount, reconciled;
+        } items[] = {{1, "76ab", 10, 0}, {2, "76AB", 20, 1}, {3, "76Ab", 40, 0},
+                     {4, "7650", 80, 0}, {5, "b1", 160, 0},  {6, "A2", 320, 0}};
+        for (const auto &i : items)
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO BankRec (Number, BankCode, Amount, Reconciled) VALUES (?, ?, ?, ?)"),
+                {i.number, QLatin1String(i.bank), i.amount, i.reconciled});
+        const char *const journals[] = {"10AB", "82vt", "zz"};
+        for (int number = 1; number <= 3; ++number)
+            conn.execute(QStringLiteral("INSERT INTO StandingJournals (Number, NomCode) VALUES (?, ?)"),
+                         {number, QLatin1String(journals[number - 1])});
+    }
+};
+
+TEST_P(DbCaseBlindChartReadsTest, EveryReadOfTheChartsCodesGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"an account bound in another case",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+         {QStringLiteral("76ab")},
+         {QStringLiteral("76AB")}},
+        {"the chart in the case-blind order, each code as it is written",
+         QStringLiteral("SELECT Code FROM Nominal ORDER BY Code COLLATE NOCASE DESC"),
+         {},
+         {QStringLiteral("B1"), QStringLiteral("a2"), QStringLiteral("82VT"), QStringLiteral("76AB"),
+          QStringLiteral("7650"), QStringLiteral("10ab"), QStringLiteral("0100")}},
+        {"a range of the chart",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code "
+                        "COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
+         {QStringLiteral("76AA"), QStringLiteral("A9")},
+         {QStringLiteral("76AB"), QStringLiteral("82VT"), QStringLiteral("a2")}},
+        {"the chart's pattern in another case",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE LIKE ? COLLATE NOCASE ORDER BY "
+                        "Code COLLATE NOCASE"),
+         {QStringLiteral("%AB")},
+         {QStringLiteral("10ab"), QStringLiteral("76AB")}},
+        {"accounts joined to their lines, each account as the chart writes it",
+         QStringLiteral("SELECT a.Code, COUNT(n.TransLink), COALESCE(SUM(n.TransNet), 0) FROM Nominal a LEFT "
+                        "JOIN NominalTrans n ON n.NomCode COLLATE NOCASE = a.Code COLLATE NOCASE GROUP BY "
+                        "a.Code ORDER BY a.Code COLLATE NOCASE"),
+         {},
+         {QStringLiteral("0100 1 1"), QStringLiteral("10ab 2 105"), QStringLiteral("7650 1 1"),
+          QStringLiteral("76AB 3 125"), QStringLiteral("82VT 1 20"), QStringLiteral("a2 0 0"),
+          QStringLiteral("B1 1 7")}},
+        {"a bank's open items bound in another case",
+         QStringLiteral("SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND "
+                        "Reconciled = ? ORDER BY Number"),
+         {QStringLiteral("76aB"), 0},
+         {QStringLiteral("1"), QStringLiteral("3")}},
+        {"banks' open items joined to their accounts, grouped, each in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(r.BankCode COLLATE BINARY), MIN(n.Code COLLATE BINARY), SUM(r.Amount) FROM BankRec "
+             "r "
+             "INNER JOIN Nominal n ON r.BankCode COLLATE NOCASE = n.Code COLLATE NOCASE WHERE r.Reconciled = "
+             "0 GROUP BY r.BankCode COLLATE NOCASE ORDER BY r.BankCode COLLATE NOCASE"),
+         {},
+         {QStringLiteral("7650 7650 80"), QStringLiteral("76Ab 76AB 50"), QStringLiteral("A2 a2 320"),
+          QStringLiteral("b1 B1 160")}},
+        {"the bank accounts' items with no account left out by a read of the chart",
+         QStringLiteral(
+             "SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE IN (SELECT Code COLLATE "
+             "NOCASE FROM Nominal WHERE Code COLLATE NOCASE LIKE ? COLLATE NOCASE) ORDER BY Number"),
+         {QStringLiteral("7%")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+        {"standing journals whose account is gone",
+         QStringLiteral("SELECT j.Number FROM StandingJournals j WHERE NOT EXISTS (SELECT 1 FROM Nominal a "
+                        "WHERE a.Code COLLATE NOCASE = j.NomCode COLLATE NOCASE) ORDER BY j.Number"),
+         {},
+         {QStringLiteral("3")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The chart's key is case-blind unique on both engines (a server's through its index on lower(Code)), and an
+// account's read and a bank's items are served by their indexes.
+TEST_P(DbCaseBlindChartReadsTest, TheChartsKeyStaysCaseBlindAndItsReadsUseTheirIndexes)
+{
+    for (const char *code : {"76ab", "b1"}) {
+        SCOPED_TRACE(code);
+        try {
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+            ADD_FAILURE() << "a code in another case taken as a new account";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+        }
+    }
+    const struct
+    {
+        const char *index;
+        QString read;
+    } cases[] = {
+        {"Nominal_Code",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE")},
+        {"BankRec_Bank",
+         QStringLiteral("SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE "
+                        "NOCASE AND Reconciled = 0")},
+    };
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &c : cases) {
+        const QStringList plan =
+            rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + c.read,
+                 {QStringLiteral("76ab")});
+        // A file's own key serves its account's read as well as the repeated one.
+        const bool found = plan.join(u'\n').contains(QLatin1String(c.index), Qt::CaseInsensitive) ||
+                           (!server && qstrcmp(c.index, "Nominal_Code") == 0 &&
+                            plan.join(u'\n').contains(QLatin1String("sqlite_autoindex_Nominal")));
+        EXPECT_TRUE(found) << plan.join(u'\n').toStdString();
+    }
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindChartReadsTest);
 
 } // namespace

@@ -30,7 +30,17 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Batch_Details", "Matter", 32},
                                      // The nominal lines' codes and sides.
                                      {"NominalTrans", "NomCode", 31},
-                                     {"NominalTrans", "DebitCredit", 31}};
+                                     {"NominalTrans", "DebitCredit", 31},
+                                     // The chart's codes and the columns that name an account of it.
+                                     {"Nominal", "Code", 33},
+                                     {"BankRec", "BankCode", 33},
+                                     {"SavedBankRec", "BankCode", 33},
+                                     {"StandingJournals", "NomCode", 33},
+                                     {"Creditors", "DefaultNominal", 33},
+                                     {"Cheques", "Account", 33},
+                                     {"ChequeRequest", "CR_BankAc", 33},
+                                     {"Settings1", "DefaultOffice", 33},
+                                     {"Settings1", "DefaultClient", 33}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
