@@ -82,9 +82,11 @@ TEST_F(PracticeBooks, EveryTransactionBalancesAndTheTrialBalanceIsNil)
 {
     expectNone(
         conn, "transaction whose nominal lines do not balance",
-        QStringLiteral("SELECT n.TransLink, %1 AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code = "
-                       "n.NomCode JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
-                       "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING %1 <> 0")
+        QStringLiteral(
+            "SELECT n.TransLink, %1 AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code COLLATE "
+            "NOCASE = n.NomCode COLLATE NOCASE JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber "
+            "= n.SubLink "
+            "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING %1 <> 0")
             .arg(QStringLiteral("SUM(CASE n.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * CASE a.TransType WHEN "
                                 "'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END)")));
     expectNone(
@@ -211,7 +213,9 @@ TEST_F(PracticeBooks, BillsVatWaitsInSuspenseUntilPaidOnTheCashBasis)
                                "BillStatus IN (1, 5) AND DebitCredit = 'OD'"))
             .toLongLong();
     const qint64 suspense =
-        conn.scalar(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {Fixed::VatSuspense})
+        conn.scalar(
+                QStringLiteral("SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                {Fixed::VatSuspense})
             .toLongLong();
     EXPECT_GT(owed, 0);
     EXPECT_EQ(-suspense, owed) << "VAT suspense is not the VAT the bills still owe";
