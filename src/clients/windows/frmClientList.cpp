@@ -23,7 +23,7 @@ QString frmClientList::sortFieldOf(int order)
 {
     switch (order) {
     case 1:
-        return QStringLiteral("Reference");
+        return QStringLiteral("Reference COLLATE NOCASE");
     case 2:
         return QStringLiteral("OldRef");
     case 3:
@@ -44,7 +44,7 @@ bool frmClientList::Form_Load()
     if (order == 3)
         sortOrder << QStringLiteral("First_Name");
     if (order != 1)
-        sortOrder << QStringLiteral("Reference");
+        sortOrder << QStringLiteral("Reference COLLATE NOCASE");
     const PagedRows::Column first =
         order == 2 ? PagedRows::Column{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 975}
                    : PagedRows::Column{QStringLiteral("Reference"), QStringLiteral("Reference"), 975};
