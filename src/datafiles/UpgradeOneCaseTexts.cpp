@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 32: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 32 and 34: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -122,11 +122,10 @@ template <int kStep> void foldedTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// The matter numbers, and the unique indexes that keep their tables' keys case-blind on a server, which a
-// file made before them lacks too (there they repeat the key).
-void matterNumbers(FileGroup &g)
+// Step 32 the matter numbers, step 34 the client references, and the unique indexes that keep their tables'
+// keys case-blind on a server, which a file made before them lacks too (there they repeat the key).
+template <int kStep> void foldedKeys(FileGroup &g)
 {
-    constexpr int kStep = 32;
     if (g.repairMade(kStep))
         return;
     platform::db::Connection &conn = g.connection();
@@ -162,7 +161,12 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
 
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
 {
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, matterNumbers);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<32>);
+}
+
+void Upgrade_Client_References(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<34>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -189,6 +189,9 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index InvoiceHeader_Document on InvoiceHeader (Matter,BillNumber,DocType) unique=1",
         "index Matter_Details_Number on Matter_Details (Number) unique=1",
         "index Bills_Matter on Bills (MatterRef,BillNumber) unique=1",
+        "index Client_Details_Reference on Client_Details (Reference) unique=1",
+        "index ClientsDB_Client on ClientsDB (CliReference,Number) unique=1",
+        "index Matter_Details_Client on Matter_Details (Reference) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
@@ -305,6 +308,8 @@ TEST_F(DataFilesSchemaTest, KeysRefuseDuplicatesWithoutRegardToCase)
          "INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)"},
         {"INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 3)",
          "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('smi001001', 3)"},
+        {"INSERT INTO ClientsDB (CliReference, Number) VALUES ('SMI001', 1)",
+         "INSERT INTO ClientsDB (CliReference, Number) VALUES ('Smi001', 1)"},
         {"INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.01)",
          "INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.02)"},
     };
@@ -329,7 +334,9 @@ TEST_F(DataFilesSchemaTest, ReferencesCompareAndSortWithoutRegardToCase)
         QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ADA001', 'Adams')"));
     conn.execute(
         QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ZEB001', 'Zebedee')"));
-    EXPECT_EQ(one(conn, QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference = ?"),
+    EXPECT_EQ(one(conn,
+                  QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference COLLATE NOCASE = ? "
+                                 "COLLATE NOCASE"),
                   {QStringLiteral("smi001")})
                   .toString(),
               QStringLiteral("smith"));

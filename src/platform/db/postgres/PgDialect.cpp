@@ -30,7 +30,11 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Batch_Details", "Matter", 32},
                                      // The nominal lines' codes and sides.
                                      {"NominalTrans", "NomCode", 31},
-                                     {"NominalTrans", "DebitCredit", 31}};
+                                     {"NominalTrans", "DebitCredit", 31},
+                                     // The client references.
+                                     {"Client_Details", "Reference", 34},
+                                     {"Matter_Details", "Reference", 34},
+                                     {"ClientsDB", "CliReference", 34}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
