@@ -23,7 +23,7 @@ QString frmClientList::sortFieldOf(int order)
 {
     switch (order) {
     case 1:
-        return QStringLiteral("Reference COLLATE NOCASE");
+        return QStringLiteral("Reference");
     case 2:
         return QStringLiteral("OldRef");
     case 3:
@@ -40,7 +40,7 @@ bool frmClientList::Form_Load()
     m_sortField = sortFieldOf(order);
     // Clients of one last name run by first name, as the name index holds them; the reference settles
     // the rest.
-    QStringList sortOrder{m_sortField};
+    QStringList sortOrder{order == 1 ? m_sortField + QStringLiteral(" COLLATE NOCASE") : m_sortField};
     if (order == 3)
         sortOrder << QStringLiteral("First_Name");
     if (order != 1)
