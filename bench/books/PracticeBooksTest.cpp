@@ -139,7 +139,8 @@ TEST_F(PracticeBooks, OnlyThePaymentsInErrorTakeClientMoneyIntoDebit)
     clientreports::forEachMatter(
         QStringLiteral("SELECT ") + clientreports::matterColumns() + QStringLiteral(", ") +
             clientreports::lineColumns() +
-            QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference") +
+            QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE "
+                           "= m.Reference COLLATE NOCASE") +
             clientreports::linesJoin() + QStringLiteral(" ORDER BY m.Number, ") + clientreports::linesOrder(),
         {}, true, [&](clientreports::MatterRecord &m) {
             ++matters;
@@ -238,9 +239,10 @@ TEST_F(PracticeBooks, NothingPointsAtWhatIsNotThere)
                               "TimeTrans l WHERE l.TransLink = t.Number AND l.SubLink = t.SubNumber) AND "
                               "NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = t.Number AND "
                               "l.SubLink = t.SubNumber)"));
-    expectNone(conn, "matter without its client",
-               QStringLiteral("SELECT m.Number FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
-                              "Client_Details c WHERE c.Reference = m.Reference)"));
+    expectNone(
+        conn, "matter without its client",
+        QStringLiteral("SELECT m.Number FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
+                       "Client_Details c WHERE c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE)"));
     expectNone(conn, "bill without its matter or its transaction",
                QStringLiteral("SELECT b.MatterRef, b.BillNumber FROM Bills b WHERE NOT EXISTS (SELECT 1 FROM "
                               "Matter_Details m WHERE m.Number = b.MatterRef) OR NOT EXISTS (SELECT 1 FROM "

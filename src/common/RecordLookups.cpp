@@ -42,9 +42,10 @@ QString Get_Code_Description(const QString &code, const QString &table)
 
 QString Get_Client_Name(const QString &clientRef)
 {
-    const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference = ? LIMIT 1"),
-        {clientRef});
+    const Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE "
+                                            "Reference COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+                             {clientRef});
     if (rs.eof())
         return QStringLiteral("Unknown Client");
     return (rs.text(QStringLiteral("First_Name")).trimmed() + u' ' +

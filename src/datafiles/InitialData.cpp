@@ -168,7 +168,10 @@ void Init_Nominal_Accounts(Connection &conn, InitProgress *progress)
 
 void Init_System_Client(Connection &conn, const QDate &today, InitProgress *progress)
 {
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {kSystemClient}))
+    if (exists(
+            conn,
+            QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+            {kSystemClient}))
         return;
     ProgressScope bar(progress, QStringLiteral("Setting Up System Client"), 5);
     const QString name = QStringLiteral("**** System Accounts ****");

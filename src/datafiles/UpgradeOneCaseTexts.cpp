@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 33 and 35: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 35: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -141,8 +141,9 @@ void linesLowestCode(platform::db::Connection &conn)
         }
 }
 
-// Step 32 the matter numbers, step 33 the chart's codes, and the unique indexes that keep their tables' keys
-// case-blind on a server, which a file made before them lacks too (there they repeat the key).
+// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, and the unique
+// indexes that keep their tables' keys case-blind on a server, which a file made before them lacks too (there
+// they repeat the key).
 template <int kStep> void foldedKeys(FileGroup &g)
 {
     if (g.repairMade(kStep))
@@ -210,6 +211,11 @@ void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
 void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<33>);
+}
+
+void Upgrade_Client_References(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<34>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

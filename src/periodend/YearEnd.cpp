@@ -253,10 +253,12 @@ void Archive_Client(TransactionGuard &unit)
                            "PostCode) SELECT c.Reference, c.OldRef, c.Title, c.First_Name, c.Last_Name, "
                            "c.Address1, c.Address2, c.Address3, c.Address4, c.Home_Phone, c.TakeOnDate, "
                            "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
-                           "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
+                           "Client_Details c WHERE c.Reference COLLATE NOCASE IN (SELECT m.Reference COLLATE "
+                           "NOCASE FROM Matter_Details m "
                            "WHERE m.Number COLLATE NOCASE IN (") +
             kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
-            archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
+            archived("ArchiveClients") +
+            QStringLiteral(" a WHERE a.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE)"),
         {QStringLiteral("A")});
 }
 
@@ -392,8 +394,8 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
-    const QString matters =
-        QStringLiteral("SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Reference = ?");
+    const QString matters = QStringLiteral(
+        "SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE");
     YearEndBar::show("Processing ZZZ999 Accounts", 5);
     conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef COLLATE NOCASE IN (") + matters +
                      QLatin1Char(')'),
@@ -409,9 +411,12 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     const QString lines = QStringLiteral(
         "SELECT b.Number AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
         "b.Number COLLATE NOCASE, b.Kind) - 1 AS NewNumber FROM (SELECT Number, 1 AS Kind, Office_Bal "
-        "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
-        "Number, 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
-        "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
+        "AS Amount FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE AND Office_Bal <> 0 "
+        "UNION ALL SELECT "
+        "Number, 2, Client_Bal FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE AND "
+        "Client_Bal <> 0 "
+        "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE "
+        "NOCASE AND "
         "Time_Bal <> 0) b");
     const QVariant date = platform::db::toDb(openingDate);
     const platform::db::Params dated = {date, base, zzz, zzz, zzz};

@@ -66,7 +66,8 @@ UnitOutcome repairField(Connection &conn, RepairedField field, const QString &ke
 {
     const QString sql =
         field == RepairedField::ClientAddress1
-            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
+            ? QStringLiteral(
+                  "UPDATE Client_Details SET Address1 = ? WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE")
             : QStringLiteral(
                   R"(UPDATE Matter_Details SET Description = ? WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)");
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {

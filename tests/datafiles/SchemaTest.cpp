@@ -195,6 +195,9 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Nominal_Code on Nominal (Code) unique=1",
         "index BankRec_Bank on BankRec (BankCode,Reconciled,Date) unique=0",
         "index Cheques_Account on Cheques (Account,Printed) unique=0",
+        "index Client_Details_Reference on Client_Details (Reference) unique=1",
+        "index ClientsDB_Client on ClientsDB (CliReference,Number) unique=1",
+        "index Matter_Details_Client on Matter_Details (Reference) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
@@ -317,6 +320,8 @@ TEST_F(DataFilesSchemaTest, KeysRefuseDuplicatesWithoutRegardToCase)
          "INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)"},
         {"INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 3)",
          "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('smi001001', 3)"},
+        {"INSERT INTO ClientsDB (CliReference, Number) VALUES ('SMI001', 1)",
+         "INSERT INTO ClientsDB (CliReference, Number) VALUES ('Smi001', 1)"},
         {"INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.01)",
          "INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.02)"},
     };
@@ -341,7 +346,9 @@ TEST_F(DataFilesSchemaTest, ReferencesCompareAndSortWithoutRegardToCase)
         QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ADA001', 'Adams')"));
     conn.execute(
         QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ZEB001', 'Zebedee')"));
-    EXPECT_EQ(one(conn, QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference = ?"),
+    EXPECT_EQ(one(conn,
+                  QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference COLLATE NOCASE = ? "
+                                 "COLLATE NOCASE"),
                   {QStringLiteral("smi001")})
                   .toString(),
               QStringLiteral("smith"));

@@ -1316,5 +1316,149 @@ TEST_F(DataFilesFeeEarnerCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesA
     EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
 }
 
+// Step 34 on a main file made before it: on a server its client references citext, each indexed on the
+// column itself, and on both engines without the unique indexes that keep the keys case-blind there.
+class DataFilesClientReferencesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_Folded_Texts(main, folder.folder());
+        for (const char *index : {"Client_Details_Reference", "ClientsDB_Client"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 34)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', "
+                                    "'Smith'), ('ABC001', 'Abbot')"));
+        main.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference) VALUES ('SMI001001', "
+                                    "'smi001'), ('SMI001002', 'Smi001'), ('ABC001001', 'ABC001')"));
+        main.execute(
+            QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES ('smi001', 1, "
+                           "'X'), ('SMI001', 2, 'Y')"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    bool clientMarked() { return foldedMarked(34); }
+
+    // The client's matters, its database codes and the client itself, read as the program reads them.
+    QString smith()
+    {
+        const QString reference = QStringLiteral("SMI001");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Matter_Details m INNER JOIN Client_Details c ON "
+                                    "c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+                                    "c.Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {reference})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM ClientsDB WHERE CliReference COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {reference})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Client_Details WHERE Reference COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {reference.toLower()})
+                     .toInt());
+    }
+
+    // Each insert of a key's duplicate but for its case that is not refused as one.
+    QStringList duplicatesAccepted()
+    {
+        QStringList accepted;
+        for (const char *sql : {"INSERT INTO Client_Details (Reference) VALUES ('Smi001')",
+                                "INSERT INTO ClientsDB (CliReference, Number) VALUES ('sMI001', 1)"}) {
+            try {
+                main.execute(QLatin1String(sql));
+                accepted << QLatin1String(sql);
+            } catch (const DbError &e) {
+                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                    accepted << QLatin1String(sql) + u' ' + e.description();
+            }
+        }
+        return accepted;
+    }
+};
+
+TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(34).size();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(foldedTypes(34),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(34), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(clientMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    // As a file made now, once step 29's columns are too: the keys' unique indexes there, on lower(col) on a
+    // server as every index led by a client reference.
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index : {"client_details_reference", "clientsdb_client", "matter_details_client"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX ClientsDB_Client"));
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("ClientsDB_Client")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesClientReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(34);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Client_References(main, folder.folder());
+        EXPECT_EQ(foldedTypes(34), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(clientMarked());
+    }
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(34), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(clientMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+}
+
 } // namespace
+
 } // namespace datafiles::test

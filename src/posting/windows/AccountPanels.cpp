@@ -168,7 +168,8 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
     if (matter.eof())
         return false;
     const platform::db::Recordset client =
-        conn.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference = ?"),
+        conn.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference COLLATE "
+                                  "NOCASE = ? COLLATE NOCASE"),
                    {matter.text(QStringLiteral("Reference"))});
     const QString firstName = client.eof() ? QString() : client.text(QStringLiteral("First_Name"));
     const QString lastName = client.eof() ? QString() : client.text(QStringLiteral("Last_Name"));

@@ -144,8 +144,10 @@ bool isKnownCode(const QString &table, const QString &code)
 
 bool isKnownClient(const QString &reference)
 {
-    return criteria::exists(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"),
-                            reference);
+    return criteria::exists(
+        QStringLiteral(
+            "SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        reference);
 }
 
 bool isKnownMatter(const QString &number)

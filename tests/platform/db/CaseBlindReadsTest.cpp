@@ -733,4 +733,149 @@ TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueA
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindFeeEarnerReadsTest);
 
+// The client references, folded: the clients' key, the matters' client and the database codes' client, each
+// written in any case, as a client typed in another case than its row's is.
+class DbCaseBlindClientReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Client_Details (Reference TEXT COLLATE NOCASE NOT NULL "
+                                    "PRIMARY KEY, Last_Name TEXT COLLATE NOCASE)"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX Client_Details_Reference ON Client_Details (Reference)"));
+        conn.execute(QStringLiteral("ALTER TABLE Matter_Details ADD COLUMN Reference TEXT COLLATE NOCASE"));
+        conn.execute(QStringLiteral("CREATE INDEX Matter_Details_Client ON Matter_Details (Reference)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE ClientsDB (CliReference TEXT COLLATE NOCASE NOT NULL, Number "
+                           "INTEGER NOT NULL, DBCode TEXT COLLATE NOCASE, PRIMARY KEY (CliReference, "
+                           "Number))"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX ClientsDB_Client ON ClientsDB (CliReference, Number)"));
+        const char *const clients[][2] = {{"SMI001", "Smith"},
+                                          {"smi002", "Smyth"},
+                                          {"A_B001", "Abel"},
+                                          {"AB0001", "Abbot"},
+                                          {"zed001", "Zed"}};
+        for (const auto &c : clients)
+            conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES (?, ?)"),
+                         {QLatin1String(c[0]), QLatin1String(c[1])});
+        const char *const matters[][2] = {{"SMI001", "smi001"}, {"smi002", "SMI001"}, {"A_B01", "a_b001"},
+                                          {"AB001", "AB0001"},  {"A-B01", "Smi002"},  {"zed01", "ZED001"}};
+        for (const auto &m : matters)
+            conn.execute(QStringLiteral("UPDATE Matter_Details SET Reference = ? WHERE Number = ?"),
+                         {QLatin1String(m[1]), QLatin1String(m[0])});
+        const char *const codes[][2] = {{"smi001", "X"}, {"ZED001", "X"}, {"AB0001", "Y"}};
+        for (const auto &d : codes)
+            conn.execute(
+                QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES (?, 1, ?)"),
+                {QLatin1String(d[0]), QLatin1String(d[1])});
+    }
+};
+
+TEST_P(DbCaseBlindClientReadsTest, EveryReadOfAClientReferenceGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a client's matters, the client bound in another case",
+         QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY Number COLLATE NOCASE"),
+         {QStringLiteral("Smi001")},
+         {QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"clients in a list",
+         QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference COLLATE NOCASE IN (? COLLATE "
+                        "NOCASE, ? COLLATE NOCASE) ORDER BY Last_Name"),
+         {QStringLiteral("smi001"), QStringLiteral("ZED001")},
+         {QStringLiteral("Smith"), QStringLiteral("Zed")}},
+        {"matters joined to their clients, each client in its own spelling",
+         QStringLiteral(
+             "SELECT MIN(c.Reference COLLATE BINARY), COUNT(*) FROM Client_Details c JOIN "
+             "Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE GROUP BY "
+             "c.Reference COLLATE NOCASE ORDER BY c.Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("A_B001 1"), QStringLiteral("AB0001 1"), QStringLiteral("SMI001 2"),
+          QStringLiteral("smi002 1"), QStringLiteral("zed001 1")}},
+        {"matters grouped by client, a group shown in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(Reference COLLATE BINARY), COUNT(*) FROM Matter_Details WHERE Reference IS "
+             "NOT NULL GROUP BY Reference COLLATE NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("a_b001 1"), QStringLiteral("AB0001 1"), QStringLiteral("SMI001 2"),
+          QStringLiteral("Smi002 1"), QStringLiteral("ZED001 1")}},
+        {"a matter's client, or none",
+         QStringLiteral("SELECT m.Number, COALESCE(c.Last_Name, '-') FROM Matter_Details m LEFT JOIN "
+                        "Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+                        "m.Number COLLATE NOCASE IN ('A-B01' COLLATE NOCASE, 'zed01' COLLATE NOCASE, ? "
+                        "COLLATE NOCASE) ORDER BY m.Number COLLATE NOCASE"),
+         {QString::fromUtf8("\u00c9MILE1")},
+         {QStringLiteral("A-B01 Smyth"), QStringLiteral("zed01 Zed"), QString::fromUtf8("\u00c9MILE1 -")}},
+        {"a client's range",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE >= ? COLLATE "
+                        "NOCASE AND Reference COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Reference COLLATE "
+                        "NOCASE"),
+         {QStringLiteral("ab0000"), QStringLiteral("SMI999")},
+         {QStringLiteral("AB0001"), QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"a client's pattern with a one-letter wildcard, in another case",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE LIKE ? COLLATE "
+                        "NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("sM_00%")},
+         {QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"clients ordered: letters folded, then byte order",
+         QStringLiteral("SELECT Reference FROM Client_Details ORDER BY Reference COLLATE NOCASE DESC"),
+         {},
+         {QStringLiteral("zed001"), QStringLiteral("smi002"), QStringLiteral("SMI001"),
+          QStringLiteral("AB0001"), QStringLiteral("A_B001")}},
+        {"clients by a database code written under them in another case",
+         QStringLiteral(
+             "SELECT c.Reference FROM Client_Details c WHERE EXISTS (SELECT 1 FROM ClientsDB d WHERE "
+             "d.CliReference COLLATE NOCASE = c.Reference COLLATE NOCASE AND d.DBCode = ?) ORDER BY "
+             "c.Reference COLLATE NOCASE"),
+         {QStringLiteral("X")},
+         {QStringLiteral("SMI001"), QStringLiteral("zed001")}},
+        {"the clients other than one",
+         QStringLiteral(
+             "SELECT COUNT(*) FROM Matter_Details WHERE Reference COLLATE NOCASE <> 'smi001' COLLATE "
+             "NOCASE"),
+         {},
+         {QStringLiteral("4")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The clients' key stays case-blind on a server through its unique index on lower(Reference), and a client's
+// matters are read by the index of the matters' client on both engines.
+TEST_P(DbCaseBlindClientReadsTest, TheKeyStaysCaseBlindAndTheReadsUseTheirIndexes)
+{
+    EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference) VALUES ('Smi001')")),
+                 DbError);
+    EXPECT_THROW(
+        conn.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, Number) VALUES ('SMI001', 1)")),
+        DbError);
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString read =
+        QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE");
+    const QStringList plan =
+        rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read,
+             {QStringLiteral("SMI001")});
+    EXPECT_TRUE(plan.join(u'\n').contains(QLatin1String("Matter_Details_Client"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+    if (server) {
+        const QStringList ordered = rows(
+            QStringLiteral("EXPLAIN SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE >= "
+                           "? COLLATE NOCASE ORDER BY Reference COLLATE NOCASE LIMIT 2"),
+            {QStringLiteral("s")});
+        EXPECT_TRUE(
+            ordered.join(u'\n').contains(QLatin1String("Client_Details_Reference"), Qt::CaseInsensitive))
+            << ordered.join(u'\n').toStdString();
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    }
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindClientReadsTest);
+
 } // namespace

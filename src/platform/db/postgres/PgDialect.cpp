@@ -41,6 +41,10 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"ChequeRequest", "CR_BankAc", 33},
                                      {"Settings1", "DefaultOffice", 33},
                                      {"Settings1", "DefaultClient", 33},
+                                     // The client references.
+                                     {"Client_Details", "Reference", 34},
+                                     {"Matter_Details", "Reference", 34},
+                                     {"ClientsDB", "CliReference", 34},
                                      // The fee earners' codes and every column that names one.
                                      {"FeeEarners", "Code", 35},
                                      {"Matter_Details", "Fee_Earner", 35},

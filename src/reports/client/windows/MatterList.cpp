@@ -21,8 +21,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     list.columns.setUp(rep);
     rep.DoColumnHeader();
     // Every matter, with or without its client, so that the totals hold every matter the boxes select.
-    const QString from =
-        QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference");
+    const QString from = QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference "
+                                        "COLLATE NOCASE = m.Reference COLLATE NOCASE");
     const int count =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*)") + from + list.where.where(), list.where.params())

@@ -286,9 +286,11 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     reportout::SqlConditions where;
     where.equals(g.filter, txtCode->text());
-    const QString matters = QStringLiteral(" FROM Matter_Details m ") +
-                            (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
-                            QStringLiteral(" Client_Details c ON c.Reference = m.Reference") + where.where();
+    const QString matters =
+        QStringLiteral(" FROM Matter_Details m ") +
+        (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
+        QStringLiteral(" Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE") +
+        where.where();
     const int count =
         common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + matters, where.params()).toInt();
     const QHash<QString, QVector<billlists::BillLine>> bills =

@@ -96,7 +96,7 @@ int frmCR_Clients::Build_Report()
     // Every box that is empty sets no condition, so clients without a partner or a code are listed too.
     reportout::SqlConditions where;
     where
-        .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+        .between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
         .equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
         .equals(QStringLiteral("c.ClientType"), txtClientType->text())
@@ -146,7 +146,7 @@ void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QStri
     reportout::Show_Progress(QStringLiteral("Creating Report"), count);
     forEachClient(
         QStringLiteral("SELECT ") + clientColumns() + QStringLiteral(" FROM Client_Details c") + where +
-            QStringLiteral(" ORDER BY c.Reference"),
+            QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE"),
         params, false, false, [&](ClientRecord &client) {
             reportout::Step_Progress();
             c.print(rep, {client.text(QStringLiteral("Reference")),
@@ -177,10 +177,11 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
         sql += QStringLiteral(", ") + lineColumns();
     sql += QStringLiteral(" FROM Client_Details c");
     if (matters)
-        sql += QStringLiteral(" LEFT JOIN Matter_Details m ON m.Reference = c.Reference");
+        sql += QStringLiteral(
+            " LEFT JOIN Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE");
     if (lines)
         sql += linesJoin();
-    sql += where + QStringLiteral(" ORDER BY c.Reference");
+    sql += where + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE");
     if (matters)
         sql += QStringLiteral(", m.Number COLLATE NOCASE");
     if (lines)

@@ -208,7 +208,7 @@ int frmCR_MattersByRef::Build_Report()
         list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5},
                                      {{0, reportout::WidestMatter}, {3, WidestCode}});
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
-    list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
+    list.where.between(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
     auto earned = std::make_shared<Currency>();
@@ -228,7 +228,8 @@ int frmCR_MattersByRef::Build_Report()
         return (lists::bothZero(m) && !zero) || (negative && m.office >= none && m.client >= none);
     };
     if (subTotals)
-        list.key = [](const MatterRecord &m) { return m.clientRef; };
+        // A matter written under its client in another case is in the client's sub-total.
+        list.key = [](const MatterRecord &m) { return reportout::matterKey(m.clientRef); };
     const auto money = [moneyColumns](QStringList cells, const QVector<Currency> &values) {
         for (int i = 0; i < moneyColumns; ++i)
             cells << amountText(values.value(i));
@@ -310,7 +311,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
         list.where.add(g.column + QStringLiteral(" >= ") + bound, {from});
     if (!to.isEmpty())
         list.where.add(g.column + QStringLiteral(" <= ") + bound, {to});
-    list.where.equals(QStringLiteral("m.Reference"), g.client->text());
+    list.where.equals(QStringLiteral("m.Reference COLLATE NOCASE"), g.client->text());
     list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     const bool zero = g.zero;
     const bool typeFirst = g.typeFirst;
@@ -1026,7 +1027,7 @@ int frmCR_MattersDormant::Build_Report()
                            (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
     MatterList list;
     list.where
-        .between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
+        .between(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
         .add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed());

@@ -73,7 +73,7 @@ QString MatterBalancesWindow::fromJoin() const
     // By partner a matter whose client is missing falls out; by fee earner it stays.
     return (byPartner() ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c")
                         : QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c")) +
-           QStringLiteral(" ON c.Reference = m.Reference WHERE ") + groupKey() +
+           QStringLiteral(" ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE ") + groupKey() +
            QStringLiteral(" >= ? COLLATE NOCASE AND ") + groupKey() + QStringLiteral(" <= ? COLLATE NOCASE");
 }
 
