@@ -188,9 +188,24 @@ QStringList upgradedStatements(FileKind kind)
 {
     if (kind != FileKind::Main)
         return {};
-    // An earlier year's file gets the nominal status without the main file's default.
-    return QStringList{QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)")} +
-           caseBlindBeforeStep29(kind);
+    // An earlier year's file gets the nominal status without the main file's default: given in the chart's
+    // table as it was before step 33, where there is one, as a pass makes each table once.
+    static const QRegularExpression statusDefault(
+        QStringLiteral("\\bStatus\\s+TEXT\\s+COLLATE\\s+NOCASE\\s+DEFAULT\\s+'O'"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList made = caseBlindBeforeStep29(kind);
+    bool nominal = false;
+    for (QString &sql : made) {
+        const QStringList tokens = sqlTokens(sql);
+        if (tokens.size() > 2 && tokens.at(1) == QLatin1String("table") &&
+            tokens.at(2) == QLatin1String("nominal")) {
+            sql.replace(statusDefault, QStringLiteral("Status TEXT COLLATE NOCASE"));
+            nominal = true;
+        }
+    }
+    if (!nominal)
+        made.prepend(QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)"));
+    return made;
 }
 
 QSet<QString> ownNames(FileKind kind)

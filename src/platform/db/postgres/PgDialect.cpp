@@ -30,7 +30,15 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Batch_Details", "Matter", 32},
                                      // The nominal lines' codes and sides.
                                      {"NominalTrans", "NomCode", 31},
-                                     {"NominalTrans", "DebitCredit", 31}};
+                                     {"NominalTrans", "DebitCredit", 31},
+                                     // The users' names and the columns that name a user.
+                                     {"Users", "UserName", 37},
+                                     {"Matter_Details", "UserName", 37},
+                                     {"Bills", "UserName", 37},
+                                     {"Nominal", "UserName", 37},
+                                     {"Messages", "FromUser", 37},
+                                     {"Messages", "ToUser", 37},
+                                     {"ChequeRequest", "CR_RequestedBy", 37}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
