@@ -74,7 +74,8 @@ bool Is_Bill_Canceled(const QString &matterNumber, qint16 billNumber)
 QString Get_User_Fee_Earner(const QString &userName)
 {
     const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT FECode FROM Users WHERE UserName = ? LIMIT 1"), {userName});
+        QStringLiteral("SELECT FECode FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {userName});
     return rs.eof() ? QString() : rs.text(QStringLiteral("FECode"));
 }
 

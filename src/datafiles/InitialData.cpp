@@ -105,7 +105,8 @@ void Init_New_Data(platform::db::TransactionGuard &unit, const QString &managerP
 
 void Init_Manager_User(Connection &conn, const QString &managerPassword)
 {
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Users WHERE UserName = ?"), {kManagerUser}))
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+               {kManagerUser}))
         return;
     if (managerPassword.isEmpty())
         throw std::invalid_argument("The first MANAGER password must not be empty.");

@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 35: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 35 and 37: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -71,6 +71,20 @@ QStringList indexesOver(const QString &table, const QString &column)
     return indexes;
 }
 
+// The default the DDL gives the table's column, a quoted text; empty where it gives none.
+QString ddlDefault(const QString &table, const QString &column)
+{
+    const QRegularExpression given(
+        QStringLiteral(
+            "\\b%1\\s+TEXT\\s+COLLATE\\s+NOCASE(?:\\s+NOT\\s+NULL)?\\s+DEFAULT\\s+('(?:[^']|'')*')")
+            .arg(column),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : tableDdl(table).statements)
+        if (const QRegularExpressionMatch m = given.match(statement); m.hasMatch())
+            return m.captured(1);
+    return QString();
+}
+
 QString indexName(const QString &statement)
 {
     static const QRegularExpression name(QStringLiteral("\\bINDEX\\s+(\\w+)"),
@@ -98,6 +112,9 @@ void foldColumns(platform::db::Connection &conn, int step)
         QString &change = changes[tables.indexOf(table)];
         change += (change.isEmpty() ? QString() : QStringLiteral(", ")) +
                   QStringLiteral("ALTER COLUMN %1 TYPE text").arg(column);
+        // A default keeps its citext cast through the change of type: given again, as the DDL gives it.
+        if (const QString given = ddlDefault(table, column); !given.isEmpty())
+            change += QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(column, given);
         for (const QString &statement : indexesOver(table, column))
             if (const QString name = indexName(statement); !indexNames.contains(name, Qt::CaseInsensitive)) {
                 conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
@@ -141,9 +158,9 @@ void linesLowestCode(platform::db::Connection &conn)
         }
 }
 
-// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, and the unique
-// indexes that keep their tables' keys case-blind on a server, which a file made before them lacks too (there
-// they repeat the key).
+// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 37 the users'
+// names, and the unique indexes that keep their tables' keys case-blind on a server, which a file made before
+// them lacks too (there they repeat the key).
 template <int kStep> void foldedKeys(FileGroup &g)
 {
     if (g.repairMade(kStep))
@@ -216,6 +233,11 @@ void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &
 void Upgrade_Client_References(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<34>);
+}
+
+void Upgrade_User_Names(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -50,8 +50,10 @@ void yearFlags(FileGroup &g)
     g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd3 INTEGER DEFAULT 0"));
     g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd4 INTEGER DEFAULT 0"));
     if (g.addColumn(QStringLiteral("Users"), QStringLiteral("CliCharts INTEGER DEFAULT 0")))
-        g.run(QStringLiteral("Users"), QStringLiteral("UPDATE Users SET CliCharts = 1 WHERE UserName = ?"),
-              {kManagerUser});
+        g.run(
+            QStringLiteral("Users"),
+            QStringLiteral("UPDATE Users SET CliCharts = 1 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {kManagerUser});
 }
 
 void undertakingMarks(FileGroup &g, const QString &table)

@@ -200,7 +200,10 @@ bool takeBankRecLock(Connection &conn, const QString &code, const QString &user,
         if (!free) {
             // A holder whose workstation has gone left the lock behind.
             const QString computer =
-                c.scalar(QStringLiteral("SELECT ComputerName FROM Users WHERE UserName = ?"), {holder})
+                c.scalar(
+                     QStringLiteral(
+                         "SELECT ComputerName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {holder})
                     .toString();
             free = !computer.isEmpty() && !attached.contains(computer, Qt::CaseInsensitive);
         }
@@ -218,9 +221,11 @@ bool takeBankRecLock(Connection &conn, const QString &code, const QString &user,
 void releaseBankRecLock(Connection &conn, const QString &code, const QString &user)
 {
     common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE Nominal SET UserName = ?, Process = ? WHERE Code "
-                                                 "COLLATE NOCASE = ? COLLATE NOCASE AND UserName = ?"),
-                                  {QString(), 0, code, user});
+        unit.connection().execute(
+            QStringLiteral(
+                "UPDATE Nominal SET UserName = ?, Process = ? WHERE Code "
+                "COLLATE NOCASE = ? COLLATE NOCASE AND UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {QString(), 0, code, user});
     });
 }
 

@@ -49,16 +49,18 @@ UnitOutcome logUserOut(Connection &conn, const QString &userName)
 {
     const common::HalfMadeYearLetIn marks;
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"),
-                                  {userName});
+        unit.connection().execute(
+            QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {userName});
     });
 }
 
 UnitOutcome changePassword(Connection &conn, const QString &userName, const QString &hash)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = ?"),
-                                  {hash, userName});
+        unit.connection().execute(
+            QStringLiteral("UPDATE Users SET Password = ? WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {hash, userName});
     });
 }
 

@@ -203,6 +203,9 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
         "index ChequeRequest_Account on ChequeRequest (CR_Account) unique=0",
         "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
+        "index Users_UserName on Users (UserName) unique=1",
+        "index Messages_To on Messages (ToUser,MessDate) unique=0",
+        "index Messages_From on Messages (FromUser,MessDate) unique=0",
     };
     const QStringList dump = schemaDump(conn);
     // A server makes an index that leads by a folded column on lower(col), which the reads name; a folded key

@@ -1459,6 +1459,152 @@ TEST_F(DataFilesClientReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirI
     EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
 }
 
+// Step 37 on a main file made before it (steps 29 to 32 made): on a server the users' names and the columns
+// naming a user citext, each indexed on the column itself, and on both engines without the unique index that
+// keeps the name case-blind there.
+class DataFilesUserNamesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_One_Case_Texts(main, folder.folder());
+        Upgrade_Folded_Texts(main, folder.folder());
+        main.execute(QStringLiteral("DROP INDEX Users_UserName"));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 37)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                // Its default cast as a citext column's, as the DDL made it then.
+                const QVariant given =
+                    one(main,
+                        QStringLiteral(
+                            "SELECT column_default FROM information_schema.columns WHERE table_schema = "
+                            "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
+                        {table, QLatin1String(c.column)});
+                if (!given.isNull())
+                    main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                                     .arg(table, QLatin1String(c.column),
+                                          given.toString().remove(QStringLiteral("::text"))));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO Users (UserName, FullName) VALUES ('JOHN', 'John Smith')"));
+        main.execute(QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessSubject, ReceiverDelete) "
+                                    "VALUES ('Manager', 'john', 'one', 0), ('MANAGER', 'John', 'two', 0), "
+                                    "('john', 'Manager', 'three', 0)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The user found by a name typed in another case, and the user's inbox and sent messages, read as the
+    // login and the messages window read them.
+    QString john()
+    {
+        const QString typed = QStringLiteral("John");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT FullName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE LIMIT 1"),
+                     {typed})
+                     .toString())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE AND ReceiverDelete = 0"),
+                     {typed.toUpper()})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Messages WHERE FromUser COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE"),
+                     {typed})
+                     .toInt());
+    }
+
+    // A user whose name is one already given but for its case, unless refused as the same name.
+    QString duplicateAccepted()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES ('john')"));
+            return QStringLiteral("accepted");
+        } catch (const DbError &e) {
+            if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                return e.description();
+        }
+        return QString();
+    }
+};
+
+TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUnique)
+{
+    const qsizetype count = foldedTypes(37).size();
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(foldedTypes(37),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_EQ(foldedTypes(37), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(37));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    // As a file made now: the name's unique index there, on lower(col) on a server as every index led by one
+    // of the family.
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index : {"users_username", "messages_to", "messages_from"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Users_UserName"));
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Users_UserName")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesUserNamesTest, AStepThatFailsLeavesTheNamesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(37);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_User_Names(main, folder.folder());
+        EXPECT_EQ(foldedTypes(37), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(37));
+    }
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_EQ(foldedTypes(37), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(37));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+}
+
 } // namespace
 
 } // namespace datafiles::test

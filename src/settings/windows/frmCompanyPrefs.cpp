@@ -70,10 +70,11 @@ QStringList prefsMonthNames()
 QStringList prefsOthersLoggedIn()
 {
     QStringList who;
-    platform::db::Recordset users = DataConnection.query(
-        QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE Active = ? AND UserName <> ? "
-                       "ORDER BY UserName"),
-        {true, common::CurrentUser});
+    platform::db::Recordset users =
+        DataConnection.query(QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE Active = ? AND "
+                                            "UserName COLLATE NOCASE <> ? COLLATE NOCASE "
+                                            "ORDER BY UserName COLLATE NOCASE"),
+                             {true, common::CurrentUser});
     for (; !users.eof(); users.moveNext()) {
         // A flag whose program has gone names nobody.
         if (!common::User_Logged_In_Elsewhere(DataConnection, users.text(QStringLiteral("UserName"))))

@@ -878,4 +878,148 @@ TEST_P(DbCaseBlindClientReadsTest, TheKeyStaysCaseBlindAndTheReadsUseTheirIndexe
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindClientReadsTest);
 
+// The users' names and the messages naming them, folded: the name still case-blind unique, names typed and
+// written in any case, and names whose case-blind order is not their bytes' ('Manager' before 'john' by
+// bytes).
+class DbCaseBlindUserReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Users (Number INTEGER PRIMARY KEY, UserName TEXT COLLATE "
+                                    "NOCASE NOT NULL UNIQUE, FullName TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX Users_UserName ON Users (UserName)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE Messages (FromUser TEXT COLLATE NOCASE, ToUser TEXT COLLATE "
+                           "NOCASE, MessDate TEXT, MessSubject TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE INDEX Messages_To ON Messages (ToUser, MessDate)"));
+        int number = 0;
+        for (const char *name : {"Manager", "john", "ALICE", "Bob", "zoe"})
+            conn.execute(QStringLiteral("INSERT INTO Users (Number, UserName) VALUES (?, ?)"),
+                         {++number, QLatin1String(name)});
+        const char *const messages[][3] = {{"Manager", "JOHN", "s1"},
+                                           {"manager", "John", "s2"},
+                                           {"john", "MANAGER", "s3"},
+                                           {"Alice", "bob", "s4"},
+                                           {"BOB", "zoe", "s5"}};
+        for (const auto &m : messages)
+            conn.execute(
+                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject) VALUES "
+                               "(?, ?, '2024-01-01', ?)"),
+                {QLatin1String(m[0]), QLatin1String(m[1]), QLatin1String(m[2])});
+    }
+};
+
+TEST_P(DbCaseBlindUserReadsTest, EveryReadOfAUsersNameGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"the login's user by a name typed in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+         {QStringLiteral("JOHN")},
+         {QStringLiteral("john")}},
+        {"the users in the case-blind order, each name as it is written",
+         QStringLiteral("SELECT UserName FROM Users ORDER BY UserName COLLATE NOCASE"),
+         {},
+         {QStringLiteral("ALICE"), QStringLiteral("Bob"), QStringLiteral("john"), QStringLiteral("Manager"),
+          QStringLiteral("zoe")}},
+        {"the others than a user named in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE <> ? COLLATE NOCASE ORDER BY "
+             "UserName COLLATE NOCASE DESC"),
+         {QStringLiteral("MANAGER")},
+         {QStringLiteral("zoe"), QStringLiteral("john"), QStringLiteral("Bob"), QStringLiteral("ALICE")}},
+        {"users in a list",
+         QStringLiteral("SELECT UserName FROM Users WHERE UserName COLLATE NOCASE IN (? COLLATE NOCASE, ? "
+                        "COLLATE NOCASE) ORDER BY UserName COLLATE NOCASE"),
+         {QStringLiteral("alice"), QStringLiteral("ZOE")},
+         {QStringLiteral("ALICE"), QStringLiteral("zoe")}},
+        {"a name's pattern in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE LIKE ? COLLATE NOCASE ORDER BY "
+             "UserName COLLATE NOCASE"),
+         {QStringLiteral("%O%")},
+         {QStringLiteral("Bob"), QStringLiteral("john"), QStringLiteral("zoe")}},
+        {"a user's inbox named in another case",
+         QStringLiteral(
+             "SELECT MessSubject FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+             "FromUser COLLATE NOCASE = 'MANAGER' COLLATE NOCASE ORDER BY MessDate DESC, MessSubject"),
+         {QStringLiteral("john")},
+         {QStringLiteral("s1"), QStringLiteral("s2")}},
+        {"messages joined to their senders, each sender as the users' table writes it",
+         QStringLiteral("SELECT m.MessSubject, u.UserName FROM Messages m INNER JOIN Users u ON u.UserName "
+                        "COLLATE NOCASE = m.FromUser COLLATE NOCASE ORDER BY m.MessSubject"),
+         {},
+         {QStringLiteral("s1 Manager"), QStringLiteral("s2 Manager"), QStringLiteral("s3 john"),
+          QStringLiteral("s4 ALICE"), QStringLiteral("s5 Bob")}},
+        {"messages grouped by their receiver, each in its least spelling by bytes",
+         QStringLiteral("SELECT MIN(ToUser COLLATE BINARY), COUNT(*) FROM Messages GROUP BY ToUser COLLATE "
+                        "NOCASE ORDER BY ToUser COLLATE NOCASE"),
+         {},
+         {QStringLiteral("bob 1"), QStringLiteral("JOHN 2"), QStringLiteral("MANAGER 1"),
+          QStringLiteral("zoe 1")}},
+        {"users with no message sent",
+         QStringLiteral("SELECT u.UserName FROM Users u WHERE NOT EXISTS (SELECT 1 FROM Messages m WHERE "
+                        "m.FromUser COLLATE NOCASE = u.UserName COLLATE NOCASE) ORDER BY u.UserName COLLATE "
+                        "NOCASE"),
+         {},
+         {QStringLiteral("zoe")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// A user's name is case-blind unique on both engines (a server's through its index on lower(UserName)), and
+// the login's read and an inbox are served by their indexes.
+TEST_P(DbCaseBlindUserReadsTest, TheNameStaysCaseBlindUniqueAndItsReadsUseTheirIndexes)
+{
+    for (const char *name : {"JOHN", "manager"}) {
+        SCOPED_TRACE(name);
+        try {
+            conn.execute(QStringLiteral("INSERT INTO Users (Number, UserName) VALUES (9, ?)"),
+                         {QLatin1String(name)});
+            ADD_FAILURE() << "a name in another case taken as a new user";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+        }
+    }
+    // Plain text on a server: a read not written case-blind takes the name's bytes.
+    const bool server = GetParam() == Store::Server;
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT u.Number FROM Users u WHERE u.UserName = ?"), {QStringLiteral("JOHN")})
+            .size(),
+        server ? 0 : 1);
+    const struct
+    {
+        const char *index;
+        QString read;
+    } cases[] = {
+        {"Users_UserName",
+         QStringLiteral("SELECT Number FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1")},
+        {"Messages_To",
+         QStringLiteral("SELECT MessSubject FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE "
+                        "NOCASE ORDER BY MessDate DESC")},
+    };
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &c : cases) {
+        const QString plan =
+            rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + c.read,
+                 {QStringLiteral("John")})
+                .join(u'\n');
+        // A file's own UNIQUE serves the name's read as well as the repeated one.
+        const bool found = plan.contains(QLatin1String(c.index), Qt::CaseInsensitive) ||
+                           (!server && qstrcmp(c.index, "Users_UserName") == 0 &&
+                            plan.contains(QLatin1String("sqlite_autoindex_Users")));
+        EXPECT_TRUE(found) << plan.toStdString();
+    }
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindUserReadsTest);
+
 } // namespace

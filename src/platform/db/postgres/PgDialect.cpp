@@ -50,7 +50,16 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Matter_Details", "Fee_Earner", 35},
                                      {"TimeTrans", "FeeEarner", 35},
                                      {"Client_Details", "Partner", 35},
-                                     {"Users", "FECode", 35}};
+                                     {"Users", "FECode", 35},
+
+                                     // The users' names and the columns that name a user.
+                                     {"Users", "UserName", 37},
+                                     {"Matter_Details", "UserName", 37},
+                                     {"Bills", "UserName", 37},
+                                     {"Nominal", "UserName", 37},
+                                     {"Messages", "FromUser", 37},
+                                     {"Messages", "ToUser", 37},
+                                     {"ChequeRequest", "CR_RequestedBy", 37}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
