@@ -158,9 +158,10 @@ void linesLowestCode(platform::db::Connection &conn)
         }
 }
 
-// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 37 the users'
-// names, and the unique indexes that keep their tables' keys case-blind on a server, which a file made before
-// them lacks too (there they repeat the key).
+// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
+// earners' codes, step 37 the users' names, and the indexes over them that a file made before them lacks: the
+// unique ones that keep their tables' keys case-blind on a server (in a file they repeat the key), and the
+// clients' by partner.
 template <int kStep> void foldedKeys(FileGroup &g)
 {
     if (g.repairMade(kStep))
@@ -171,28 +172,6 @@ template <int kStep> void foldedKeys(FileGroup &g)
         if constexpr (kStep == 33)
             linesLowestCode(conn);
     }
-    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-        const QString table = QLatin1StringView(c.table);
-        if (c.step != kStep || !conn.tableExists(table))
-            continue;
-        for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
-            if (statement.contains(QLatin1StringView("UNIQUE"), Qt::CaseInsensitive))
-                g.createIndex(table, indexName(statement), statement);
-    }
-    g.markRepairMade(kStep);
-}
-
-// The fee earners' codes and the columns that name one, and the indexes over them that a file made before it
-// lacks too: the unique one that keeps the fee earners' key case-blind on a server, and the clients' by
-// partner.
-void feeEarnerCodes(FileGroup &g)
-{
-    constexpr int kStep = 35;
-    if (g.repairMade(kStep))
-        return;
-    platform::db::Connection &conn = g.connection();
-    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
-        foldColumns(conn, kStep);
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         if (c.step != kStep || !conn.tableExists(table))
@@ -249,7 +228,7 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
 
 void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &)
 {
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, feeEarnerCodes);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<35>);
 }
 
 } // namespace datafiles

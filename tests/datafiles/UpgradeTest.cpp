@@ -730,6 +730,41 @@ protected:
             .toInt();
     }
 
+    // On a server the step's folded columns as a practice made before it holds them: citext, each index over
+    // one on the column itself, and a default cast as a citext column's, as the DDL made them then.
+    void citextBeforeStep(int step)
+    {
+        if (!server)
+            return;
+        for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+            if (c.step != step)
+                continue;
+            const QString table = QLatin1String(c.table);
+            const QString column = QString::fromLatin1(c.column).toLower();
+            QStringList made;
+            main.forEachRow(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                           "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                           "'%lower(' || ? || ')%'"),
+                            {table, column}, [&](const QVector<QVariant> &row) {
+                                main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                                made << row.at(1).toString().replace(QStringLiteral("lower(%1)").arg(column),
+                                                                     column);
+                            });
+            main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext").arg(table, column));
+            const QVariant given = one(
+                main,
+                QStringLiteral("SELECT column_default FROM information_schema.columns WHERE table_schema = "
+                               "current_schema() AND table_name = lower(?) AND column_name = ?"),
+                {table, column});
+            if (!given.isNull())
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                                 .arg(table, column, given.toString().remove(QStringLiteral("::text"))));
+            // Written as the server gives them back, which the dialect leaves as they are.
+            for (const QString &sql : std::as_const(made))
+                main.execute(sql);
+        }
+    }
+
     QStringList before;
 };
 
@@ -788,28 +823,7 @@ protected:
         Upgrade_Folded_Texts(main, folder.folder());
         for (const char *index : {"Matter_Details_Number", "Bills_Matter"})
             main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
-        if (server)
-            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-                if (c.step != 32)
-                    continue;
-                const QString table = QLatin1String(c.table);
-                QStringList made;
-                main.forEachRow(
-                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
-                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
-                                   "'%lower(' || lower(?) || ')%'"),
-                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
-                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
-                        made << row.at(1).toString().replace(
-                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
-                            QString::fromLatin1(c.column).toLower());
-                    });
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
-                                 .arg(table, QLatin1String(c.column)));
-                // Written as the server gives them back, which the dialect leaves as they are.
-                for (const QString &sql : std::as_const(made))
-                    main.execute(sql);
-            }
+        citextBeforeStep(32);
         main.execute(
             QStringLiteral("INSERT INTO Matter_Details (Number) VALUES ('SMI001001'), ('ABC001001')"));
         main.execute(
@@ -941,28 +955,7 @@ protected:
         Upgrade_One_Case_Texts(main, folder.folder());
         Upgrade_Folded_Texts(main, folder.folder());
         main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
-        if (server)
-            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-                if (c.step != 33)
-                    continue;
-                const QString table = QLatin1String(c.table);
-                QStringList made;
-                main.forEachRow(
-                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
-                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
-                                   "'%lower(' || lower(?) || ')%'"),
-                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
-                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
-                        made << row.at(1).toString().replace(
-                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
-                            QString::fromLatin1(c.column).toLower());
-                    });
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
-                                 .arg(table, QLatin1String(c.column)));
-                // Written as the server gives them back, which the dialect leaves as they are.
-                for (const QString &sql : std::as_const(made))
-                    main.execute(sql);
-            }
+        citextBeforeStep(33);
         if (server) {
             main.execute(QStringLiteral("DROP INDEX NominalTrans_LinkCode"));
             main.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans USING btree "
@@ -1190,26 +1183,7 @@ protected:
         Upgrade_Folded_Texts(main, folder.folder());
         for (const char *index : {"FeeEarners_Code", "Client_Details_Partner"})
             main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
-        if (server)
-            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-                if (c.step != 35)
-                    continue;
-                const QString table = QLatin1String(c.table);
-                const QString column = QString::fromLatin1(c.column).toLower();
-                QStringList made;
-                main.forEachRow(
-                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
-                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
-                                   "'%lower(' || ? || ')%'"),
-                    {table, column}, [&](const QVector<QVariant> &row) {
-                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
-                        made << row.at(1).toString().replace(QStringLiteral("lower(%1)").arg(column), column);
-                    });
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext").arg(table, column));
-                // Written as the server gives them back, which the dialect leaves as they are.
-                for (const QString &sql : std::as_const(made))
-                    main.execute(sql);
-            }
+        citextBeforeStep(35);
         main.execute(QStringLiteral("INSERT INTO FeeEarners (Code) VALUES ('JMS'), ('ARK')"));
         main.execute(
             QStringLiteral("INSERT INTO Matter_Details (Number, Fee_Earner) VALUES ('SMI001001', 'jms')"));
@@ -1327,27 +1301,7 @@ protected:
         Upgrade_Folded_Texts(main, folder.folder());
         for (const char *index : {"Client_Details_Reference", "ClientsDB_Client"})
             main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
-        if (server)
-            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-                if (c.step != 34)
-                    continue;
-                const QString table = QLatin1String(c.table);
-                QStringList made;
-                main.forEachRow(
-                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
-                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
-                                   "'%lower(' || lower(?) || ')%'"),
-                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
-                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
-                        made << row.at(1).toString().replace(
-                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
-                            QString::fromLatin1(c.column).toLower());
-                    });
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
-                                 .arg(table, QLatin1String(c.column)));
-                for (const QString &sql : std::as_const(made))
-                    main.execute(sql);
-            }
+        citextBeforeStep(34);
         main.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', "
                                     "'Smith'), ('ABC001', 'Abbot')"));
         main.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference) VALUES ('SMI001001', "
@@ -1471,39 +1425,7 @@ protected:
         Upgrade_One_Case_Texts(main, folder.folder());
         Upgrade_Folded_Texts(main, folder.folder());
         main.execute(QStringLiteral("DROP INDEX Users_UserName"));
-        if (server)
-            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
-                if (c.step != 37)
-                    continue;
-                const QString table = QLatin1String(c.table);
-                QStringList made;
-                main.forEachRow(
-                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
-                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
-                                   "'%lower(' || lower(?) || ')%'"),
-                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
-                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
-                        made << row.at(1).toString().replace(
-                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
-                            QString::fromLatin1(c.column).toLower());
-                    });
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
-                                 .arg(table, QLatin1String(c.column)));
-                // Its default cast as a citext column's, as the DDL made it then.
-                const QVariant given =
-                    one(main,
-                        QStringLiteral(
-                            "SELECT column_default FROM information_schema.columns WHERE table_schema = "
-                            "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
-                        {table, QLatin1String(c.column)});
-                if (!given.isNull())
-                    main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
-                                     .arg(table, QLatin1String(c.column),
-                                          given.toString().remove(QStringLiteral("::text"))));
-                // Written as the server gives them back, which the dialect leaves as they are.
-                for (const QString &sql : std::as_const(made))
-                    main.execute(sql);
-            }
+        citextBeforeStep(37);
         main.execute(QStringLiteral("INSERT INTO Users (UserName, FullName) VALUES ('JOHN', 'John Smith')"));
         main.execute(QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessSubject, ReceiverDelete) "
                                     "VALUES ('Manager', 'john', 'one', 0), ('MANAGER', 'John', 'two', 0), "
