@@ -48,6 +48,24 @@ QString quotedName(QString name)
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// A list's column in ORDER BY: one of text case-blind, as a file orders it, which a server reads through
+// lower() (its codes and references are plain text there); a number as it is.
+QString orderKey(const Recordset &list, const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    Recordset rows = list;
+    const int column = rows.columnIndex(name);
+    for (rows.moveFirst(); column >= 0 && !rows.eof(); rows.moveNext()) {
+        const QVariant value = rows.value(column);
+        if (value.isNull())
+            continue;
+        if (value.typeId() == QMetaType::QString && plain.match(name).hasMatch())
+            return name + QStringLiteral(" COLLATE NOCASE");
+        break;
+    }
+    return quotedName(name);
+}
+
 // The list's query with the WHERE or AND that would have led into the narrowing taken off.
 QString withoutTrailingJoin(const QString &query)
 {
@@ -172,13 +190,16 @@ void KeyFind::NarrowList(const QString &strSearch, const QString &strField, int 
     m_lastSearch = typed + QLatin1Char('%');
 
     ListQuery query = *cmdQueryCmd;
-    query.commandText = withoutTrailingJoin(strSearch) + QStringLiteral(" ORDER BY ") + quotedName(field);
+    query.commandText =
+        withoutTrailingJoin(strSearch) + QStringLiteral(" ORDER BY ") + orderKey(*rstSearchSet, field);
     // Nulls first, as the data files sort them (a server sorts them last).
     if (!strSecondSort.isEmpty())
-        query.commandText += QStringLiteral(", ") + quotedName(columnOf(*rstSearchSet, strSecondSort)) +
+        query.commandText += QStringLiteral(", ") +
+                             orderKey(*rstSearchSet, columnOf(*rstSearchSet, strSecondSort)) +
                              QStringLiteral(" NULLS FIRST");
     if (!keyColumn.isEmpty())
-        query.commandText += QStringLiteral(", ") + quotedName(columnOf(*rstSearchSet, keyColumn));
+        query.commandText +=
+            QStringLiteral(", ") + orderKey(*rstSearchSet, columnOf(*rstSearchSet, keyColumn));
     query.prefixColumn = field;
     query.prefix = typed;
     if (!FromParam.isEmpty()) {

@@ -221,7 +221,8 @@ TEST_F(NarrowListTest, KeepsTheRowsWhoseColumnBeginsWithTheKeyInItsOrder)
 {
     narrow(QStringLiteral("Reference"), 's');
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "S200", "ST10"}));
-    EXPECT_EQ(folded(query.commandText), folded(clientList + QStringLiteral(" ORDER BY \"Reference\"")));
+    EXPECT_EQ(folded(query.commandText),
+              folded(clientList + QStringLiteral(" ORDER BY Reference COLLATE NOCASE")));
     EXPECT_EQ(find.lastSearch(), QStringLiteral("S%"));
     EXPECT_EQ(rebinds, 1);
 
@@ -235,14 +236,17 @@ TEST_F(NarrowListTest, SortsOnTheFieldThenTheSecondSort)
 {
     narrow(QStringLiteral("last_name"), 'm', QStringLiteral("First_Name"));
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
-    EXPECT_EQ(folded(query.commandText),
-              folded(clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS FIRST")));
+    EXPECT_EQ(
+        folded(query.commandText),
+        folded(clientList + QStringLiteral(" ORDER BY Last_Name COLLATE NOCASE, First_Name COLLATE NOCASE "
+                                           "NULLS FIRST")));
     // The rows' key, when the list names one, settles what the sort columns leave tied.
     find.keyColumn = QStringLiteral("reference");
     narrow(QStringLiteral("Last_Name"), 'm', QStringLiteral("First_Name"));
-    EXPECT_EQ(folded(query.commandText),
-              folded(clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS "
-                                                 "FIRST, \"Reference\"")));
+    EXPECT_EQ(
+        folded(query.commandText),
+        folded(clientList + QStringLiteral(" ORDER BY Last_Name COLLATE NOCASE, First_Name COLLATE NOCASE "
+                                           "NULLS FIRST, Reference COLLATE NOCASE")));
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
 }
 
@@ -332,7 +336,7 @@ TEST_F(RangedListTest, RangeIsFilledAgainFromTheTwoValues)
     find.NarrowList(listSql + QStringLiteral(" AND "), QStringLiteral("Code"), key, QString(),
                     QStringLiteral("1000"), QStringLiteral("1500"));
     EXPECT_EQ(column(rows, QStringLiteral("Code")), (QStringList{"1000", "1100"}));
-    EXPECT_EQ(folded(query.commandText), folded(listSql + QStringLiteral(" ORDER BY \"Code\"")));
+    EXPECT_EQ(folded(query.commandText), folded(listSql + QStringLiteral(" ORDER BY Code COLLATE NOCASE")));
 
     // No values given: the range stands as it was.
     key = 'b';

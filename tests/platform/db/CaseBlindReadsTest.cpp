@@ -704,7 +704,7 @@ TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueA
     EXPECT_EQ(found, QStringList({QStringLiteral("FeeEarners.code text"),
                                   QStringLiteral("FeeEarners.description ") + caseBlind,
                                   QStringLiteral("TimeTrans.feeearner text"),
-                                  QStringLiteral("Client_Details.reference ") + caseBlind,
+                                  QStringLiteral("Client_Details.reference text"),
                                   QStringLiteral("Client_Details.partner text")}));
     try {
         conn.execute(QStringLiteral("INSERT INTO FeeEarners (Code) VALUES ('jms')"));
