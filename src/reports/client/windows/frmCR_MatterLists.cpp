@@ -7,7 +7,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "posting/Codes.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 #include "reports/client/windows/MatterList.h"
@@ -489,33 +488,11 @@ int frmCR_MattersNeg::Build_Report()
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
     list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number COLLATE NOCASE");
-    // The balances are looked at as each new date in the range begins (its first line applied; the
-    // matter's very first line begins one too, so a payment out before any receipt is caught) and after the
-    // last line up to the To date; memo lines move nothing. Run along each matter's lines on the database,
-    // so that only the matters found come back, not every line.
-    const QString moved = QStringLiteral(
-        "CASE WHEN t.Type = ? THEN 0 WHEN mt.DebitCredit = ? THEN COALESCE(t.Net, 0) WHEN mt.DebitCredit = ? "
-        "THEN -COALESCE(t.Net, 0) ELSE 0 END");
-    list.join =
-        QStringLiteral(" INNER JOIN (SELECT DISTINCT r.MatterRef COLLATE NOCASE AS Had FROM (SELECT "
-                       "mt.MatterRef, t.Date, LAG(t.Date) OVER w AS Previous, LEAD(mt.TransLink) OVER w AS "
-                       "Next, SUM(%1) OVER w AS Office, SUM(%1) OVER w AS Client FROM MatterTrans mt INNER "
-                       "JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink WHERE "
-                       "t.Date <= ? OR t.Date IS NULL WINDOW w AS (PARTITION BY mt.MatterRef COLLATE NOCASE "
-                       "ORDER BY %2 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) r WHERE (r.Office < 0 "
-                       "OR r.Client < 0) AND ((r.Date > ? AND (r.Previous IS NULL OR r.Previous <> r.Date)) "
-                       "OR r.Next IS NULL)) n ON n.Had COLLATE NOCASE = m.Number COLLATE NOCASE")
-            .arg(moved, linesOrder());
-    const QString memo = posting::codeText(posting::TransType::Memo);
-    const auto side = [](posting::Side s) { return posting::codeText(s); };
-    list.joinParams = {memo,
-                       side(posting::Side::OfficeDebit),
-                       side(posting::Side::OfficeCredit),
-                       memo,
-                       side(posting::Side::ClientCredit),
-                       side(posting::Side::ClientDebit),
-                       to,
-                       from};
+    // Only the matters found come back, not every line.
+    const MatterSet had = mattersHadNegativeBalances(from, to);
+    list.join = QStringLiteral(" INNER JOIN (") + had.sql +
+                QStringLiteral(") n ON n.Had COLLATE NOCASE = m.Number COLLATE NOCASE");
+    list.joinParams = had.params;
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
                                   MatterTerm + QStringLiteral(" Details"), QStringLiteral("FE")},
