@@ -295,18 +295,17 @@ int frmCR_Statements::Build_Report()
     };
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        common::DataConnection.forEachRow(
+        common::DataConnection.forEachStep(
             QStringLiteral("SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, "
                            "c.Address3, c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, "
                            "b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding") +
                 joins + where.where() +
                 QStringLiteral(" ORDER BY c.Reference, t.Date, t.Number, t.SubNumber"),
-            where.params(), [&](const QVector<QVariant> &row) {
-                using platform::db::currencyOf;
-                if (row[0].toString() != client) {
+            where.params(), [&](const platform::db::RowView &row) {
+                if (row.text(0) != client) {
                     closeClient();
                     reportout::Step_Progress();
-                    client = row[0].toString();
+                    client = row.text(0);
                     total = Currency();
                     inBand = {};
                     // The head of the statement.
@@ -320,11 +319,10 @@ int frmCR_Statements::Build_Report()
                         rep.Skip_Y(2.0f);
                     }
                     address.setUp(rep);
-                    address.print(rep, {QString(), (row[1].toString() + u' ' + row[2].toString() + u' ' +
-                                                    row[3].toString())
-                                                       .trimmed()});
+                    address.print(
+                        rep, {QString(), (row.text(1) + u' ' + row.text(2) + u' ' + row.text(3)).trimmed()});
                     for (int i = 4; i <= 7; ++i)
-                        address.print(rep, {QString(), row[i].toString()});
+                        address.print(rep, {QString(), row.text(i)});
                     rep.Skip_Y(0.5f);
                     title.setUp(rep);
                     title.print(rep,
@@ -334,13 +332,13 @@ int frmCR_Statements::Build_Report()
                     bills.setUp(rep);
                     rep.DoColumnHeader();
                 }
-                const QDate date = storedDateOf(row[8]);
+                const QDate date = row.date(8);
                 const Currency amount =
-                    currencyOf(row[12]) + currencyOf(row[13]) + currencyOf(row[14]) + currencyOf(row[15]);
-                const Currency outstanding = currencyOf(row[16]);
-                bills.print(rep, {dateText(date), row[9].toString() + u'/' + row[10].toString(),
-                                  row[11].toString(), amountText(amount), amountText(amount - outstanding),
-                                  amountText(outstanding)});
+                    row.currency(12) + row.currency(13) + row.currency(14) + row.currency(15);
+                const Currency outstanding = row.currency(16);
+                bills.print(rep,
+                            {dateText(date), row.text(9) + u'/' + row.text(10), row.text(11),
+                             amountText(amount), amountText(amount - outstanding), amountText(outstanding)});
                 total = total + outstanding;
                 const auto band = static_cast<size_t>(ageBand(to, date));
                 inBand[band] = inBand[band] + outstanding;
