@@ -4,6 +4,8 @@
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
 
+#include <QRegularExpression>
+
 namespace clientreports {
 
 QString amountText(Currency value)
@@ -23,9 +25,14 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     // Every matter, with or without its client, so that the totals hold every matter the boxes select.
     const QString from =
         QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference");
+    // A matter has one client at most (its key is the clients' own), so conditions that name no client
+    // column count the matters alone, which SQLite answers from an index without the join.
+    static const QRegularExpression clientColumn(QStringLiteral("\\bc\\."));
+    const QString counted =
+        list.where.where().contains(clientColumn) ? from : QStringLiteral(" FROM Matter_Details m");
     const int count =
         common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(*)") + from + list.where.where(), list.where.params())
+            .scalar(QStringLiteral("SELECT COUNT(*)") + counted + list.where.where(), list.where.params())
             .toInt();
     QVector<Currency> group, whole;
     int inGroup = 0, listed = 0;

@@ -282,8 +282,13 @@ int frmCR_BillsFeeEarner::Build_Report()
     const QString matters = QStringLiteral(" FROM Matter_Details m ") +
                             (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
                             QStringLiteral(" Client_Details c ON c.Reference = m.Reference") + where.where();
+    // A matter has one client at most: without the clients' condition the matters alone are counted.
     const int count =
-        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + matters, where.params()).toInt();
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*)") +
+                        (g.clients ? matters : QStringLiteral(" FROM Matter_Details m") + where.where()),
+                    where.params())
+            .toInt();
     const QHash<QString, QVector<billlists::BillLine>> bills =
         billlists::readBillLines(yearStart, from, to, creditNotes);
 
