@@ -245,11 +245,15 @@ int frmCR_Statements::Build_Report()
     openReport(rep, Heading{false, false, false});
 
     reportout::SqlConditions where;
-    where
-        .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
-                 reportout::clientTo(txtCliRef[1]->text()))
-        .between(QStringLiteral("t.Date"), from, to)
-        .add(QStringLiteral("b.Outstanding > 0"));
+    where.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+                  reportout::clientTo(txtCliRef[1]->text()));
+    // An open From box bounds nothing (the To date still leaves out a line without a date): SQLite, given
+    // both bounds, walks every line of the range by date and seeks its bill.
+    if (from == reportout::dateFrom(QString()))
+        where.add(QStringLiteral("t.Date <= ?"), {to});
+    else
+        where.between(QStringLiteral("t.Date"), from, to);
+    where.add(QStringLiteral("b.Outstanding > 0"));
     const QString joins = QStringLiteral(
         " FROM Client_Details c JOIN Matter_Details m ON m.Reference = c.Reference JOIN Bills b ON "
         "b.MatterRef COLLATE NOCASE = "
