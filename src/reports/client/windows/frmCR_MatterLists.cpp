@@ -103,6 +103,18 @@ void datesBetween(MatterList &list, const QString &column, QLineEdit *const date
         list.where.add(column + QStringLiteral(" <= ?"), {to});
 }
 
+// The matters of the client range of the boxes. An empty From box adds no lower bound ('' is below every
+// text, and the To bound still leaves out a matter without a client): given both, SQLite reads the matters
+// along their clients and sorts them, where the lists want them along their numbers.
+void clientRange(reportout::SqlConditions &where, QLineEdit *const refs[2])
+{
+    const QString to = reportout::clientTo(refs[1]->text());
+    if (refs[0]->text().isEmpty())
+        where.add(QStringLiteral("m.Reference <= ?"), {to});
+    else
+        where.between(QStringLiteral("m.Reference"), refs[0]->text(), to);
+}
+
 } // namespace lists
 } // namespace
 
@@ -208,8 +220,7 @@ int frmCR_MattersByRef::Build_Report()
         list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5},
                                      {{0, reportout::WidestMatter}, {3, WidestCode}});
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
-    list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
-                       reportout::clientTo(txtCliRef[1]->text()));
+    lists::clientRange(list.where, txtCliRef);
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
@@ -1005,10 +1016,8 @@ int frmCR_MattersDormant::Build_Report()
                                             : QStringLiteral("   Off. & Cli. Trans.")) +
                            (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
     MatterList list;
-    list.where
-        .between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
-                 reportout::clientTo(txtCliRef[1]->text()))
-        .add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
+    lists::clientRange(list.where, txtCliRef);
+    list.where.add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
     if (!txtMatterType[0]->text().trimmed().isEmpty())
         list.where.add(QStringLiteral("m.Description_Code >= ?"), {txtMatterType[0]->text().trimmed()});
