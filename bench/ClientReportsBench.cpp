@@ -144,7 +144,7 @@ void timeMatterLists()
             "(PARTITION BY MatterRef COLLATE NOCASE ORDER BY TransDate, TransLink, SubLink)) r WHERE (Office "
             "< 0 OR Client "
             "< 0) AND (Previous IS NULL OR Previous <> TransDate OR Next IS NULL)) ORDER BY m.Fee_Earner "
-            "NULLS FIRST, m.Number COLLATE NOCASE")
+            "COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE")
             .arg(moves);
     // Every matter with a balance and its client-account lines, for the list with the interest.
     const QString withInterest = QStringLiteral(
@@ -365,8 +365,10 @@ int runClientReportsBench(const Args &args)
                 [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
         },
         {{QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString())},
-         {matters.arg(QStringLiteral(", f.Description"),
-                      QStringLiteral(" LEFT JOIN FeeEarners f ON f.Code = m.Fee_Earner"))}});
+         {matters.arg(
+             QStringLiteral(", f.Description"),
+             QStringLiteral(
+                 " LEFT JOIN FeeEarners f ON f.Code COLLATE NOCASE = m.Fee_Earner COLLATE NOCASE"))}});
     keep();
     // With their lines: in one read, each matter's columns on each of its lines, or the matters and their
     // lines read apart in the same order, to be walked side by side.
@@ -464,7 +466,8 @@ int runBillReportsBench(const Args &args)
               "COLLATE NOCASE = "
               "mt.MatterRef COLLATE NOCASE INNER JOIN Transactions t ON t.Number = mt.TransLink AND "
               "t.SubNumber = "
-              "mt.SubLink WHERE mt.BillStatus = 0 ORDER BY COALESCE(m.Fee_Earner, ''), m.Number, t.Date, "
+              "mt.SubLink WHERE mt.BillStatus = 0 ORDER BY lower(COALESCE(m.Fee_Earner, '')), m.Number, "
+              "t.Date, "
               "t.Number, t.SubNumber")}});
     timed(QStringLiteral("outstanding bills, aged"),
           [] { return timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); },
@@ -484,8 +487,8 @@ int runBillReportsBench(const Args &args)
     // the faster the limit.
     const auto inBothOrders = [](const QStringList &way) {
         QStringList lowered = way;
-        lowered.replaceInStrings(QStringLiteral("ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
-                                 QStringLiteral("ORDER BY lower(CAST(COALESCE(m.Fee_Earner, '') AS TEXT)), "
+        lowered.replaceInStrings(QStringLiteral("ORDER BY lower(COALESCE(m.Fee_Earner, '')), m.Number"),
+                                 QStringLiteral("ORDER BY lower(COALESCE(m.Fee_Earner, '')), "
                                                 "lower(CAST(m.Number AS TEXT))"));
         return QVector<QStringList>{way, lowered};
     };
@@ -501,7 +504,7 @@ int runBillReportsBench(const Args &args)
              QStringLiteral(
                  "SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
                  "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
-                 "Client_Details c ON c.Reference = m.Reference ORDER BY COALESCE(m.Fee_Earner, ''), "
+                 "Client_Details c ON c.Reference = m.Reference ORDER BY lower(COALESCE(m.Fee_Earner, '')), "
                  "m.Number"),
              QStringLiteral(
                  "SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
@@ -531,7 +534,7 @@ int runBillReportsBench(const Args &args)
         inBothOrders(
             {QStringLiteral("SELECT Code, Description FROM FeeEarners"),
              QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, m.Description, m.Budget FROM "
-                            "Matter_Details m ORDER BY COALESCE(m.Fee_Earner, ''), m.Number"),
+                            "Matter_Details m ORDER BY lower(COALESCE(m.Fee_Earner, '')), m.Number"),
              QStringLiteral(
                  "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = 'CI' THEN bp.Net ELSE 0 END), "
                  "SUM(CASE WHEN l.Type = 'CI' THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments "

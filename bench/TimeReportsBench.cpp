@@ -91,18 +91,20 @@ int runTimeReportsBench(const Args &args)
               "Transactions t ON t.Number = "
               "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, "
               "t.SubNumber")}});
-    timed(QStringLiteral("work in progress, every matter by fee earner"),
-          [] {
-              return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
-                  w.optRepType[1]->setChecked(true);
-                  w.chkIncZeroBal->setChecked(true);
-              });
-          },
-          {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
-            QStringLiteral(
-                "SELECT m.Fee_Earner, m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
-                "m.Budget FROM Matter_Details m WHERE m.Fee_Earner >= '' AND m.Fee_Earner <= 'ZZZZZZ' "
-                "ORDER BY m.Fee_Earner, m.Number COLLATE NOCASE")}});
+    timed(
+        QStringLiteral("work in progress, every matter by fee earner"),
+        [] {
+            return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
+                w.optRepType[1]->setChecked(true);
+                w.chkIncZeroBal->setChecked(true);
+            });
+        },
+        {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
+          QStringLiteral(
+              "SELECT m.Fee_Earner, m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
+              "m.Budget FROM Matter_Details m WHERE m.Fee_Earner COLLATE NOCASE >= '' COLLATE NOCASE AND "
+              "m.Fee_Earner COLLATE NOCASE <= 'ZZZZZZ' COLLATE NOCASE ORDER BY m.Fee_Earner COLLATE NOCASE, "
+              "m.Number COLLATE NOCASE")}});
     // Beside what one would write for it by hand: every matter's balances summed by its client's partner in
     // one pass, those short of client money apart, and the partners' names; grouped by the case-blind
     // partner, or by its own text (a plain compare) with the names joined to the few groups.
@@ -113,22 +115,23 @@ int runTimeReportsBench(const Args &args)
         "m.Time THEN m.Time ELSE 0 END) AS ExposedTime, SUM(CASE WHEN m.Client < m.Office + m.Time THEN "
         "m.Client ELSE 0 END) AS ExposedClient FROM (SELECT Reference, COALESCE(Office_Bal, 0) AS Office, "
         "COALESCE(Time_Bal, 0) AS Time, COALESCE(Client_Bal, 0) AS Client FROM Matter_Details) m");
-    timed(QStringLiteral("working capital by client partner, with the exposure"),
-          [] {
-              return timedReport<frmTR_WorkingCap>(
-                  [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
-          },
-          {{QStringLiteral(
-                "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN Client_Details c ON "
-                "c.Reference = m.Reference GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON f.Code = "
-                "g.Partner ORDER BY g.Partner")
-                .arg(capital)},
-           {QStringLiteral(
-                "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN (SELECT Reference, "
-                "CAST(Partner AS TEXT) AS Partner FROM Client_Details) c ON c.Reference = m.Reference "
-                "GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON UPPER(f.Code) = UPPER(g.Partner) "
-                "ORDER BY g.Partner")
-                .arg(capital)}});
+    timed(
+        QStringLiteral("working capital by client partner, with the exposure"),
+        [] {
+            return timedReport<frmTR_WorkingCap>(
+                [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
+        },
+        {{QStringLiteral(
+              "SELECT g.*, f.Description FROM (SELECT MIN(c.Partner COLLATE BINARY) AS Partner, %1 INNER "
+              "JOIN Client_Details c ON c.Reference = m.Reference GROUP BY c.Partner COLLATE NOCASE) g LEFT "
+              "JOIN FeeEarners f ON f.Code COLLATE NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner "
+              "COLLATE NOCASE")
+              .arg(capital)},
+         {QStringLiteral(
+              "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN Client_Details c ON "
+              "c.Reference = m.Reference GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON f.Code COLLATE "
+              "NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner COLLATE NOCASE")
+              .arg(capital)}});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -243,9 +243,12 @@ TEST_F(PracticeBooks, NothingPointsAtWhatIsNotThere)
     expectNone(conn, "undertaking without its matter",
                QStringLiteral("SELECT u.MatterRef FROM Undertakings u WHERE NOT EXISTS (SELECT 1 FROM "
                               "Matter_Details m WHERE m.Number = u.MatterRef)"));
-    expectNone(conn, "time line of a fee earner that does not exist",
-               QStringLiteral("SELECT tt.TransLink, tt.FeeEarner FROM TimeTrans tt WHERE tt.FeeEarner <> '' "
-                              "AND NOT EXISTS (SELECT 1 FROM FeeEarners f WHERE f.Code = tt.FeeEarner)"));
+    expectNone(
+        conn, "time line of a fee earner that does not exist",
+        QStringLiteral(
+            "SELECT tt.TransLink, tt.FeeEarner FROM TimeTrans tt WHERE tt.FeeEarner <> '' "
+            "AND NOT EXISTS (SELECT 1 FROM FeeEarners f WHERE f.Code COLLATE NOCASE = tt.FeeEarner COLLATE "
+            "NOCASE)"));
 }
 
 } // namespace

@@ -34,7 +34,9 @@ QString Get_Code_Description(const QString &code, const QString &table)
     if (code.trimmed().isEmpty())
         return QStringLiteral("No code specified");
     const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT Description FROM %1 WHERE Code = ? LIMIT 1").arg(known), {code});
+        QStringLiteral("SELECT Description FROM %1 WHERE Code COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1")
+            .arg(known),
+        {code});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Description"));
 }
 

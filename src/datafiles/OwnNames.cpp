@@ -139,7 +139,7 @@ QStringList ownStatements(FileKind kind)
 
 namespace {
 
-// A server made the one-case columns citext before step 29 (the folded ones before step 30 or 32), with the
+// A server made the one-case columns citext before step 29 (the folded ones before their own step), with the
 // indexes over them, and an earlier year closed before it keeps them so: the tables that hold one, and their
 // indexes, in those words.
 QStringList caseBlindBeforeStep29(FileKind kind)

@@ -36,7 +36,10 @@ QVector<TableDdl> clientTables()
     TimeStamp TEXT
 ))"),
           QStringLiteral("CREATE INDEX Client_Details_Name ON Client_Details (Last_Name, First_Name)"),
-          QStringLiteral("CREATE INDEX Client_Details_OldRef ON Client_Details (OldRef)")}},
+          QStringLiteral("CREATE INDEX Client_Details_OldRef ON Client_Details (OldRef)"),
+          // The reports by partner range the clients by it: a server, where it is lower(Partner), knows from
+          // it how many clients a range holds.
+          QStringLiteral("CREATE INDEX Client_Details_Partner ON Client_Details (Partner)")}},
 
         {QStringLiteral("Matter_Details"),
          {QStringLiteral(R"(CREATE TABLE Matter_Details (

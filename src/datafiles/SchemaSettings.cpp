@@ -119,7 +119,8 @@ QVector<TableDdl> settingsTables()
 
         {QStringLiteral("Users"), {usersTable()}},
 
-        {QStringLiteral("FeeEarners"), {QStringLiteral(R"(CREATE TABLE FeeEarners (
+        {QStringLiteral("FeeEarners"),
+         {QStringLiteral(R"(CREATE TABLE FeeEarners (
     Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     Description TEXT COLLATE NOCASE,
     Dept TEXT COLLATE NOCASE,
@@ -130,7 +131,9 @@ QVector<TableDdl> settingsTables()
     Multi2 REAL,
     Multi3 REAL,
     Multi4 REAL
-))")}},
+))"),
+          // The key again: a server makes this one on lower(Code), where the key itself is not case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX FeeEarners_Code ON FeeEarners (Code)")}},
     };
 
     for (const QString &name : codeTableNames())

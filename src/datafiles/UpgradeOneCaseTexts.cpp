@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 32: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 32 and 35: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -143,6 +143,27 @@ void matterNumbers(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
+// The fee earners' codes and the columns that name one, and the indexes over them that a file made before it
+// lacks too: the unique one that keeps the fee earners' key case-blind on a server, and the clients' by
+// partner.
+void feeEarnerCodes(FileGroup &g)
+{
+    constexpr int kStep = 35;
+    if (g.repairMade(kStep))
+        return;
+    platform::db::Connection &conn = g.connection();
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+        foldColumns(conn, kStep);
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+        const QString table = QLatin1StringView(c.table);
+        if (c.step != kStep || !conn.tableExists(table))
+            continue;
+        for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
+            g.createIndex(table, indexName(statement), statement);
+    }
+    g.markRepairMade(kStep);
+}
+
 } // namespace
 
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
@@ -170,6 +191,11 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
     if (!platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn)
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedTexts<31>);
+}
+
+void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, feeEarnerCodes);
 }
 
 } // namespace datafiles

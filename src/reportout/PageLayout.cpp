@@ -233,10 +233,13 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         double width = 0;
         // Grid::textArea, worked out in place.
         const double area = (grid.size.at(k + 1) - 2) * static_cast<double>(unit);
-        // Cut in place: a cell that fits, nearly all of them, is not copied.
-        const qsizetype fitted = fittedLength(surface, text, area, width);
-        if (fitted < text.size())
-            text.truncate(fitted);
+        // Cut in place: a cell that fits, nearly all of them, is not copied. An empty cell (a block's
+        // rows leave half of theirs so) has nothing to measure.
+        if (!text.isEmpty()) {
+            const qsizetype fitted = fittedLength(surface, text, area, width);
+            if (fitted < text.size())
+                text.truncate(fitted);
+        }
         double x = leftMargin + static_cast<double>(unit) * shares;
         if (grid.right(k))
             x += area - width;

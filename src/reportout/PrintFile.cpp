@@ -102,7 +102,8 @@ struct NumberField
 // the rest of a record.
 [[gnu::always_inline]] inline void putNumberField(char *at, float value)
 {
-    constexpr int SlotBits = 12;
+    // A page's rows at every phase of a block: the next rows' positions no longer push out the last.
+    constexpr int SlotBits = 14;
     thread_local std::array<NumberField, std::size_t{1} << SlotBits> fields;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     // Positions are mostly whole twips, whose low bits are all zero: the slot is taken from the top bits of

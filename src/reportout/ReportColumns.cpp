@@ -60,8 +60,12 @@ ReportColumns &ReportColumns::keeping(int column, const QString &text)
 
 void ReportColumns::clear()
 {
+    // A text of its own keeps its buffer for the next row's figure or date.
     for (QString &t : texts)
-        t.clear();
+        if (t.isDetached())
+            t.truncate(0);
+        else
+            t.clear();
 }
 
 void ReportColumns::setUp(RepPrint &rep) const
@@ -74,16 +78,32 @@ void ReportColumns::print(RepPrint &rep)
     rep.DoDetail(texts, bold);
 }
 
-void ReportColumns::print(RepPrint &rep, const QStringList &cells)
+namespace {
+
+// A row of a block: the list detached once, and a cell left empty not assigned again.
+void setRow(QStringList &texts, const QString *cells, qsizetype size)
 {
-    // A row of a block: the list detached once, and a cell left empty not assigned again.
     QString *to = texts.data();
-    const qsizetype given = std::min<qsizetype>(cells.size(), count());
+    const qsizetype count = texts.size();
+    const qsizetype given = std::min(size, count);
     for (qsizetype i = 0; i < given; ++i)
-        to[i] = cells.at(i);
-    for (qsizetype i = given; i < count(); ++i)
+        to[i] = cells[i];
+    for (qsizetype i = given; i < count; ++i)
         if (!to[i].isNull())
             to[i] = QString();
+}
+
+} // namespace
+
+void ReportColumns::print(RepPrint &rep, const QStringList &cells)
+{
+    setRow(texts, cells.constData(), cells.size());
+    rep.DoDetail(texts, bold);
+}
+
+void ReportColumns::print(RepPrint &rep, std::initializer_list<QString> cells)
+{
+    setRow(texts, cells.begin(), static_cast<qsizetype>(cells.size()));
     rep.DoDetail(texts, bold);
 }
 

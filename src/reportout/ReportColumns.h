@@ -57,6 +57,8 @@ public:
     void print(RepPrint &rep);
     // One row of `cells` (missing cells empty) in the bold flags.
     void print(RepPrint &rep, const QStringList &cells);
+    // The same for a row written out in the call: no list made for it.
+    void print(RepPrint &rep, std::initializer_list<QString> cells);
 };
 
 // One bold line of `text` across the page, the criteria under a heading or a section's title.

@@ -1,5 +1,7 @@
 #include "reportout/ReportTexts.h"
 
+#include <cstring>
+
 namespace reportout {
 
 namespace {
@@ -28,14 +30,56 @@ char *writePence(char *end, platform::runtime::Currency amount, bool grouped)
     return p;
 }
 
+// The amount's text in `buffer`, ending at its end; returns where it starts.
+char *writeAmount(char (&buffer)[40], platform::runtime::Currency amount, bool grouped)
+{
+    char *p = writePence(buffer + sizeof buffer, amount, grouped);
+    if (amount.isNegative())
+        *--p = '-';
+    return p;
+}
+
 QString written(platform::runtime::Currency amount, bool grouped)
 {
     char buffer[40];
-    char *end = buffer + sizeof buffer;
-    char *p = writePence(end, amount, grouped);
-    if (amount.isNegative())
-        *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    const char *p = writeAmount(buffer, amount, grouped);
+    return QString::fromLatin1(p, buffer + sizeof buffer - p);
+}
+
+// `to` made the `n` characters at `from`, in place when its buffer is its own and holds them.
+void assignLatin1(QString &to, const char *from, qsizetype n)
+{
+    if (to.capacity() < n || !to.isDetached()) {
+        to = QString::fromLatin1(from, n);
+        return;
+    }
+    to.resize(n);
+    QChar *at = to.data();
+    for (qsizetype i = 0; i < n; ++i)
+        at[i] = QLatin1Char(from[i]);
+}
+
+// The date as dateText writes a year of four digits; false for another year.
+bool writeDate(char (&text)[10], QDate date, bool shortYear)
+{
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return false;
+    const auto two = [](char *at, int n) {
+        at[0] = static_cast<char>('0' + n / 10);
+        at[1] = static_cast<char>('0' + n % 10);
+    };
+    two(text, date.day());
+    text[2] = '/';
+    two(text + 3, date.month());
+    text[5] = '/';
+    if (shortYear) {
+        two(text + 6, year % 100);
+    } else {
+        two(text + 6, year / 100);
+        two(text + 8, year % 100);
+    }
+    return true;
 }
 
 } // namespace
@@ -53,41 +97,50 @@ QString moneyTextGrouped(platform::runtime::Currency amount)
 QString moneyTextSided(platform::runtime::Currency amount, QLatin1StringView positive,
                        QLatin1StringView negative)
 {
-    char buffer[40];
-    char *end = buffer + sizeof buffer;
+    // The side written after the figure in the same buffer: one string made, not three.
+    const QLatin1StringView side = amount.isZero()       ? QLatin1StringView("    ")
+                                   : amount.isNegative() ? negative
+                                                         : positive;
+    constexpr qsizetype Figure = 40;
+    constexpr qsizetype Side = 32;
+    char buffer[Figure + 1 + Side];
+    char *end = buffer + Figure;
     const char *p = writePence(end, amount, false);
-    QString text = QString::fromLatin1(p, end - p);
-    if (amount.isZero())
-        text += QLatin1StringView("     ");
-    else
-        text += QLatin1Char(' ') + (amount.isNegative() ? negative : positive);
-    return text;
+    if (side.size() > Side)
+        return QString::fromLatin1(p, end - p) + QLatin1Char(' ') + side;
+    *end++ = ' ';
+    std::memcpy(end, side.data(), static_cast<std::size_t>(side.size()));
+    end += side.size();
+    return QString::fromLatin1(p, end - p);
 }
 
 QString dateText(QDate date, bool shortYear)
 {
     if (!date.isValid())
         return QString();
-    const int year = date.year();
-    // Years outside four digits go the long way.
-    if (year < 1000 || year > 9999)
-        return date.toString(shortYear ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"));
     char text[10];
-    const auto two = [](char *at, int n) {
-        at[0] = static_cast<char>('0' + n / 10);
-        at[1] = static_cast<char>('0' + n % 10);
-    };
-    two(text, date.day());
-    text[2] = '/';
-    two(text + 3, date.month());
-    text[5] = '/';
-    if (shortYear) {
-        two(text + 6, year % 100);
-        return QString::fromLatin1(text, 8);
-    }
-    two(text + 6, year / 100);
-    two(text + 8, year % 100);
-    return QString::fromLatin1(text, 10);
+    // Years outside four digits go the long way.
+    if (!writeDate(text, date, shortYear))
+        return date.toString(shortYear ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"));
+    return QString::fromLatin1(text, shortYear ? 8 : 10);
+}
+
+void setMoneyText(QString &to, platform::runtime::Currency amount)
+{
+    char buffer[40];
+    const char *p = writeAmount(buffer, amount, false);
+    assignLatin1(to, p, buffer + sizeof buffer - p);
+}
+
+void setDateText(QString &to, QDate date, bool shortYear)
+{
+    char text[10];
+    if (!date.isValid())
+        to = QString();
+    else if (writeDate(text, date, shortYear))
+        assignLatin1(to, text, shortYear ? 8 : 10);
+    else
+        to = dateText(date, shortYear);
 }
 
 } // namespace reportout

@@ -22,4 +22,9 @@ QString moneyTextSided(platform::runtime::Currency amount, QLatin1StringView pos
 // Format(date, "dd/mm/yyyy"), or with `shortYear` "dd/mm/yy"; "" for a null date.
 QString dateText(QDate date, bool shortYear = false);
 
+// moneyText and dateText written into `to`, in its own buffer when that is not shared and large enough: a
+// row's cell given a figure or a date at every line need not be made and freed each time.
+void setMoneyText(QString &to, platform::runtime::Currency amount);
+void setDateText(QString &to, QDate date, bool shortYear = false);
+
 } // namespace reportout

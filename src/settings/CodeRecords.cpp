@@ -44,8 +44,10 @@ CodeSave saveFeeEarner(Connection &conn, bool adding, const FeeEarnerFields &f)
         conn, adding,
         QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, Multi1, "
                        "Multi2, Multi3, Multi4, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
-                       "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code = ?"),
+        QStringLiteral(
+            "UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
+            "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code COLLATE NOCASE = ? "
+            "COLLATE NOCASE"),
         {f.description, f.dept, f.grade, f.cost, f.charge, f.multipliers[0], f.multipliers[1],
          f.multipliers[2], f.multipliers[3], f.code},
         QStringLiteral("This fee earner code is already in use.  Record will not be updated."));
@@ -54,7 +56,8 @@ CodeSave saveFeeEarner(Connection &conn, bool adding, const FeeEarnerFields &f)
 UnitOutcome deleteCode(Connection &conn, const QString &table, const QString &code)
 {
     return common::runRecordUnit(conn, [&](platform::db::TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
+        unit.connection().execute(
+            QStringLiteral("DELETE FROM %1 WHERE Code COLLATE NOCASE = ? COLLATE NOCASE").arg(table), {code});
     });
 }
 

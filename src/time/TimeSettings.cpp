@@ -11,7 +11,7 @@ std::optional<FeeEarnerRates> Load_Fee_Earner(const QString &code, platform::db:
     const platform::db::Recordset rs = conn.query(
         QStringLiteral(
             "SELECT Code, Description, Cost, Charge, Multi1, Multi2, Multi3, Multi4 FROM FeeEarners "
-            "WHERE Code = ?"),
+            "WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
         {code});
     if (rs.eof())
         return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace timerec {
 
-// "SELECT * FROM FeeEarners WHERE Code = ?"; none for an empty or unknown code.
+// The fee earner of the code (case-blind); none for an empty or unknown code.
 std::optional<FeeEarnerRates> Load_Fee_Earner(const QString &code,
                                               platform::db::Connection &conn = common::DataConnection);
 

@@ -91,7 +91,8 @@ QString codeListSql(const QString &table)
 {
     if (!codeListTables().contains(table))
         throw platform::runtime::InvalidProcedureCall();
-    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY Code");
+    // Case-blind, as the list's codes are found by what is typed.
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY Code COLLATE NOCASE");
 }
 
 QString codeListTableOf(const QString &sql)

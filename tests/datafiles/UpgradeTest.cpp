@@ -1026,5 +1026,143 @@ TEST_F(DataFilesNominalLineTextsTest, AStepThatFailsLeavesTheColumnsAndTheirInde
     EXPECT_EQ(balance(), 115);
 }
 
+// Step 35 on a main file made before it: on a server the fee earners' codes and the columns naming one
+// citext, each indexed on the column itself, and on both engines without the unique index that keeps the fee
+// earners' key case-blind there and the clients' index by partner.
+class DataFilesFeeEarnerCodesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_Folded_Texts(main, folder.folder());
+        for (const char *index : {"FeeEarners_Code", "Client_Details_Partner"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 35)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                const QString column = QString::fromLatin1(c.column).toLower();
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || ? || ')%'"),
+                    {table, column}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(QStringLiteral("lower(%1)").arg(column), column);
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext").arg(table, column));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO FeeEarners (Code) VALUES ('JMS'), ('ARK')"));
+        main.execute(
+            QStringLiteral("INSERT INTO Matter_Details (Number, Fee_Earner) VALUES ('SMI001001', 'jms')"));
+        main.execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, Partner) VALUES ('SMI001', 'Jms')"));
+        main.execute(
+            QStringLiteral("INSERT INTO TimeTrans (TransLink, SubLink, DebitCredit, FeeEarner) VALUES (4, 1, "
+                           "'D', 'jms'), (4, 2, 'D', 'Jms'), (4, 3, 'D', 'ARK')"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    bool earnersMarked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 35")).isValid();
+    }
+
+    // The fee earner's time lines, matters and clients, read as the program reads them.
+    QString jones()
+    {
+        const QString code = QStringLiteral("JMS");
+        return QStringLiteral("%1 %2 %3")
+            .arg(
+                one(main,
+                    QStringLiteral("SELECT count(*) FROM TimeTrans tt INNER JOIN FeeEarners f ON f.Code "
+                                   "COLLATE NOCASE = tt.FeeEarner COLLATE NOCASE WHERE f.Code COLLATE NOCASE "
+                                   "= ? COLLATE NOCASE"),
+                    {code.toLower()})
+                    .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Matter_Details WHERE Fee_Earner COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {code})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Client_Details WHERE Partner COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {code})
+                     .toInt());
+    }
+
+    // Whether a fee earner's code but for its case is refused as a duplicate.
+    bool duplicateRefused()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO FeeEarners (Code) VALUES ('jms')"));
+        } catch (const DbError &e) {
+            return e.category() == platform::db::ErrorCategory::DuplicateKey;
+        }
+        return false;
+    }
+};
+
+TEST_F(DataFilesFeeEarnerCodesTest, CodesBecomePlainTextOnceTheirKeyStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(35).size();
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(foldedTypes(35),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
+    EXPECT_TRUE(duplicateRefused());
+    Upgrade_Fee_Earner_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(35), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(earnersMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
+    EXPECT_TRUE(duplicateRefused());
+    // As a file made now, once step 29's columns are too: the key's unique index there, on lower(Code) on a
+    // server as every index over a fee earner's code.
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                             "'feeearners_code' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("UNIQUE INDEX feeearners_code ON")));
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX FeeEarners_Code"));
+    Upgrade_Fee_Earner_Codes(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("FeeEarners_Code")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesFeeEarnerCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(35);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Fee_Earner_Codes(main, folder.folder());
+        EXPECT_EQ(foldedTypes(35), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(earnersMarked());
+    }
+    Upgrade_Fee_Earner_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(35), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(earnersMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
+}
+
 } // namespace
 } // namespace datafiles::test

@@ -67,4 +67,37 @@ TEST(ReportTexts, DatesAsFormatAndQtWriteThem)
     }
 }
 
+// Written into a cell that held the last row's text: in its own buffer when it may be, never into one it
+// shares, whether the buffer is longer or shorter than the new text.
+TEST(ReportTexts, WrittenIntoACellAsMadeAfresh)
+{
+    QString cell;
+    QString sharing;
+    int n = 0;
+    for (const qint64 raw : amounts()) {
+        const Currency c = Currency::fromRaw(raw);
+        const QString before = cell;
+        if (++n % 7 == 0)
+            sharing = cell; // the next write must leave this copy as it was
+        reportout::setMoneyText(cell, c);
+        ASSERT_EQ(cell, reportout::moneyText(c)) << raw;
+        if (n % 7 == 0) {
+            ASSERT_EQ(sharing, before) << raw;
+        }
+    }
+    QString date = QStringLiteral("a text longer than any date");
+    for (QDate d(1999, 12, 25); d <= QDate(2001, 1, 5); d = d.addDays(1)) {
+        const QString kept = date;
+        reportout::setDateText(date, d, d.day() % 2 == 0);
+        ASSERT_EQ(date, reportout::dateText(d, d.day() % 2 == 0)) << d.toString(Qt::ISODate).toStdString();
+        ASSERT_NE(kept, date);
+    }
+    for (const QDate d : {QDate(), QDate(999, 1, 1), QDate(10000, 12, 31), QDate(2026, 12, 19)}) {
+        QString into = QStringLiteral("00/00/0000 and more");
+        into.detach();
+        reportout::setDateText(into, d);
+        ASSERT_EQ(into, reportout::dateText(d)) << d.toString(Qt::ISODate).toStdString();
+    }
+}
+
 } // namespace

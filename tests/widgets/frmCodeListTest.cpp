@@ -287,14 +287,15 @@ TEST_F(PickListTest, AnEmptyCodeTableClosesThePickerAndTheFocusReturns)
 TEST_F(PickListTest, OnlyTheSystemsCodeTablesAreListed)
 {
     EXPECT_EQ(widgets::codeListSql(QStringLiteral("MatterTypes")),
-              QStringLiteral("SELECT * FROM MatterTypes ORDER BY Code"));
+              QStringLiteral("SELECT * FROM MatterTypes ORDER BY Code COLLATE NOCASE"));
     EXPECT_EQ(widgets::codeListTables().size(), 10);
     for (const char *bad : {"Users", "DeptCodes; DROP TABLE Nominal", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(widgets::codeListSql(QString::fromLatin1(bad)), platform::runtime::InvalidProcedureCall);
     }
-    EXPECT_EQ(widgets::codeListTableOf(QStringLiteral("SELECT * FROM DeptCodes ORDER BY Code")),
-              QStringLiteral("DeptCodes"));
+    EXPECT_EQ(
+        widgets::codeListTableOf(QStringLiteral("SELECT * FROM DeptCodes ORDER BY Code COLLATE NOCASE")),
+        QStringLiteral("DeptCodes"));
     EXPECT_TRUE(widgets::codeListTableOf(QStringLiteral("SELECT * FROM Users ORDER BY Code")).isEmpty());
 }
 

@@ -76,15 +76,15 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
                 // A line whose net equals its VAT is the VAT alone (the VAT line of a bill).
                 const Currency net = stored == vat ? Currency() : stored;
                 const std::optional<posting::Side> side = posting::sideOf(row.text(Side));
-                c.texts[0] = reportout::dateText(row.date(Date));
+                reportout::setDateText(c.texts[0], row.date(Date));
                 c.texts[1] = row.text(Matter);
                 c.texts[2] = row.text(Reference);
                 c.texts[3] = row.text(Details);
                 c.texts[4] = row.text(Type);
                 c.texts[5] = side && posting::isClientSide(*side) ? client : office;
-                c.texts[6] = reportout::moneyText(net);
-                c.texts[7] = reportout::moneyText(vat);
-                c.texts[8] = reportout::moneyText(net + vat);
+                reportout::setMoneyText(c.texts[6], net);
+                reportout::setMoneyText(c.texts[7], vat);
+                reportout::setMoneyText(c.texts[8], net + vat);
                 c.print(rep);
             });
     }

@@ -97,7 +97,7 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
                 c.texts[1] = nameOf(row.text(First), row.text(Last));
                 c.texts[2] = row.text(Description);
                 c.texts[3] = codeCell;
-                c.texts[4] = reportout::dateText(row.date(ArchiveDate));
+                reportout::setDateText(c.texts[4], row.date(ArchiveDate));
                 c.print(rep);
             });
     }

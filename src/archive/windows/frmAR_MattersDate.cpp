@@ -93,13 +93,13 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 ++listed;
-                c.texts[0] = reportout::dateText(row.date(Opened));
+                reportout::setDateText(c.texts[0], row.date(Opened));
                 c.texts[1] = row.text(Number);
                 c.texts[2] = nameOf(row.text(First), row.text(Last));
                 c.texts[3] = row.text(Type);
                 c.texts[4] = row.text(Description);
                 c.texts[5] = row.text(FeeEarner);
-                c.texts[6] = reportout::dateText(row.date(ArchiveDate));
+                reportout::setDateText(c.texts[6], row.date(ArchiveDate));
                 c.print(rep);
             });
     }

@@ -62,7 +62,7 @@ const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
 const QStringList kMatterListOrder = {QStringLiteral("Number COLLATE NOCASE"),
                                       QStringLiteral("Description"),
-                                      QStringLiteral("Fee_Earner"),
+                                      QStringLiteral("Fee_Earner COLLATE NOCASE"),
                                       QStringLiteral("Status"),
                                       QStringLiteral("Office_Bal"),
                                       QStringLiteral("Client_Bal")};

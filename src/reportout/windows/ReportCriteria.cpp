@@ -137,7 +137,8 @@ bool isKnownCode(const QString &table, const QString &code)
     // Only a table of the code lists reaches the statement.
     if (!widgets::codeListTables().contains(table))
         throw platform::runtime::InvalidProcedureCall();
-    return criteria::exists(QStringLiteral("SELECT Code FROM ") + table + QStringLiteral(" WHERE Code = ?"),
+    return criteria::exists(QStringLiteral("SELECT Code FROM ") + table +
+                                QStringLiteral(" WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
                             code);
 }
 

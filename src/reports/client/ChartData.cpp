@@ -26,6 +26,17 @@ QString codeColumn(ChartKind kind)
     return byFeeEarner(kind) ? QStringLiteral("m.Fee_Earner") : QStringLiteral("m.Description_Code");
 }
 
+// The group of the sums, and the code it shows: a fee earner's code groups case-blind, shown in one spelling.
+QString groupOf(ChartKind kind)
+{
+    return byFeeEarner(kind) ? QStringLiteral("m.Fee_Earner COLLATE NOCASE") : codeColumn(kind);
+}
+
+QString shownOf(ChartKind kind)
+{
+    return byFeeEarner(kind) ? QStringLiteral("MIN(m.Fee_Earner COLLATE BINARY)") : codeColumn(kind);
+}
+
 // Each row: a code (Null for none) and an amount.
 void storeRows(ChartSlots &table, const QString &sql, const platform::db::Params &params, bool counts)
 {
@@ -97,7 +108,7 @@ ChartSlots::ChartSlots(const QStringList &codes)
 void ChartSlots::store(const QString &code, Currency amount)
 {
     for (int i = 1; i + 1 < slots_.size(); ++i)
-        if (slots_[i].code == code) {
+        if (slots_[i].code.compare(code, Qt::CaseInsensitive) == 0) {
             slots_[i].value = slots_[i].value + amount;
             return;
         }
@@ -131,21 +142,23 @@ ChartSlots readChart(ChartKind kind)
 {
     QStringList codes;
     common::DataConnection.forEachRow(
-        byFeeEarner(kind) ? QStringLiteral("SELECT Code FROM FeeEarners ORDER BY Code")
+        byFeeEarner(kind) ? QStringLiteral("SELECT Code FROM FeeEarners ORDER BY Code COLLATE NOCASE")
                           : QStringLiteral("SELECT Code FROM MatterTypes ORDER BY Code"),
         {}, [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
     ChartSlots table(codes);
     const QString code = charts::codeColumn(kind);
+    const QString shown = charts::shownOf(kind);
+    const QString group = charts::groupOf(kind);
     const qint32 yearStart = common::Get_Period_Start_Trans(0);
     using posting::TransType;
     switch (kind) {
     case ChartKind::MattersByType:
     case ChartKind::MattersByFeeEarner:
         charts::storeRows(table,
-                          QStringLiteral("SELECT ") + code +
+                          QStringLiteral("SELECT ") + shown +
                               QStringLiteral(", COUNT(*) FROM Matter_Details m WHERE m.Office_Bal <> 0 OR "
                                              "m.Client_Bal <> 0 GROUP BY ") +
-                              code,
+                              group,
                           {}, true);
         break;
     case ChartKind::BillsByType:
@@ -153,14 +166,14 @@ ChartSlots readChart(ChartKind kind)
         // This year's bills, gross, less this year's credit notes against bills.
         charts::storeRows(
             table,
-            QStringLiteral("SELECT ") + code +
+            QStringLiteral("SELECT ") + shown +
                 QStringLiteral(
                     ", SUM(b.DisbNet + b.CostsNet + b.DisbVat + b.CostsVat) FROM Bills b JOIN Transactions t "
                     "ON b.TransLink = t.Number AND b.SubLink = t.SubNumber JOIN Matter_Details m ON "
                     "m.Number COLLATE NOCASE = b.MatterRef COLLATE NOCASE WHERE t.Number > ? AND (b.Canceled "
                     "= 0 OR b.Canceled IS "
                     "NULL) AND b.BillNumber >= 0 GROUP BY ") +
-                code,
+                group,
             {yearStart}, false);
         // Each credit-note line of a matter against a bill takes its credit note's price once.
         const QHash<qint64, CreditNotePrice> noteAmounts = creditNotePrices(yearStart);
@@ -182,7 +195,7 @@ ChartSlots readChart(ChartKind kind)
         // This year's cost payments, net and VAT, but those against a bill since cancelled.
         charts::storeRows(
             table,
-            QStringLiteral("SELECT ") + code +
+            QStringLiteral("SELECT ") + shown +
                 QStringLiteral(
                     ", SUM(t.Net + t.Vat) FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
                     "t.Number AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number COLLATE NOCASE "
@@ -191,7 +204,7 @@ ChartSlots readChart(ChartKind kind)
                     "mt.MatterRef COLLATE NOCASE AND b.BillNumber = "
                     "mt.BillNumber WHERE t.Type = ? AND t.Number > ? AND (b.Canceled IS NULL OR "
                     "b.Canceled = 0) GROUP BY ") +
-                code,
+                group,
             {posting::codeText(TransType::CostPayment), yearStart}, false);
         break;
     }

@@ -166,22 +166,37 @@ ReportColumns matterBlockLayout()
     return c;
 }
 
+namespace {
+
+// Two texts and what goes between them, made in one string: a block joins three a matter.
+QString joined(const QString &first, QLatin1StringView between, const QString &second)
+{
+    QString text;
+    text.reserve(first.size() + between.size() + second.size());
+    text.append(first).append(between).append(second);
+    return text;
+}
+
+} // namespace
+
 void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRecord &m,
                       const QString &feeEarner, MatterBlock form)
 {
+    static const QString feeEarnerLabel = common::FeeEarnerTerm + u':';
+    static const QString limitationLabel = common::LimitationTerm + u':';
     c.setUp(rep);
     if (form.clientName)
-        c.print(rep, {QStringLiteral("Client Name:"), (m.firstName + u' ' + m.lastName).trimmed()});
+        c.print(rep, {QStringLiteral("Client Name:"),
+                      joined(m.firstName, QLatin1StringView(" "), m.lastName).trimmed()});
     c.print(rep, {QStringLiteral("Reference:"), m.number, QStringLiteral("Old Reference:"), m.oldRef});
-    c.print(rep, {common::FeeEarnerTerm + u':', (m.feeEarner + QStringLiteral("  ") + feeEarner).trimmed(),
+    c.print(rep, {feeEarnerLabel, joined(m.feeEarner, QLatin1StringView("  "), feeEarner).trimmed(),
                   QStringLiteral("Start Date:"), dateText(m.start)});
-    c.print(rep, {QStringLiteral("Details:"), m.code + QStringLiteral("  ") + m.description,
+    c.print(rep, {QStringLiteral("Details:"), joined(m.code, QLatin1StringView("  "), m.description),
                   QStringLiteral("Diary Date:"), dateText(m.diary)});
     c.print(rep,
             {QStringLiteral("Prop. Value:"), moneyText(m.transValue), QStringLiteral("Loan Value:"),
              moneyText(m.loanValue), QString(), QStringLiteral("Settlement:"), moneyText(m.settleValue)});
-    c.print(rep, {QStringLiteral("Status:"), statusText(m.status), common::LimitationTerm + u':',
-                  dateText(m.limitation)});
+    c.print(rep, {QStringLiteral("Status:"), statusText(m.status), limitationLabel, dateText(m.limitation)});
     c.print(rep, {QStringLiteral("Budget:"), moneyText(m.budget), QStringLiteral("Undertaking:"),
                   m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No")});
     if (form.memo)
@@ -225,7 +240,7 @@ void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine>
             matterprint::printBalanceAt(rep, c, b, o);
         }
         c.clear();
-        c.texts[0] = dateText(line.date, running && !archived);
+        reportout::setDateText(c.texts[0], line.date, running && !archived);
         if (!archived) {
             c.texts[1] = QString::number(line.number);
             c.texts[5] = matterprint::billed(line, o.billed) ? QStringLiteral("Y") : QStringLiteral("N");
@@ -235,20 +250,19 @@ void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine>
         c.texts[at(4)] = line.type;
         if (!line.isMemo()) {
             const std::optional<posting::Side> side = posting::sideOf(line.side);
-            const QString amount = matterprint::money(line.net);
             if (side == posting::Side::OfficeDebit)
-                c.texts[at(6)] = amount;
+                reportout::setMoneyText(c.texts[at(6)], line.net);
             else if (side == posting::Side::OfficeCredit)
-                c.texts[at(7)] = amount;
+                reportout::setMoneyText(c.texts[at(7)], line.net);
             else if (side == posting::Side::ClientDebit)
-                c.texts[at(running ? 9 : 8)] = amount;
+                reportout::setMoneyText(c.texts[at(running ? 9 : 8)], line.net);
             else if (side == posting::Side::ClientCredit)
-                c.texts[at(running ? 10 : 9)] = amount;
+                reportout::setMoneyText(c.texts[at(running ? 10 : 9)], line.net);
         }
         b.apply(line);
         if (running) {
-            c.texts[at(8)] = matterprint::money(b.office);
-            c.texts[at(11)] = matterprint::money(b.client);
+            reportout::setMoneyText(c.texts[at(8)], b.office);
+            reportout::setMoneyText(c.texts[at(11)], b.client);
         }
         c.print(rep);
         printed = true;

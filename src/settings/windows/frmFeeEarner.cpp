@@ -232,7 +232,8 @@ bool frmFeeEarner::Description_Okay()
 bool frmFeeEarner::Code_Okay()
 {
     return codeRecordOkay(
-        labInfo, txtCode->text(), QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), AddingNew,
+        labInfo, txtCode->text(),
+        QStringLiteral("SELECT * FROM FeeEarners WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), AddingNew,
         CodeChanged, [this](const platform::db::Recordset &rs) { Load_Fee_Earner(rs); },
         [this] { Clear_Fee_Earner_Details(); });
 }
@@ -242,7 +243,10 @@ bool frmFeeEarner::Add_Typed_Code()
     // A code no fee earner has, left by the user, starts a new one with it: holding the focus took the name
     // typed next as more of the code.
     if (AddingNew || txtCode->text().isEmpty() ||
-        !DataConnection.query(QStringLiteral("SELECT Code FROM FeeEarners WHERE Code = ?"), {txtCode->text()})
+        !DataConnection
+             .query(
+                 QStringLiteral("SELECT Code FROM FeeEarners WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                 {txtCode->text()})
              .eof())
         return false;
     AddingNew = true;

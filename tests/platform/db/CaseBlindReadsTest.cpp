@@ -432,4 +432,142 @@ TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTh
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindNominalReadsTest);
 
+// The fee earners' codes, folded, and the columns that name one: the time lines' and the clients' partners,
+// written in any case, as a practice's older rows may hold them.
+class DbCaseBlindFeeEarnerReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE FeeEarners (Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                                    "Description TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX FeeEarners_Code ON FeeEarners (Code)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE TimeTrans (FeeEarner TEXT COLLATE NOCASE, TransLink INTEGER)"));
+        conn.execute(
+            QStringLiteral("CREATE INDEX TimeTrans_FeeEarnerLink ON TimeTrans (FeeEarner, TransLink)"));
+        conn.execute(QStringLiteral("CREATE TABLE Client_Details (Reference TEXT COLLATE NOCASE NOT NULL "
+                                    "PRIMARY KEY, Partner TEXT COLLATE NOCASE)"));
+        for (const char *code : {"JMS", "ark", "Pdl", "A_B", "AXB"})
+            conn.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES (?, ?)"),
+                         {QLatin1String(code), QLatin1String(code) + QStringLiteral(" name")});
+        const struct
+        {
+            const char *earner;
+            int link;
+        } lines[] = {{"jms", 1}, {"JMS", 2},   {"Jms", 3}, {"ARK", 4},
+                     {"pdl", 5}, {nullptr, 6}, {"axb", 7}, {"a_b", 8}};
+        for (const auto &l : lines)
+            conn.execute(QStringLiteral("INSERT INTO TimeTrans (FeeEarner, TransLink) VALUES (?, ?)"),
+                         {l.earner ? QVariant(QLatin1String(l.earner)) : QVariant(), l.link});
+        const struct
+        {
+            const char *reference, *partner;
+        } clients[] = {{"SMI001", "jms"}, {"ABC001", "ARK"}, {"XYZ001", nullptr}, {"DEF001", "Jms"}};
+        for (const auto &c : clients)
+            conn.execute(
+                QStringLiteral("INSERT INTO Client_Details (Reference, Partner) VALUES (?, ?)"),
+                {QLatin1String(c.reference), c.partner ? QVariant(QLatin1String(c.partner)) : QVariant()});
+    }
+};
+
+TEST_P(DbCaseBlindFeeEarnerReadsTest, EveryReadOfAFeeEarnersCodeGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a fee earner's lines bound in another case",
+         QStringLiteral("SELECT TransLink FROM TimeTrans WHERE FeeEarner COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY TransLink"),
+         {QStringLiteral("jMs")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+        {"fee earners in a list",
+         QStringLiteral(
+             "SELECT TransLink FROM TimeTrans WHERE FeeEarner COLLATE NOCASE IN (? COLLATE NOCASE, ? "
+             "COLLATE NOCASE) ORDER BY TransLink"),
+         {QStringLiteral("Ark"), QStringLiteral("PDL")},
+         {QStringLiteral("4"), QStringLiteral("5")}},
+        {"each fee earner with their lines joined case-blind, in the case-blind order",
+         QStringLiteral("SELECT f.Code, COUNT(tt.TransLink) FROM FeeEarners f LEFT JOIN TimeTrans tt ON "
+                        "tt.FeeEarner COLLATE NOCASE = f.Code COLLATE NOCASE GROUP BY f.Code ORDER BY f.Code "
+                        "COLLATE NOCASE"),
+         {},
+         {QStringLiteral("A_B 1"), QStringLiteral("ark 1"), QStringLiteral("AXB 1"), QStringLiteral("JMS 3"),
+          QStringLiteral("Pdl 1")}},
+        {"a range of fee earners typed in another case",
+         QStringLiteral("SELECT Code FROM FeeEarners WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code "
+                        "COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
+         {QStringLiteral("b"), QStringLiteral("PZZ")},
+         {QStringLiteral("JMS"), QStringLiteral("Pdl")}},
+        {"a fee earner's pattern with a one-letter wildcard",
+         QStringLiteral(
+             "SELECT TransLink FROM TimeTrans WHERE FeeEarner COLLATE NOCASE LIKE ? COLLATE NOCASE "
+             "ORDER BY TransLink"),
+         {QStringLiteral("A_B")},
+         {QStringLiteral("7"), QStringLiteral("8")}},
+        {"lines grouped by fee earner, a group shown in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(FeeEarner COLLATE BINARY), COUNT(*) FROM TimeTrans WHERE FeeEarner IS NOT "
+             "NULL GROUP BY FeeEarner COLLATE NOCASE ORDER BY FeeEarner COLLATE NOCASE DESC"),
+         {},
+         {QStringLiteral("pdl 1"), QStringLiteral("JMS 3"), QStringLiteral("axb 1"), QStringLiteral("ARK 1"),
+          QStringLiteral("a_b 1")}},
+        {"clients grouped by partner case-blind and joined to the fee earners, none first",
+         QStringLiteral(
+             "SELECT g.Partner, g.n, f.Code FROM (SELECT MIN(c.Partner COLLATE BINARY) AS Partner, "
+             "COUNT(*) AS n FROM Client_Details c GROUP BY c.Partner COLLATE NOCASE) g LEFT JOIN "
+             "FeeEarners f ON f.Code COLLATE NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner "
+             "COLLATE NOCASE NULLS FIRST"),
+         {},
+         {QStringLiteral(" 1 "), QStringLiteral("ARK 1 ark"), QStringLiteral("Jms 2 JMS")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The codes and the columns naming one are plain text on a server, and the fee earners' key case-blind
+// unique there by FeeEarners_Code; a fee earner's lines are read from the index that leads by the code.
+TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueAndReadThroughTheirIndex)
+{
+    const bool server = GetParam() == Store::Server;
+    QStringList found;
+    for (const char *table : {"FeeEarners", "TimeTrans", "Client_Details"})
+        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
+            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
+                found << QStringLiteral("%1.%2 %3")
+                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QString caseBlind = server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(found, QStringList({QStringLiteral("FeeEarners.code text"),
+                                  QStringLiteral("FeeEarners.description ") + caseBlind,
+                                  QStringLiteral("TimeTrans.feeearner text"),
+                                  QStringLiteral("Client_Details.reference ") + caseBlind,
+                                  QStringLiteral("Client_Details.partner text")}));
+    try {
+        conn.execute(QStringLiteral("INSERT INTO FeeEarners (Code) VALUES ('jms')"));
+        ADD_FAILURE() << "a code but for its case taken again";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+    }
+    EXPECT_EQ(
+        conn.execute(QStringLiteral("UPDATE FeeEarners SET Description = ? WHERE Code COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {QStringLiteral("renamed"), QStringLiteral("pdL")}),
+        1);
+    const QString read = QStringLiteral(
+        "SELECT TransLink FROM TimeTrans WHERE FeeEarner COLLATE NOCASE = 'jms' COLLATE NOCASE");
+    QStringList plan;
+    if (server) {
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
+    }
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("TimeTrans_FeeEarnerLink"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindFeeEarnerReadsTest);
+
 } // namespace

@@ -14,8 +14,10 @@
 #include "support/TestServer.h"
 
 #include <QScopeGuard>
+#include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -253,6 +255,115 @@ TEST_F(ServerFaultTest, TheNextActionAfterTheServerEndedTheSessionConnectsAgainW
     endSession(pidOf());
     ws.execute(QStringLiteral("UPDATE Counter SET n = 9 WHERE Id = 1"));
     EXPECT_EQ(counter(), 9);
+}
+
+// ---- a read unit's one trip: its BEGIN with its first read, its ROLLBACK not waited for ----
+
+// A read unit's first read, whole or stepped row by row; it reads -1 where nothing came.
+struct FirstRead
+{
+    const char *name;
+    std::function<qint64(Connection &, const QString &sql)> read;
+};
+
+const FirstRead kFirstReads[] = {
+    {"whole", [](Connection &c, const QString &sql) { return c.scalar(sql, {1}).toLongLong(); }},
+    {"stepped",
+     [](Connection &c, const QString &sql) {
+         qint64 n = -1;
+         c.forEachStep(sql, {1}, [&](const RowView &row) { n = row.integer(0); });
+         return n;
+     }},
+};
+
+TEST_F(ServerFaultTest, AReadUnitIsOneTripAndAFaultAtItIsMetAsAtItsBeginAlone)
+{
+    const QString counterSql = QStringLiteral("SELECT n FROM Counter WHERE Id = ?");
+    CutProxy proxy(testsupport::testServerAddress());
+    Connection ws;
+    ws.open(proxy.through(practice));
+    const auto pidOf = [&] { return ws.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); };
+    const auto stateOf = [&](qint64 pid) {
+        return admin.scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+            .toString();
+    };
+    const auto endSession = [&](qint64 pid) {
+        ASSERT_TRUE(
+            admin.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 10000)"), {pid})
+                .toBool());
+    };
+    const auto readUnit = [&](const FirstRead &first, const QString &sql) {
+        TransactionGuard read(ws, TransactionGuard::Mode::Deferred);
+        const qint64 n = first.read(ws, sql);
+        read.commit();
+        return n;
+    };
+    for (const FirstRead &first : kFirstReads) {
+        SCOPED_TRACE(first.name);
+        qint64 pid = pidOf();
+        // One trip, its BEGIN in it; its ROLLBACK goes at once, so the session holds no snapshot while
+        // it is idle after, though its answer is read only with the next statement.
+        qint64 trips = serverTripsMade();
+        {
+            TransactionGuard read(ws, TransactionGuard::Mode::Deferred);
+            EXPECT_EQ(first.read(ws, counterSql), 0);
+            EXPECT_EQ(serverTripsMade() - trips, 1);
+            EXPECT_EQ(stateOf(pid), QStringLiteral("idle in transaction"));
+            trips = serverTripsMade();
+        }
+        EXPECT_EQ(serverTripsMade() - trips, 0);
+        EXPECT_FALSE(ws.inTransaction());
+        QString state;
+        for (int waited = 0; waited < 1000 && (state = stateOf(pid)) != QLatin1String("idle"); ++waited)
+            QThread::msleep(10);
+        EXPECT_EQ(state, QStringLiteral("idle"));
+        trips = serverTripsMade();
+        EXPECT_EQ(readUnit(first, counterSql), 0);
+        EXPECT_EQ(serverTripsMade() - trips, 1);
+
+        // The session ended before the unit's trip: nothing of the unit was there, so the trip goes whole
+        // to a new session, as the BEGIN alone did.
+        pid = pidOf();
+        endSession(pid);
+        EXPECT_EQ(readUnit(first, counterSql), 0);
+        EXPECT_NE(pidOf(), pid);
+
+        // The ROLLBACK's answer cut: nothing told, the next statement on a new session.
+        pid = pidOf();
+        EXPECT_EQ(readUnit(first, counterSql), 0);
+        proxy.cutAll();
+        EXPECT_EQ(ws.scalar(counterSql, {1}).toLongLong(), 0);
+        EXPECT_NE(pidOf(), pid);
+
+        // The server away at the unit's trip: told as lost, as the BEGIN alone was; the next unit reaches
+        // the server back.
+        proxy.refuse(true);
+        proxy.cutAll();
+        try {
+            readUnit(first, counterSql);
+            ADD_FAILURE() << "read with the server away";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::ConnectionLost);
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("08006"));
+            EXPECT_TRUE(e.description().contains(QStringLiteral("is lost"))) << e.description().toStdString();
+        }
+        EXPECT_FALSE(ws.inTransaction());
+        proxy.refuse(false);
+        EXPECT_EQ(readUnit(first, counterSql), 0);
+
+        // The first read refused: told at once, not sent again, the session kept, the unit ended by its
+        // rollback.
+        pid = pidOf();
+        try {
+            readUnit(first, QStringLiteral("SELECT n FROM NoSuchCounter WHERE Id = ?"));
+            ADD_FAILURE() << "read of a table that is not there";
+        } catch (const DbError &e) {
+            EXPECT_NE(e.category(), ErrorCategory::ConnectionLost);
+        }
+        EXPECT_FALSE(ws.inTransaction());
+        EXPECT_EQ(readUnit(first, counterSql), 0);
+        EXPECT_EQ(pidOf(), pid);
+    }
 }
 
 // ---- the write lock's holder ----

@@ -49,8 +49,8 @@ TEST(DbServerRecovery, WhatFollowsAFaultByStageAndFault)
         {Busy, Dropped, Told}, // the read being stepped would end early on a new session
         {Busy, DroppedAfterRows, Told},
         {Busy, PlanGone, SendUnprepared},
-        {UnitOpening, Refused, UnitLost}, // the lock not had, or the BEGIN refused
-        {UnitOpening, Dropped, SendAgain},
+        {UnitOpening, Refused, UnitLost},  // the lock not had, or the BEGIN refused (a read unit's too)
+        {UnitOpening, Dropped, SendAgain}, // a read unit's BEGIN and first read too, to the BEGIN's answer
         {UnitOpening, DroppedAfterRows, SendAgain},
         {UnitOpening, PlanGone, UnitLost},
         {InUnit, Refused, Told},
@@ -66,6 +66,11 @@ TEST(DbServerRecovery, WhatFollowsAFaultByStageAndFault)
         {CleanUp, Dropped, LeftToServer},
         {CleanUp, DroppedAfterRows, LeftToServer},
         {CleanUp, PlanGone, LeftToServer},
+        // A read unit's ROLLBACK, its answer read with the next statement: told to nobody.
+        {ReadEnd, Refused, EndSession}, // the snapshot and read locks would stay with the session
+        {ReadEnd, Dropped, LeftToServer},
+        {ReadEnd, DroppedAfterRows, LeftToServer},
+        {ReadEnd, PlanGone, LeftToServer},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(nextName(pgNextAfter(c.stage, c.fault)), nextName(c.next))

@@ -6,6 +6,7 @@
 #include "platform/db/ServerWait.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/KillSeam.h"
 #include "support/CutProxy.h"
 #include "support/TestServer.h"
 
@@ -130,6 +131,39 @@ TEST_F(UnitMarkTest, TheMarksPastTheirTimeGoWithAConnectionsFirstUnit)
     ASSERT_EQ(runner.run(post(ws, 1)), UnitOutcome::Committed);
     EXPECT_FALSE(marked(QStringLiteral("old")));
     EXPECT_TRUE(marked(QStringLiteral("recent")));
+}
+
+// Whether the file's units have marks comes with the opening: a connection's first unit is its lock, BEGIN
+// and first write in one trip and its COMMIT in another, marked where the file has the marks and not where
+// not.
+TEST_F(UnitMarkTest, AConnectionsFirstUnitTakesNoTripToAskWhetherItHasAMark)
+{
+    const QString bare = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("nomarks"));
+    removeDataFile(bare);
+    {
+        Connection made;
+        made.open(bare, true);
+        made.execute(QStringLiteral("CREATE TABLE Posted (Token bigint PRIMARY KEY)"));
+    }
+    const auto removeBare = qScopeGuard([&] { removeDataFile(bare); });
+    const struct
+    {
+        const char *name;
+        QString location;
+        int marks; // written into the practice's
+    } cases[] = {{"with the marks", practice, 1}, {"made before the marks", bare, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection ws;
+        ws.open(c.location);
+        CancellingHandler handler;
+        UnitRunner runner(ws, handler, {});
+        const int before = marks();
+        const qint64 trips = serverTripsMade();
+        ASSERT_EQ(runner.run(post(ws, 1)), UnitOutcome::Committed);
+        EXPECT_EQ(serverTripsMade() - trips, 2);
+        EXPECT_EQ(marks() - before, c.marks);
+    }
 }
 
 } // namespace

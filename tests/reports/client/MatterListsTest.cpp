@@ -225,6 +225,24 @@ TEST_F(MatterListsTest, ByFeeEarnerGroupsWithNamedTotalsAndEmptyBoxesListEveryMa
     EXPECT_EQ(rowsStarting(QStringLiteral("Total for FE1")), 0);
 }
 
+TEST_F(MatterListsTest, ByFeeEarnerAMatterUnderItsCodeInAnotherCaseIsInThatFeeEarnersGroup)
+{
+    addMatter(QStringLiteral("BBB001004"), QStringLiteral("BBB001"), QStringLiteral("fe1"), {}, 2500, 0);
+    addMatter(QStringLiteral("AAA001003"), QStringLiteral("AAA001"), QStringLiteral("Fe2"), {}, 0, 500);
+    run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) { click(w.chkZeroBal); });
+    EXPECT_EQ(listed(), (QStringList{"BBB001003", "AAA001001", "BBB001001", "BBB001004", "AAA001002",
+                                     "AAA001003", "BBB001002"}));
+    EXPECT_EQ(rowsStarting(QStringLiteral("Total for FE1")), 1);
+    EXPECT_EQ(totalOf(QStringLiteral("Total for FE1 Anne Partner")), (QStringList{"", "", "75.00", "0.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total for FE2 Bob Clerk")), (QStringList{"", "", "0.00", "-15.00"}));
+
+    run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) {
+        click(w.chkZeroBal);
+        w.txtFeeEarner[0]->setText(QStringLiteral("FE2"));
+    });
+    EXPECT_EQ(listed(), (QStringList{"AAA001002", "AAA001003", "BBB001002"}));
+}
+
 // The one grouped builder: what tells its three lists apart.
 TEST_F(MatterListsTest, TheDiaryLimitationAndPartnerListsDifferOnlyAsTheirTableSays)
 {

@@ -130,6 +130,25 @@ TEST_F(FeeEarnerReportsTest, LastTimeInputIsTheLatestLineUnderTheCode)
     EXPECT_EQ(rowsWith(QStringLiteral("EF")), 0);
 }
 
+TEST_F(FeeEarnerReportsTest, LinesWrittenUnderACodeInAnotherCaseAreThatFeeEarners)
+{
+    const QString m = QStringLiteral("AAA001001");
+    addTime({m, 7, QStringLiteral("2024-01-16"), QStringLiteral("UI"), QStringLiteral("D"),
+             QStringLiteral("ab"), 1, 500, 400, 3});
+    addTime({m, 8, QStringLiteral("2024-03-01"), QStringLiteral("UI"), QStringLiteral("D"),
+             QStringLiteral("Cd"), 2, 1000, 600, 9});
+    run<frmTR_TimeSheets>();
+    QStringList totals;
+    for (const PrintedRow &r : printed())
+        if (r.has(QStringLiteral("Total:")))
+            totals << r.following(QStringLiteral("Total:")).join(u' ');
+    EXPECT_EQ(totals.value(0), QStringLiteral("15 60.00 75.00"));
+    EXPECT_EQ(totals.value(1), QStringLiteral("7 21.00 35.00"));
+    EXPECT_EQ(rowsWith(QStringLiteral("Time 7")), 1);
+    run<frmTR_LastTimeInput>();
+    EXPECT_EQ(rowWith(QStringLiteral("CD")).cells, (QStringList{"CD", "Cath Dean", "A", "LI", "01/03/2024"}));
+}
+
 } // namespace
 
 namespace {

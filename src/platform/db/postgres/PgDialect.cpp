@@ -30,7 +30,13 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Batch_Details", "Matter", 32},
                                      // The nominal lines' codes and sides.
                                      {"NominalTrans", "NomCode", 31},
-                                     {"NominalTrans", "DebitCredit", 31}};
+                                     {"NominalTrans", "DebitCredit", 31},
+                                     // The fee earners' codes and every column that names one.
+                                     {"FeeEarners", "Code", 35},
+                                     {"Matter_Details", "Fee_Earner", 35},
+                                     {"TimeTrans", "FeeEarner", 35},
+                                     {"Client_Details", "Partner", 35},
+                                     {"Users", "FECode", 35}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};

@@ -95,11 +95,16 @@ void PgEngine::beginWrite()
     unit_.open = true;
 }
 
+// Nothing is sent yet: the unit's BEGIN goes with its first read, in its trip (PgStatements, PgPipeline).
 void PgEngine::beginRead()
 {
+    ensureConnected();
     unit_.xid.clear();
+    unit_.mark.clear();
+    unit_.unwaited.clear();
+    unit_.failed.reset();
     unit_.writing = false;
-    command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    unit_.beginDue = true;
     unit_.open = true;
 }
 
@@ -141,6 +146,10 @@ void PgEngine::commit()
         error.setNativeCode(QStringLiteral("25P02"));
         throw error;
     }
+    if (!unit_.writing) {
+        endReadUnit();
+        return;
+    }
     // The lock let go of in the same trip, and the session's idle limit with it; a COMMIT that fails
     // skips them, and they are let go of after. One left in doubt is settled in the loop (PgRecovery).
     const bool held = unit_.officeHeld;
@@ -179,6 +188,10 @@ void PgEngine::rollback()
         unit_.open = false;
         return;
     }
+    if (!unit_.writing) {
+        endReadUnit();
+        return;
+    }
     const auto over = qScopeGuard([this] { unit_.open = false; });
     try {
         if (inTransaction() && !dropped())
@@ -195,7 +208,7 @@ bool PgEngine::inTransaction() const
     // A unit whose connection was lost is still open here until it is rolled back.
     if (unit_.open)
         return true;
-    if (!session_.conn)
+    if (!session_.conn || session_.readEndUnread)
         return false;
     switch (PQtransactionStatus(session_.conn)) {
     case PQTRANS_INTRANS:
@@ -283,6 +296,50 @@ void PgEngine::loseUnit(const DbError &error, PgStage stage, bool lockHad)
     unit_.open = true;
     unit_.failed = error;
     throw error;
+}
+
+// A read unit stores nothing, so its end is not waited for: its ROLLBACK goes at once, ending its snapshot
+// and read locks on the server as it arrives, and its answer is read before the session's next statement
+// (readEndAnswer), in the time that statement's trip takes anyway.
+void PgEngine::endReadUnit()
+{
+    unit_.open = false;
+    unit_.beginDue = false;
+    if (!session_.conn || dropped() || session_.readEndUnread)
+        return; // ended with its session
+    fetchOpenReads();
+    if (PQtransactionStatus(session_.conn) == PQTRANS_IDLE)
+        return;
+    sending(PgStage::ReadEnd, [&](Trip &) {
+        aboutToSend();
+        tellWatcher("ROLLBACK", BoundValues({}, kPgText));
+        if (!PQsendQuery(session_.conn, "ROLLBACK"))
+            throw lostOrNotOpen();
+        session_.readEndUnread = true;
+        return 0;
+    });
+}
+
+void PgEngine::readEndAnswer()
+{
+    if (!session_.readEndUnread)
+        return;
+    session_.readEndUnread = false;
+    if (!session_.conn)
+        return;
+    sending(PgStage::ReadEnd, [&](Trip &) {
+        std::optional<DbError> failed;
+        while (PGresult *next = PQgetResult(session_.conn)) {
+            const PgResult r = adoptResult(next);
+            if (!failed && !pgAnswered(r.get()))
+                failed = errorOf(r.get());
+        }
+        if (failed)
+            throw *failed;
+        if (dropped() || PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
+            throw lostOrNotOpen();
+        return 0;
+    });
 }
 
 std::unique_ptr<Engine> makePgEngine()

@@ -161,8 +161,9 @@ private:
                     break;
                 case PgNext::SendAgain:
                     if (at == PgStage::UnitOpening) {
+                        // A read unit is told the server is away, as its BEGIN alone was.
                         if (!reconnect())
-                            loseUnit(error, at, false);
+                            loseUnit(unit_.writing ? error : serverAway(), at, false);
                         unit_.officeHeld = trip.officeHeld;
                         unit_.open = true;
                         unit_.beginDue = true;
@@ -192,6 +193,8 @@ private:
     PgResult runHere(const QString &sql, const Params &params);
     std::vector<PgResult> trip(const QByteArray &sql);
     [[noreturn]] void loseUnit(const DbError &error, PgStage stage, bool lockHad);
+    void endReadUnit();
+    void readEndAnswer();
 
     // Statements and their plans, one trip each (PgStatements.cpp).
     void stepOnce(const QString &sql, const Params &params,
@@ -206,6 +209,9 @@ private:
     std::vector<PgResult> tripOnce(const QByteArray &sql);
     std::vector<PgResult> commands(const QByteArray &sql);
     void fetchOpenReads();
+    bool sendReadBegin();
+    void readBeginAnswer(bool sent, Trip &trip);
+    void endPipelinedRead();
 
     // The writing unit's pipeline: its lock, BEGIN and unwaited writes in one trip (PgPipeline.cpp).
     bool sendInPipeline(const QByteArray &text, const BoundValues &bound, const Plan &plan);

@@ -1,5 +1,5 @@
 // The writing unit's trips in libpq's pipeline: its lock and BEGIN with its first statements, its writes
-// nobody waited for with the next one.
+// nobody waited for with the next one; a read unit's BEGIN with its first read.
 #include "platform/db/postgres/PgEngineClass.h"
 
 #include "platform/db/postgres/PgCatalog.h"
@@ -49,6 +49,9 @@ std::vector<QByteArray> PgEngine::lockCommands() const
 // unit runs without it.
 std::vector<QByteArray> PgEngine::beginCommands() const
 {
+    // A read unit's snapshot, taken at its first read; it waits for no lock.
+    if (!unit_.writing)
+        return {"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"};
     const QByteArray wait = QByteArray::number(session_.lockDelay * session_.lockRetries);
     std::vector<QByteArray> commands{
         QByteArray("BEGIN ISOLATION LEVEL ") + (unit_.officeHeld ? "REPEATABLE READ" : "SERIALIZABLE"),
@@ -168,7 +171,14 @@ PgResult PgEngine::sendWaiting(const QByteArray *text, const BoundValues *bound,
     for (std::size_t k = 0; k < items.size(); ++k)
         if (items[k].kind == Kind::Prepare && failed(results[k]))
             session_.plans.prepared.remove(keyOf(items[k]));
-    if (p.lost && p.beginDue && dropped()) {
+    // A read unit's BEGIN answered: what it lost after is the unit's, as if it had gone on its own.
+    const auto begun = [&] {
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (items[k].kind == Kind::Begin)
+                return results[k] && PQresultStatus(results[k].get()) == PGRES_COMMAND_OK;
+        return false;
+    };
+    if (p.lost && p.beginDue && dropped() && (unit_.writing || !begun())) {
         // The unit's first trip met a connection that had gone: nothing of the unit was done, so
         // it is sent again whole on the connection made again, its lock due again.
         trip.stage = session_.reconnecting ? PgStage::Busy : PgStage::UnitOpening;

@@ -39,6 +39,11 @@ PgNext pgNextAfter(PgStage stage, PgFault fault)
         // One refused on a session still there would leave the office's lock held, or a transaction open,
         // for as long as the session lasts: the session is ended instead, and the next statement makes one.
         return fault == PgFault::Refused ? PgNext::EndSession : PgNext::LeftToServer;
+    case PgStage::ReadEnd:
+        // The read unit has all it read; its end is told to nobody. Gone with the session, its snapshot
+        // went with it, and the next statement finds the session gone as after any idle time; refused, it
+        // would hold its snapshot and the tables' read locks for as long as the session lasts.
+        return fault == PgFault::Refused ? PgNext::EndSession : PgNext::LeftToServer;
     }
     return PgNext::Told;
 }

@@ -11,10 +11,12 @@ namespace platform::db {
 enum class PgStage {
     Outside,     // no unit, no read being stepped: the session may be made again
     Busy,        // outside a unit, but a read is being stepped or the session is being made again
-    UnitOpening, // the writing unit's first trip (its lock and BEGIN): nothing of it is kept yet
+    UnitOpening, // a unit's first trip (a writer's lock and BEGIN; a reader's BEGIN and first read, to the
+                 // BEGIN's answer): nothing of it is kept yet
     InUnit,      // inside a unit, after its first trip, before its COMMIT
     AtCommit,    // the unit's COMMIT sent
     CleanUp,     // a clean-up after a unit or a fault: a quiet ROLLBACK, a lock let go, a setting reset
+    ReadEnd,     // a read unit's ROLLBACK, sent unwaited, its answer read before the session's next statement
 };
 
 // What went wrong.

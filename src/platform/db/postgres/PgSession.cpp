@@ -120,16 +120,20 @@ void PgEngine::open(const QString &location, bool create)
         }
         if (!session_.schema.isEmpty()) {
             // The case-blind type's place, whether the schema is there and the practice's share,
-            // in one trip.
+            // in one trip; whether its units have marks too, which the first writing unit would ask
+            // in a trip of its own.
             const bool share = !pgPracticeHeldHere(place.server);
             const PgResult r =
                 run(QStringLiteral("SELECT to_regtype('public.citext')::oid, n.there, CASE "
                                    "WHEN n.there AND ? = 1 THEN pg_try_advisory_lock_shared(%1) "
                                    "END, (SELECT extnamespace::regnamespace::text FROM pg_extension "
-                                   "WHERE extname = 'citext') FROM (SELECT EXISTS (SELECT 1 FROM "
-                                   "pg_namespace WHERE nspname = ?) AS there) n")
+                                   "WHERE extname = 'citext'), EXISTS (SELECT 1 FROM pg_class c JOIN "
+                                   "pg_namespace s ON s.oid = c.relnamespace WHERE s.nspname = ? AND "
+                                   "c.relname = 'unitmarks' AND c.relkind IN ('r', 'p')) FROM (SELECT "
+                                   "EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = ?) AS there) n")
                         .arg(QLatin1String(kPracticeLockKey)),
-                    {share, session_.schema});
+                    {share, session_.schema, session_.schema});
+            marksTable_ = PQgetvalue(r.get(), 0, 4)[0] == 't';
             if (!PQgetisnull(r.get(), 0, 3))
                 refuseCaseBlindTextElsewhere(PQgetvalue(r.get(), 0, 3), shown);
             session_.textType =
@@ -161,13 +165,14 @@ void PgEngine::open(const QString &location, bool create)
 bool PgEngine::idleHere() const
 {
     return session_.conn && PQstatus(session_.conn) == CONNECTION_OK &&
-           PQtransactionStatus(session_.conn) == PQTRANS_IDLE && !unit_.open && !unit_.officeHeld &&
-           !session_.reconnecting && session_.openReads.empty() &&
+           (session_.readEndUnread || PQtransactionStatus(session_.conn) == PQTRANS_IDLE) && !unit_.open &&
+           !unit_.officeHeld && !session_.reconnecting && session_.openReads.empty() &&
            session_.thread == QThread::currentThread();
 }
 
 void PgEngine::close()
 {
+    readEndAnswer();
     unit_.officeHeld = false; // the server lets go of a session's locks when it ends
     unit_.open = false;
     unit_.beginDue = false;
@@ -196,6 +201,7 @@ void PgEngine::close()
     session_.schema.clear();
     session_.textType = kPgText;
     session_.registered = false;
+    session_.readEndUnread = false;
     forgetPrepared();
 }
 
@@ -287,6 +293,7 @@ void PgEngine::ensureConnected()
 {
     if (!session_.conn)
         throw serverNotOpen();
+    readEndAnswer();
     if (!dropped())
         return;
     if (pgNextAfter(stageNow(), PgFault::Dropped) != PgNext::SendAgain)
@@ -316,6 +323,7 @@ bool PgEngine::reconnect()
 {
     session_.reconnecting = true;
     const auto done = qScopeGuard([this] { session_.reconnecting = false; });
+    session_.readEndUnread = false; // the old session's answers go with it
     forgetPrepared();
     unit_.officeHeld = false;
     unit_.open = false;
@@ -378,6 +386,7 @@ void PgEngine::endSession()
 
 void PgEngine::rollbackQuietly()
 {
+    readEndAnswer();
     if (session_.conn && PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
         cleanUp("ROLLBACK");
 }

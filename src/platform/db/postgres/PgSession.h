@@ -45,6 +45,8 @@ struct PgSession
     // The reads being stepped, oldest first.
     std::vector<PgOpenRead *> openReads;
     bool reconnecting = false;
+    // A read unit's ROLLBACK went and its answer is not read yet: nothing else is under way.
+    bool readEndUnread = false;
     // The settings the opening read.
     int lockDelay = 0;
     int lockRetries = 1;

@@ -17,24 +17,34 @@ void PgEngine::stepOnce(const QString &sql, const Params &params,
     int count = 0;
     const QByteArray text = statementText(sql, params, count);
     const BoundValues bound(params, session_.textType);
-    // A read stepped row by row goes alone: what waits for the unit's trip goes before it.
-    if (unit_.beginDue || !unit_.unwaited.empty())
+    // A read unit's BEGIN goes in the read's own trip; a writing unit's lock and BEGIN, and what waits
+    // for its trip, go before it.
+    const bool withBegin = unit_.beginDue && !unit_.writing && unit_.unwaited.empty();
+    if (!withBegin && (unit_.beginDue || !unit_.unwaited.empty()))
         sendWaiting(nullptr, nullptr, {}, trip);
     fetchOpenReads();
     const QByteArray name = preparedName(text, bound);
-    aboutToSend();
     countTrip();
+    const bool begun = !withBegin || sendReadBegin();
+    aboutToSend();
     tellWatcher(text, bound);
-    if (!(name.isEmpty()
-              ? PQsendQueryParams(session_.conn, text.constData(), count, bound.types.data(),
-                                  bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
-              : PQsendQueryPrepared(session_.conn, name.constData(), count, bound.values.data(),
-                                    bound.lengths.data(), bound.formats.data(), 0)))
+    const bool sent =
+        begun && (name.isEmpty()
+                      ? PQsendQueryParams(session_.conn, text.constData(), count, bound.types.data(),
+                                          bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
+                      : PQsendQueryPrepared(session_.conn, name.constData(), count, bound.values.data(),
+                                            bound.lengths.data(), bound.formats.data(), 0));
+    if (withBegin)
+        readBeginAnswer(sent, trip);
+    else if (!sent)
         throw lostOrNotOpen();
     PQsetSingleRowMode(session_.conn);
     PgOpenRead self;
     session_.openReads.push_back(&self);
-    const auto forget = qScopeGuard([&] { std::erase(session_.openReads, &self); });
+    const auto forget = qScopeGuard([&] {
+        std::erase(session_.openReads, &self);
+        endPipelinedRead();
+    });
     const auto next = [&] {
         if (!self.fetched) {
             return adoptResult(PQgetResult(session_.conn));
@@ -228,12 +238,68 @@ std::vector<PgResult> PgEngine::commands(const QByteArray &sql)
 // memory, so the read loses none. Only the newest read can still be arriving.
 void PgEngine::fetchOpenReads()
 {
+    readEndAnswer();
     if (session_.openReads.empty() || session_.openReads.back()->fetched || !session_.conn)
         return;
     PgOpenRead &read = *session_.openReads.back();
     while (PGresult *next = PQgetResult(session_.conn))
         read.rest.push_back(adoptResult(next));
     read.fetched = true;
+    endPipelinedRead();
+}
+
+// A read unit's first read stepped row by row: its BEGIN before it in libpq's pipeline, one sync after
+// both (sent by readBeginAnswer).
+bool PgEngine::sendReadBegin()
+{
+    unit_.beginDue = false;
+    const QByteArray begin = beginCommands().front();
+    aboutToSend();
+    tellWatcher(begin, BoundValues({}, kPgText));
+    return PQenterPipelineMode(session_.conn) &&
+           PQsendQueryParams(session_.conn, begin.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+// The BEGIN's answer, before the read's rows. Until it has come nothing of the unit is on the server: a
+// session lost then takes the trip whole to a new one (PgRecovery), and a BEGIN refused loses the unit; once
+// it has come the read is the unit's, as if it had gone in a trip of its own.
+void PgEngine::readBeginAnswer(bool sent, Trip &trip)
+{
+    sent = sent && PQpipelineStatus(session_.conn) == PQ_PIPELINE_ON && PQpipelineSync(session_.conn);
+    // Not all of it went: what did go is never answered without its sync, so the session is ended.
+    if (!sent)
+        endSession();
+    PgResult begun = sent ? adoptResult(PQgetResult(session_.conn)) : adoptResult(nullptr);
+    if (begun)
+        while (PGresult *more = PQgetResult(session_.conn))
+            PQclear(more);
+    if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK)
+        return;
+    const DbError error = begun && !dropped() ? errorOf(begun.get()) : lostOrNotOpen();
+    // The read, skipped, and the sync: the connection takes nothing else until they are read.
+    while (!dropped() && PQpipelineStatus(session_.conn) != PQ_PIPELINE_OFF) {
+        PGresult *r = PQgetResult(session_.conn);
+        if (!r)
+            continue;
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            PQexitPipelineMode(session_.conn);
+    }
+    trip.stage = session_.reconnecting ? PgStage::Busy : PgStage::UnitOpening;
+    throw error;
+}
+
+// The sync after a read that went in a pipeline, read once the read's own results are, and the pipeline
+// left: the session's next statement goes on its own.
+void PgEngine::endPipelinedRead()
+{
+    if (!session_.conn || PQpipelineStatus(session_.conn) == PQ_PIPELINE_OFF)
+        return;
+    if (!dropped())
+        if (PGresult *r = PQgetResult(session_.conn))
+            PQclear(r);
+    PQexitPipelineMode(session_.conn);
 }
 
 } // namespace platform::db

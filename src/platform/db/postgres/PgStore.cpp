@@ -133,9 +133,12 @@ public:
     {
         return false;
     }
-    // One statement: the numbers gathered by hashing and counted in one sort, where a table numbering them
-    // as they come takes a counter's step and an index entry for each. The key made after the rows, in one
-    // pass over them in its order, where kept as they came it took a third of the statement's time.
+    // One statement, where a table numbering them as they come takes a counter's step and an index entry
+    // for each: the numbers read once each along the table's key (the year end's working copy of the
+    // transactions has one) and counted as they come, not hashed and then sorted for the count, which the
+    // server chooses for a temporary table it has no statistics of (2.0 s against 0.8 s at a million
+    // transactions). The key made after the rows, in one pass over them in its order, where kept as they
+    // came it took a third of the statement's time.
     void numberInOrder(Connection &conn, const QString &into, const QString &table,
                        const QString &column) const override
     {
@@ -143,11 +146,15 @@ public:
             QStringLiteral("CREATE TEMPORARY TABLE %1 (OldNumber INTEGER NOT NULL, NewNumber INTEGER "
                            "NOT NULL)")
                 .arg(into));
+        const QString hashing =
+            conn.scalar(QStringLiteral("SELECT current_setting('enable_hashagg')")).toString();
+        conn.scalar(QStringLiteral("SELECT set_config('enable_hashagg', 'off', true)"));
         conn.execute(QStringLiteral("INSERT INTO %1 (OldNumber, NewNumber) SELECT k.OldNumber, k.NewNumber "
                                     "FROM (SELECT d.Number AS OldNumber, ROW_NUMBER() OVER (ORDER BY "
                                     "d.Number) AS NewNumber FROM (SELECT DISTINCT %2 AS Number FROM %3) d) k "
                                     "WHERE k.NewNumber <> k.OldNumber ORDER BY k.NewNumber")
                          .arg(into, column, table));
+        conn.scalar(QStringLiteral("SELECT set_config('enable_hashagg', CAST(? AS text), true)"), {hashing});
         conn.execute(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (OldNumber)").arg(into));
     }
 

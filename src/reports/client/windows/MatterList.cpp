@@ -89,7 +89,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
                 if (list.skip && list.skip(m))
                     return;
                 const QString key = list.key ? list.key(m) : QString();
-                if (list.key && inGroup > 0 && key != current)
+                // The groups' codes compare case-blind, as the read orders them.
+                if (list.key && inGroup > 0 && key.compare(current, Qt::CaseInsensitive) != 0)
                     closeGroup();
                 QStringList cells = list.detail(m);
                 rep.DoDetail(cells, QList<bool>(cells.size(), false));
@@ -98,7 +99,9 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
                 add(whole, values);
                 ++inGroup;
                 ++listed;
-                current = key;
+                // A group is named as its first matter spells its code.
+                if (inGroup == 1)
+                    current = key;
                 if (list.after) {
                     list.after(m);
                     list.columns.setUp(rep);

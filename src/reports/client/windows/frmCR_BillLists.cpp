@@ -60,6 +60,8 @@ struct Grouping
     QString heading;      // of the code column of the lines
     QString term;         // in the criteria line and the summary's last line
     bool clients = false; // only matters whose client is on file
+    // The group's order where it is not keyColumn's: a case-blind one, as its codes compare.
+    QString keyOrder = {};
 };
 
 Grouping groupingOf(BillGroup group)
@@ -79,8 +81,13 @@ Grouping groupingOf(BillGroup group)
     case BillGroup::FeeEarner:
         break;
     }
-    return {QStringLiteral("COALESCE(m.Fee_Earner, '')"), QStringLiteral("m.Fee_Earner"),
-            QStringLiteral("FeeEarners"), QStringLiteral("FE"), FeeEarnerTerm};
+    return {QStringLiteral("COALESCE(m.Fee_Earner, '')"),
+            QStringLiteral("m.Fee_Earner COLLATE NOCASE"),
+            QStringLiteral("FeeEarners"),
+            QStringLiteral("FE"),
+            FeeEarnerTerm,
+            false,
+            QStringLiteral("lower(COALESCE(m.Fee_Earner, ''))")};
 }
 
 QString shareText(Currency part, Currency whole)
@@ -304,11 +311,13 @@ int frmCR_BillsFeeEarner::Build_Report()
     QStringList codes;
     if (count > 0)
         common::DataConnection.forEachRow(
-            QStringLiteral("SELECT Code FROM ") + g.table + QStringLiteral(" ORDER BY Code"), {},
-            [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
+            QStringLiteral("SELECT Code FROM ") + g.table + QStringLiteral(" ORDER BY Code COLLATE NOCASE"),
+            {}, [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
     QVector<std::pair<Currency, Currency>> shares(codes.size() + 1);
     const auto addToSummary = [&](const QString &code, const Amounts &sums) {
-        const qsizetype at = codes.indexOf(code);
+        qsizetype at = codes.size() - 1;
+        while (at >= 0 && codes.at(at).compare(code, Qt::CaseInsensitive) != 0)
+            --at;
         auto &slot = shares[at >= 0 ? at : codes.size()];
         slot.first = slot.first + sums[0];
         slot.second = slot.second + sums[1];
@@ -383,7 +392,7 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        const QString order = g.keyColumn +
+        const QString order = (g.keyOrder.isEmpty() ? g.keyColumn : g.keyOrder) +
                               (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
                               QStringLiteral(", m.Number COLLATE NOCASE");
         const QString billText = QStringLiteral("Bill");
@@ -399,14 +408,15 @@ int frmCR_BillsFeeEarner::Build_Report()
                 const QString number = row.text(1);
                 const QString type = row.text(2);
                 if (byType) {
-                    if (started && key != currentKey) {
+                    if (started && key.compare(currentKey, Qt::CaseInsensitive) != 0) {
                         addToSummary(currentKey, group);
                         closeType(key);
                     }
                 } else {
-                    if (subPrinted && (type != currentType || key != currentKey))
+                    if (subPrinted &&
+                        (type != currentType || key.compare(currentKey, Qt::CaseInsensitive) != 0))
                         printSubTotal();
-                    if (groupPrinted && key != currentKey) {
+                    if (groupPrinted && key.compare(currentKey, Qt::CaseInsensitive) != 0) {
                         addToSummary(currentKey, group);
                         closeGroup();
                         if (pageBreaks) {

@@ -143,7 +143,7 @@ int frmCR_Outstanding::Build_Report()
     reportout::SqlConditions where;
     where.between(QStringLiteral("t.Date"), from, to)
         .add(QStringLiteral("b.Outstanding > 0"))
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text());
     const QString joins = QStringLiteral(
         " FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink LEFT "
         "JOIN "
@@ -460,7 +460,7 @@ int frmCR_Unbilled::Build_Report()
     where
         .between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text())
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text())
         .add(QStringLiteral("mt.BillStatus = 0"));
     const QString joins = QStringLiteral(" FROM MatterTrans mt JOIN Matter_Details m ON m.Number COLLATE "
                                          "NOCASE = mt.MatterRef COLLATE NOCASE JOIN Transactions t ON "
@@ -498,7 +498,7 @@ int frmCR_Unbilled::Build_Report()
                            "t.Date, t.Details, t.Type, t.Net, t.Vat, t.VatCode") +
                 joins + where.where() +
                 QStringLiteral(
-                    " ORDER BY COALESCE(m.Fee_Earner, ''), m.Number COLLATE NOCASE, t.Date, t.Number, "
+                    " ORDER BY lower(COALESCE(m.Fee_Earner, '')), m.Number COLLATE NOCASE, t.Date, t.Number, "
                     "t.SubNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
@@ -508,7 +508,7 @@ int frmCR_Unbilled::Build_Report()
                 if (first)
                     current = feeEarner;
                 first = false;
-                if (printed && feeEarner != current) {
+                if (printed && feeEarner.compare(current, Qt::CaseInsensitive) != 0) {
                     closeGroup();
                     if (pageBreaks) {
                         rep.DoPageNumber();

@@ -98,7 +98,7 @@ int frmCR_Clients::Build_Report()
     where
         .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
-        .equals(QStringLiteral("c.Partner"), txtPartner->text())
+        .equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
         .equals(QStringLiteral("c.ClientType"), txtClientType->text())
         .equals(QStringLiteral("c.Local"), txtLocality->text())
         .equals(QStringLiteral("c.GenRef"), txtGeneralRef->text());

@@ -289,7 +289,7 @@ namespace lists {
 // code's description.
 struct CodeGroups
 {
-    QString column; // m.Fee_Earner or m.Description_Code
+    QString column; // m.Fee_Earner COLLATE NOCASE or m.Description_Code
     QString table;  // of the descriptions
     bool typeFirst; // the MT column before the FE column
     QString term;   // in the criteria line
@@ -314,10 +314,13 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
     const QString from = g.boxes[0]->text().trimmed();
     const QString to = g.boxes[1]->text().trimmed();
     // Empty boxes set no bound: matters without a code are listed in a group of their own.
+    const QString bound = g.column.endsWith(QLatin1StringView(" COLLATE NOCASE"))
+                              ? QStringLiteral("? COLLATE NOCASE")
+                              : QStringLiteral("?");
     if (!from.isEmpty())
-        list.where.add(g.column + QStringLiteral(" >= ?"), {from});
+        list.where.add(g.column + QStringLiteral(" >= ") + bound, {from});
     if (!to.isEmpty())
-        list.where.add(g.column + QStringLiteral(" <= ?"), {to});
+        list.where.add(g.column + QStringLiteral(" <= ") + bound, {to});
     list.where.equals(QStringLiteral("m.Reference"), g.client->text());
     list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     const bool zero = g.zero;
@@ -355,8 +358,8 @@ int frmCR_MattersByFE::Build_Report()
 {
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCodeGroups(rep, {QStringLiteral("m.Fee_Earner"), QStringLiteral("FeeEarners"), false,
-                                 FeeEarnerTerm, txtFeeEarner, txtCliRef, chkZeroBal->isChecked()});
+    lists::printCodeGroups(rep, {QStringLiteral("m.Fee_Earner COLLATE NOCASE"), QStringLiteral("FeeEarners"),
+                                 false, FeeEarnerTerm, txtFeeEarner, txtCliRef, chkZeroBal->isChecked()});
     return rep.MaxPage;
 }
 
@@ -497,8 +500,8 @@ int frmCR_MattersNeg::Build_Report()
                            txtDate[1]->text() + QStringLiteral("     For ") + FeeEarnerTerm +
                            QStringLiteral(": ") + txtFeeEarner->text());
     MatterList list;
-    list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number COLLATE NOCASE");
+    list.where.equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text());
+    list.order = QStringLiteral("m.Fee_Earner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE");
     // Only the matters found come back, not every line.
     const MatterSet had = mattersHadNegativeBalances(from, to);
     list.join = QStringLiteral(" INNER JOIN (") + had.sql +
@@ -576,11 +579,11 @@ int frmCR_MattersDiary::Build_Report()
         const QString from = txtCliPartner[0]->text().trimmed();
         const QString to = txtCliPartner[1]->text().trimmed();
         if (!from.isEmpty())
-            list.where.add(QStringLiteral("c.Partner >= ?"), {from});
+            list.where.add(QStringLiteral("c.Partner COLLATE NOCASE >= ? COLLATE NOCASE"), {from});
         if (!to.isEmpty())
-            list.where.add(QStringLiteral("c.Partner <= ?"), {to});
+            list.where.add(QStringLiteral("c.Partner COLLATE NOCASE <= ? COLLATE NOCASE"), {to});
         list.extra = {QStringLiteral("c.Partner")};
-        list.order = QStringLiteral("c.Partner NULLS FIRST, m.Number COLLATE NOCASE");
+        list.order = QStringLiteral("c.Partner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE");
         lists::balanceColumns(list);
         list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
         list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
@@ -604,8 +607,8 @@ int frmCR_MattersDiary::Build_Report()
                            txtFeeEarner->text());
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
     lists::datesBetween(list, dateColumn, txtDate);
-    list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, ") + dateColumn +
+    list.where.equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text());
+    list.order = QStringLiteral("m.Fee_Earner COLLATE NOCASE NULLS FIRST, ") + dateColumn +
                  QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     list.key = [](const MatterRecord &m) { return m.feeEarner; };
     const auto under = [](const MatterRecord &m) {
@@ -717,8 +720,8 @@ int frmCR_MattersDate::Build_Report()
                            txtMatterType->text());
     MatterList list;
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
-    list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
+    list.where.equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text().trimmed())
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
     list.order = QStringLiteral("m.Start_Date NULLS FIRST, m.Number COLLATE NOCASE");
     list.columns = lists::layout(
@@ -790,7 +793,7 @@ int frmCR_MatterStatus::Build_Report()
                            QStringLiteral("    For Fee Earner: ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Status"), QString::fromLatin1(codes[at]))
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed());
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.withLines = lines;
     lists::balanceColumns(list);
@@ -1018,7 +1021,7 @@ int frmCR_MattersDormant::Build_Report()
     MatterList list;
     lists::clientRange(list.where, txtCliRef);
     list.where.add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed());
     if (!txtMatterType[0]->text().trimmed().isEmpty())
         list.where.add(QStringLiteral("m.Description_Code >= ?"), {txtMatterType[0]->text().trimmed()});
     if (!txtMatterType[1]->text().trimmed().isEmpty())

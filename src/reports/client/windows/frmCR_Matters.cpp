@@ -109,7 +109,7 @@ int frmCR_Matters::Build_Report()
     // An empty fee-earner or matter-type box sets no condition: matters without one are listed too.
     reportout::SqlConditions where;
     where.between(QStringLiteral("m.Number COLLATE NOCASE"), from, reportout::matterTo(to))
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text())
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text());
     if (chkUndertaking->isChecked())
         where.add(QStringLiteral("m.Undertaking <> 0"));

@@ -81,9 +81,9 @@ int frmCR_RefCodes::Build_Report()
     openReport(rep, {false, true, true});
     setWindowTitle(caption);
 
-    platform::db::Recordset rs =
-        common::DataConnection.query(QStringLiteral("SELECT Code, Description FROM ") +
-                                     QString::fromLatin1(table.table) + QStringLiteral(" ORDER BY Code"));
+    platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral("SELECT Code, Description FROM ") + QString::fromLatin1(table.table) +
+        QStringLiteral(" ORDER BY Code COLLATE NOCASE"));
     reportout::Print_Codes_Two_Across(rep, rs, WidestCode);
     rep.EndPrint();
     reportout::Close_Progress();

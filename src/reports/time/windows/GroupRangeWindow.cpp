@@ -63,6 +63,11 @@ QString GroupRangeWindow::groupColumn() const
     return byPartner() ? QStringLiteral("c.Partner") : QStringLiteral("m.Fee_Earner");
 }
 
+QString GroupRangeWindow::groupKey() const
+{
+    return groupColumn() + QStringLiteral(" COLLATE NOCASE");
+}
+
 platform::db::Params GroupRangeWindow::bounds() const
 {
     return {txtFeeEarner[0]->text(), codeTo(txtFeeEarner[1]->text())};

@@ -22,8 +22,10 @@ protected:
     bool Form_Load() override;
 
     bool byPartner() const;
-    // The group column of a read over Client_Details c and Matter_Details m.
+    // The group column of a read over Client_Details c and Matter_Details m, and the same as a key that
+    // compares, orders and groups case-blind.
     QString groupColumn() const;
+    QString groupKey() const;
     // From as typed, To or past every code.
     platform::db::Params bounds() const;
     void printCriteria(reportout::RepPrint &rep) const;

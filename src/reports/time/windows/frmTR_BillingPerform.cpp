@@ -63,6 +63,7 @@ int frmTR_BillingPerform::Build_Report()
     // Each billed matter with its bills (the costs lines) and the time they billed, summed per matter in
     // one grouped read; a matter without a bill does not come back.
     const QString group = groupColumn();
+    const QString key = groupKey();
     const QString sql = QStringLiteral("SELECT ") + group +
                         QStringLiteral(R"(, m.Number, c.First_Name, c.Last_Name, m.Budget,
        b.Bills, b.LastBill, b.Billed, b.MonthBilled, u.TimeBilled, u.MonthTime
@@ -77,8 +78,8 @@ LEFT JOIN (SELECT tt.MatterRef COLLATE NOCASE AS MatterRef, SUM(t.Net) AS TimeBi
            FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
            WHERE t.Type = 'UB'
            GROUP BY tt.MatterRef COLLATE NOCASE) u ON u.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE
-WHERE )") + group + QStringLiteral(" >= ? AND ") +
-                        group + QStringLiteral(" <= ?\nORDER BY ") + group +
+WHERE )") + key + QStringLiteral(" >= ? COLLATE NOCASE AND ") +
+                        key + QStringLiteral(" <= ? COLLATE NOCASE\nORDER BY ") + key +
                         QStringLiteral(", m.Number COLLATE NOCASE");
     const platform::db::Params range = bounds();
     platform::db::Recordset rs =
@@ -102,7 +103,8 @@ WHERE )") + group + QStringLiteral(" >= ? AND ") +
         for (; !rs.eof(); rs.moveNext()) {
             reportout::Step_Progress();
             const QString code = textOf(rs.value(billing::Group));
-            if (code != sums.code) {
+            // The groups are case-blind, as the read orders them.
+            if (code.compare(sums.code, Qt::CaseInsensitive) != 0) {
                 groupTotal();
                 sums = {code, {}, {}, {}, {}, {}, 0};
             }

@@ -38,10 +38,13 @@ QString feeEarnerLinesRead(bool writeOffs, bool byWeek)
     return QStringLiteral(R"(SELECT f.Code, f.Description, t.Date, tt.WeekNumber, t.Number, tt.MatterRef,
        t.Details, tt.Units, tt.Multiplier, tt.CostAmount, t.Net
 FROM FeeEarners f
-JOIN TimeTrans tt ON tt.FeeEarner = f.Code
+JOIN TimeTrans tt ON tt.FeeEarner COLLATE NOCASE = f.Code COLLATE NOCASE
 JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE )") + range +
-           QStringLiteral(" AND f.Code >= ? AND f.Code <= ?\nORDER BY f.Code, ") + order;
+           QStringLiteral(
+               " AND f.Code COLLATE NOCASE >= ? COLLATE NOCASE AND f.Code COLLATE NOCASE <= ? COLLATE "
+               "NOCASE\nORDER BY f.Code COLLATE NOCASE, ") +
+           order;
 }
 
 FeeEarnerTimeWindow::FeeEarnerTimeWindow(bool writeOffs) : writeOffs_(writeOffs)
@@ -107,8 +110,9 @@ int FeeEarnerTimeWindow::Build_Report()
     // The fee earners of the range, each with a page of their own, and their lines in one ordered read.
     QVector<QPair<QString, QString>> earners;
     for (platform::db::Recordset rs = common::DataConnection.query(
-             QStringLiteral(
-                 "SELECT Code, Description FROM FeeEarners WHERE Code >= ? AND Code <= ? ORDER BY Code"),
+             QStringLiteral("SELECT Code, Description FROM FeeEarners WHERE Code COLLATE NOCASE >= ? COLLATE "
+                            "NOCASE AND Code "
+                            "COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
              {from, to});
          !rs.eof(); rs.moveNext())
         earners.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});

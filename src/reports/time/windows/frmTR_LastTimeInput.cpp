@@ -36,11 +36,11 @@ int frmTR_LastTimeInput::Build_Report()
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t.Date) AS LastDate
 FROM FeeEarners f
-LEFT JOIN TimeTrans tt ON tt.FeeEarner = f.Code
+LEFT JOIN TimeTrans tt ON tt.FeeEarner COLLATE NOCASE = f.Code COLLATE NOCASE
 LEFT JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
-WHERE f.Code >= ? AND f.Code <= ?
+WHERE f.Code COLLATE NOCASE >= ? COLLATE NOCASE AND f.Code COLLATE NOCASE <= ? COLLATE NOCASE
 GROUP BY f.Code, f.Description, f.Grade, f.Dept
-ORDER BY f.Code)"),
+ORDER BY f.Code COLLATE NOCASE)"),
         {from, to});
     if (rs.recordCount() > 0)
         reportout::Show_Progress(QStringLiteral("Creating Report"), rs.recordCount());

@@ -88,15 +88,16 @@ ORDER BY t.Date, t.Number, t.SubNumber)"),
     }
 
     const bool byEarner = chkFeeSub->isChecked();
-    platform::db::Recordset time =
-        common::DataConnection.query(
-            QStringLiteral(
-                R"(SELECT tt.FeeEarner, t.Number, t.Date, t.Reference, t.Details, tt.Units, t.Type, t.Net
+    platform::db::Recordset time = common::DataConnection.query(
+        QStringLiteral(
+            R"(SELECT tt.FeeEarner, t.Number, t.Date, t.Reference, t.Details, tt.Units, t.Type, t.Net
 FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE tt.MatterRef COLLATE NOCASE = ? COLLATE NOCASE AND tt.Status = 0
-ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner NULLS FIRST, t.Date, t.Number, t.SubNumber)")
-                         : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)")),
-            {matter});
+ORDER BY )") +
+            (byEarner
+                 ? QStringLiteral(R"(tt.FeeEarner COLLATE NOCASE NULLS FIRST, t.Date, t.Number, t.SubNumber)")
+                 : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)")),
+        {matter});
     if (time.recordCount() > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), time.recordCount());
         QString previous = time.text(QStringLiteral("FeeEarner"));
@@ -114,7 +115,7 @@ ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner NULLS FIRST, t.Date, t
         for (; !time.eof(); time.moveNext()) {
             reportout::Step_Progress();
             const QString earner = time.text(QStringLiteral("FeeEarner"));
-            if (byEarner && earner != previous)
+            if (byEarner && earner.compare(previous, Qt::CaseInsensitive) != 0)
                 earnerTotal();
             const Currency net = time.currency(QStringLiteral("Net"));
             const qint64 u = time.integer(QStringLiteral("Units"));

@@ -140,10 +140,12 @@ int frmTR_TimeUtil::Build_Report()
             charged(QStringLiteral("t.Net")) + QStringLiteral(R"() AS YearCharged
 FROM FeeEarners f
 LEFT JOIN (TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink)
-  ON tt.FeeEarner = f.Code AND t.Type = 'UI' AND t.Number > ?
+  ON tt.FeeEarner COLLATE NOCASE = f.Code COLLATE NOCASE AND t.Type = 'UI' AND t.Number > ?
 WHERE )") + group +
-            QStringLiteral(" LIKE ? AND f.Code >= ? AND f.Code <= ?\nGROUP BY f.Code, f.Description, ") +
-            group + QStringLiteral("\nORDER BY ") + group + QStringLiteral(", f.Code"),
+            QStringLiteral(
+                " LIKE ? AND f.Code COLLATE NOCASE >= ? COLLATE NOCASE AND f.Code COLLATE NOCASE <= ? "
+                "COLLATE NOCASE\nGROUP BY f.Code, f.Description, ") +
+            group + QStringLiteral("\nORDER BY ") + group + QStringLiteral(", f.Code COLLATE NOCASE"),
         {monthStart, monthStart, monthStart, monthStart, yearStart,
          chosen.isEmpty() ? QStringLiteral("%") : chosen, codeFrom(txtFeeEarner[0]->text()),
          codeTo(txtFeeEarner[1]->text())});

@@ -75,8 +75,8 @@ QString MatterBalancesWindow::fromJoin() const
     return (byPartner() ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = "
                                          "m.Reference")
                         : QStringLiteral(" FROM Matter_Details m")) +
-           QStringLiteral(" WHERE ") + groupColumn() + QStringLiteral(" >= ? AND ") + groupColumn() +
-           QStringLiteral(" <= ?");
+           QStringLiteral(" WHERE ") + groupKey() + QStringLiteral(" >= ? COLLATE NOCASE AND ") + groupKey() +
+           QStringLiteral(" <= ? COLLATE NOCASE");
 }
 
 int MatterBalancesWindow::countMatters() const
@@ -90,7 +90,7 @@ void MatterBalancesWindow::forEachMatter(const std::function<void(const MatterBa
         QStringLiteral("SELECT ") + groupColumn() +
             QStringLiteral(", m.Number, m.Fee_Earner, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
                            "m.Budget") +
-            fromJoin() + QStringLiteral(" ORDER BY ") + groupColumn() +
+            fromJoin() + QStringLiteral(" ORDER BY ") + groupKey() +
             QStringLiteral(", m.Number COLLATE NOCASE"),
         bounds(), [&](const platform::db::RowView &r) {
             const MatterBalance m{r.text(0),     r.text(1),     r.text(2),     r.text(3),
@@ -109,10 +109,10 @@ void MatterBalancesWindow::forEachGroupCapital(
     const QString shortOf = QStringLiteral("CASE WHEN %1 < %2 + %3 THEN ").arg(client, office, time);
     common::DataConnection.forEachStep(
         QStringLiteral(
-            "SELECT %1, COUNT(*), SUM(%2), SUM(%3), SUM(%4), SUM(%5 1 ELSE 0 END), SUM(%5 %2 ELSE 0 "
-            "END), SUM(%5 %3 ELSE 0 END), SUM(%5 %4 ELSE 0 END)")
+            "SELECT MIN(%1 COLLATE BINARY), COUNT(*), SUM(%2), SUM(%3), SUM(%4), SUM(%5 1 ELSE 0 END), "
+            "SUM(%5 %2 ELSE 0 END), SUM(%5 %3 ELSE 0 END), SUM(%5 %4 ELSE 0 END)")
                 .arg(groupColumn(), office, time, client, shortOf) +
-            fromJoin() + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(groupColumn()),
+            fromJoin() + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(groupKey()),
         bounds(), each);
 }
 
@@ -173,7 +173,7 @@ int frmTR_WIP::Build_Report()
         const QString client = m.number.left(6);
         if (printedAny && client != lastClient)
             clientTotal();
-        if (printedAny && m.group != lastGroup)
+        if (printedAny && m.group.compare(lastGroup, Qt::CaseInsensitive) != 0)
             groupTotal(false);
         if (starting) {
             starting = false;
