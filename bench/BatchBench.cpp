@@ -478,9 +478,9 @@ int runBatchBench(const Args &args)
     // Forty batches a side (1,200 rows): fewer spread the ratio by more than a tenth from run to run.
     const int rounds = int(args.number(QStringLiteral("rounds"), 40));
     QStringList matters;
-    for (platform::db::Recordset rs = common::DataConnection.query(
-             QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference <> 'ZZZ999' "
-                            "ORDER BY Number LIMIT 300"));
+    for (platform::db::Recordset rs = common::DataConnection.query(QStringLiteral(
+             "SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE <> 'ZZZ999' COLLATE NOCASE "
+             "ORDER BY Number LIMIT 300"));
          !rs.eof(); rs.moveNext())
         matters << rs.text(QStringLiteral("Number"));
     if (matters.isEmpty())

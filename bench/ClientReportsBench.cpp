@@ -103,7 +103,8 @@ void timeMatterLists()
         "m.Client_Bal, mt.TransDate, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON "
         "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number "
         "COLLATE NOCASE = "
-        "mt.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+        "mt.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference "
+        "COLLATE NOCASE WHERE "
         "mt.DebitCredit IN ('CC', "
         "'CD') AND (t.Type IS NULL OR t.Type <> 'MM')%1 ORDER BY mt.MatterRef COLLATE NOCASE, mt.TransDate, "
         "mt.TransLink, "
@@ -129,14 +130,16 @@ void timeMatterLists()
             "Client "
             "FROM (%1 WHERE mt.TransDate <= '%2') l GROUP BY MatterRef COLLATE NOCASE) b INNER JOIN "
             "Matter_Details m ON m.Number COLLATE NOCASE = "
-            "b.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+            "b.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
+            "m.Reference COLLATE NOCASE WHERE "
             "b.Office <> 0 OR "
             "b.Client <> 0 ORDER BY m.Number COLLATE NOCASE")
             .arg(moves, today);
     const QString hadNegative =
         QStringLiteral(
             "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner FROM Matter_Details m "
-            "LEFT JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE IN "
+            "LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+            "m.Number COLLATE NOCASE IN "
             "(SELECT "
             "MatterRef COLLATE NOCASE FROM (SELECT MatterRef, TransDate, LAG(TransDate) OVER w AS Previous, "
             "LEAD(TransDate) OVER w AS "
@@ -150,7 +153,8 @@ void timeMatterLists()
     const QString withInterest = QStringLiteral(
         "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
         "m.Client_Bal, l.TransDate, l.DebitCredit, l.Net FROM Matter_Details m LEFT JOIN Client_Details c ON "
-        "c.Reference = m.Reference LEFT JOIN (SELECT mt.MatterRef, mt.TransDate, mt.TransLink, mt.SubLink, "
+        "c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE LEFT JOIN (SELECT mt.MatterRef, "
+        "mt.TransDate, mt.TransLink, mt.SubLink, "
         "mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = mt.TransLink AND "
         "t.SubNumber = mt.SubLink WHERE mt.DebitCredit IN ('CC', 'CD') AND (t.Type IS NULL OR t.Type <> "
         "'MM')) l ON l.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE WHERE COALESCE(m.Office_Bal, 0) <> "
@@ -172,7 +176,8 @@ void timeMatterLists()
              "SELECT m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, "
              "m.Status, m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, "
              "m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking "
-             "FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference ORDER BY "
+             "FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference "
+             "COLLATE NOCASE ORDER BY "
              "m.Number COLLATE NOCASE")}}},
         {"matters by reference with interest to today",
          [] {
@@ -230,7 +235,8 @@ void timeMatterLists()
         {{QStringLiteral(
               "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
               "d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c ON "
-              "c.Reference = m.Reference INNER JOIN (SELECT MatterRef COLLATE NOCASE AS MatterRef, "
+              "c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE INNER JOIN (SELECT MatterRef COLLATE "
+              "NOCASE AS MatterRef, "
               "MAX(TransDate) AS "
               "LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY MatterRef "
               "COLLATE "
@@ -242,7 +248,8 @@ void timeMatterLists()
          {QStringLiteral(
               "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Description_Code, "
               "MAX(d.LastDate), m.Office_Bal, m.Client_Bal FROM Matter_Details m LEFT JOIN Client_Details c "
-              "ON c.Reference = m.Reference INNER JOIN (SELECT UPPER(MatterRef) AS MatterKey, MAX(TransDate) "
+              "ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE INNER JOIN (SELECT "
+              "UPPER(MatterRef) AS MatterKey, MAX(TransDate) "
               "AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) IN ('O', 'C') GROUP BY "
               "UPPER(MatterRef)) d ON d.MatterKey = UPPER(m.Number) WHERE m.Status = "
               "'O' GROUP BY m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
@@ -256,10 +263,11 @@ void timeMatterLists()
     using namespace clientreports;
     const QString file = mainFileLocation();
     const bool onServer = platform::db::namesServer(file);
-    const QString read = QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
-                         QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
-                                        "m.Reference") +
-                         linesJoin() + QStringLiteral(" ORDER BY ");
+    const QString read =
+        QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
+        QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
+                       "m.Reference COLLATE NOCASE") +
+        linesJoin() + QStringLiteral(" ORDER BY ");
     const struct
     {
         const char *name;
@@ -338,11 +346,11 @@ int runClientReportsBench(const Args &args)
         "SELECT c.Reference, c.Title, c.OldRef, c.Last_Name, c.First_Name, c.Address1, c.Address2, "
         "c.Address3, c.Address4, c.PostCode, c.TaxNumber, c.Work_Phone, c.Home_Phone, c.Mobile_Phone, "
         "c.Email, c.Fax, c.TakeOnDate, c.Will, c.Memo, c.Partner, c.ClientType, c.Local, c.GenRef FROM "
-        "Client_Details c ORDER BY c.Reference");
+        "Client_Details c ORDER BY c.Reference COLLATE NOCASE");
     // A line a client prints nine of its columns.
     const QString clientLines = QStringLiteral(
         "SELECT c.Reference, c.First_Name, c.Last_Name, c.Home_Phone, c.Will, c.Partner, c.ClientType, "
-        "c.Local, c.GenRef FROM Client_Details c ORDER BY c.Reference");
+        "c.Local, c.GenRef FROM Client_Details c ORDER BY c.Reference COLLATE NOCASE");
     for (const QString &name :
          {QStringLiteral("client details, a line a client"), QStringLiteral("  the same again")})
         reportBesideFastestStatements(
@@ -355,7 +363,8 @@ int runClientReportsBench(const Args &args)
         "SELECT m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, m.Status, "
         "m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, m.TransValue, "
         "m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, m.Undertaking%1 FROM "
-        "Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference%2 ORDER BY m.Number "
+        "Matter_Details m INNER JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE "
+        "NOCASE%2 ORDER BY m.Number "
         "COLLATE "
         "NOCASE");
     reportBesideFastestStatements(
@@ -381,8 +390,9 @@ int runClientReportsBench(const Args &args)
         QStringLiteral("matter details, every matter with its lines"),
         [] { return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {}); },
         {{QStringLiteral("SELECT Code, Description FROM FeeEarners"),
-          QStringLiteral("SELECT %1, %2 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
-                         "m.Reference%3 ORDER BY m.Number COLLATE NOCASE, %4")
+          QStringLiteral("SELECT %1, %2 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference "
+                         "COLLATE NOCASE = "
+                         "m.Reference COLLATE NOCASE%3 ORDER BY m.Number COLLATE NOCASE, %4")
               .arg(clientreports::matterColumns(), clientreports::lineColumns(), clientreports::linesJoin(),
                    clientreports::linesOrder())},
          {QStringLiteral("SELECT Code, Description FROM FeeEarners"), matters.arg(QString(), QString()),
@@ -402,19 +412,21 @@ int runClientReportsBench(const Args &args)
             });
         },
         {{QStringLiteral(
-              "SELECT %1, %2, %3 FROM Client_Details c LEFT JOIN Matter_Details m ON m.Reference = "
-              "c.Reference%4 ORDER BY c.Reference, m.Number COLLATE NOCASE, %5")
+              "SELECT %1, %2, %3 FROM Client_Details c LEFT JOIN Matter_Details m ON m.Reference COLLATE "
+              "NOCASE = "
+              "c.Reference COLLATE NOCASE%4 ORDER BY c.Reference COLLATE NOCASE, m.Number COLLATE NOCASE, %5")
               .arg(clientreports::clientColumns(), clientreports::matterColumns(),
                    clientreports::lineColumns(), clientreports::linesJoin(), clientreports::linesOrder())},
          {clients,
-          QStringLiteral("SELECT %1 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = "
-                         "m.Reference ORDER BY m.Reference, m.Number COLLATE NOCASE")
+          QStringLiteral(
+              "SELECT %1 FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
+              "m.Reference COLLATE NOCASE ORDER BY m.Reference COLLATE NOCASE, m.Number COLLATE NOCASE")
               .arg(clientreports::matterColumns()),
           QStringLiteral(
               "SELECT mt.MatterRef, %1 FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = "
               "mt.TransLink AND t.SubNumber = mt.SubLink INNER JOIN Matter_Details m ON m.Number COLLATE "
               "NOCASE = "
-              "mt.MatterRef COLLATE NOCASE ORDER BY m.Reference, m.Number COLLATE NOCASE, %2")
+              "mt.MatterRef COLLATE NOCASE ORDER BY m.Reference COLLATE NOCASE, m.Number COLLATE NOCASE, %2")
               .arg(clientreports::lineColumns(), clientreports::linesOrder())}});
     keep();
     if (args.has(QStringLiteral("client-only")))
@@ -477,7 +489,8 @@ int runBillReportsBench(const Args &args)
                 "c.Last_Name FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND "
                 "t.SubNumber = b.SubLink LEFT JOIN Matter_Details m ON m.Number COLLATE NOCASE = b.MatterRef "
                 "COLLATE NOCASE LEFT JOIN "
-                "Client_Details c ON c.Reference = m.Reference WHERE t.Date <= '%1' AND b.Outstanding > 0 "
+                "Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE t.Date <= "
+                "'%1' AND b.Outstanding > 0 "
                 "ORDER BY t.Date, b.MatterRef COLLATE NOCASE, b.BillNumber")
                 .arg(today)}});
     // The matters, the bills not cancelled, the credit notes and their split by nominal code, each read
@@ -501,11 +514,11 @@ int runBillReportsBench(const Args &args)
         inBothOrders(
             {QStringLiteral("SELECT Code, Description FROM FeeEarners"),
              QStringLiteral("SELECT Code, Description FROM MatterTypes"),
-             QStringLiteral(
-                 "SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
-                 "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
-                 "Client_Details c ON c.Reference = m.Reference ORDER BY lower(COALESCE(m.Fee_Earner, '')), "
-                 "m.Number"),
+             QStringLiteral("SELECT COALESCE(m.Fee_Earner, ''), m.Number, COALESCE(m.Description_Code, ''), "
+                            "c.Reference, c.First_Name, c.Last_Name FROM Matter_Details m LEFT JOIN "
+                            "Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE "
+                            "ORDER BY lower(COALESCE(m.Fee_Earner, '')), "
+                            "m.Number"),
              QStringLiteral(
                  "SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
                  "b.CostsVat, b.Outstanding FROM Bills b INNER JOIN Transactions t ON b.TransLink = "
@@ -557,10 +570,11 @@ int runBillReportsBench(const Args &args)
                 "SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, c.Address3, "
                 "c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, b.CostsNet, b.CostsVat, "
                 "b.DisbNet, b.DisbVat, b.Outstanding FROM Client_Details c INNER JOIN Matter_Details m ON "
-                "m.Reference = c.Reference INNER JOIN Bills b ON b.MatterRef COLLATE NOCASE = m.Number "
+                "m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE INNER JOIN Bills b ON b.MatterRef "
+                "COLLATE NOCASE = m.Number "
                 "COLLATE NOCASE INNER JOIN "
                 "Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE t.Date <= '%1' "
-                "AND b.Outstanding > 0 ORDER BY c.Reference, t.Date, t.Number, t.SubNumber")
+                "AND b.Outstanding > 0 ORDER BY c.Reference COLLATE NOCASE, t.Date, t.Number, t.SubNumber")
                 .arg(today)}});
     // Beside what one would write for it by hand: the bills not cancelled summed by client in one pass, the
     // fifty with most fees, and their names (the window's defaults: every date, by net fees).
@@ -577,7 +591,8 @@ int runBillReportsBench(const Args &args)
             "AS Vat FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = "
             "b.SubLink WHERE t.Date >= '0100-01-01' AND t.Date <= '9999-12-31' AND b.BillNumber > 0 AND "
             "COALESCE(b.Canceled, 0) = 0 GROUP BY substr(b.MatterRef, 1, 6) ORDER BY Costs DESC LIMIT 50) s "
-            "LEFT JOIN Client_Details c ON c.Reference = s.Client ORDER BY s.Costs DESC")});
+            "LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = s.Client COLLATE NOCASE ORDER BY "
+            "s.Costs DESC")});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -109,7 +109,8 @@ int runPoster(const Args &args)
         posted += result.postedCount();
         notPosted += int(result.rows.size()) - result.postedCount();
         try {
-            common::DataConnection.scalar(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7900'"));
+            common::DataConnection.scalar(QStringLiteral(
+                "SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = '7900' COLLATE NOCASE"));
         } catch (const std::exception &e) {
             ++failedReads;
             std::fprintf(stderr, "poster read: %s\n", e.what());

@@ -324,8 +324,10 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     // leaves them.
     common::Load_System_Settings();
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
-    conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
-                 {kOfficeBank, kClientBank});
+    conn.execute(
+        QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code COLLATE NOCASE IN (? COLLATE NOCASE, ? "
+                       "COLLATE NOCASE)"),
+        {kOfficeBank, kClientBank});
     conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = 'Standard', Rate = 0.2 WHERE Code = ?"),
                  {kRatedVatCode.toInt()});
     // The month ends are the manager's, with nobody else in.

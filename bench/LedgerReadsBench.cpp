@@ -159,7 +159,7 @@ int runLedgerReadsBench(const Args &args)
     // transaction line. Timed once; slow at a size.
     {
         QStringList codes;
-        conn.forEachRow(QStringLiteral("SELECT Code FROM Nominal ORDER BY Code"), {},
+        conn.forEachRow(QStringLiteral("SELECT Code FROM Nominal ORDER BY Code COLLATE NOCASE"), {},
                         [&](const QVector<QVariant> &row) { codes << row.at(0).toString(); });
         const Timed before = timeBest(1, [&] {
             for (const QString &code : codes)

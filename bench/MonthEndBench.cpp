@@ -135,7 +135,8 @@ int runMonthEndBench(const Args &args)
     openPractice(data);
     auto &conn = common::DataConnection;
     for (const char *code : {"0010", "7655"})
-        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {QLatin1String(code)})
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                         {QLatin1String(code)})
                  .isValid())
             conn.execute(
                 QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) VALUES (?, 'Bench', 'G')"),

@@ -41,7 +41,8 @@ int runNominalReportsBench(const Args &args)
     reportBesideFastestStatements(
         QStringLiteral("trial balance, current"),
         [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); },
-        {{QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) FROM Nominal ORDER BY Code")}},
+        {{QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) FROM Nominal ORDER BY Code COLLATE "
+                         "NOCASE")}},
         true);
     // Beside what one would write for it by hand: each account's lines to the date summed once, net and VAT
     // apart, then signed and the account's kind choosing between them; grouped by the case-blind code, or
@@ -58,20 +59,22 @@ int runNominalReportsBench(const Args &args)
                 w.txtDate->setText(QStringLiteral("31/12/2099"));
             });
         },
-        {{QStringLiteral("SELECT n.Code, n.Description, COALESCE(%1, 0) FROM Nominal n LEFT JOIN (SELECT "
-                         "NomCode, SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(TransNet, 0) WHEN 'C' THEN "
-                         "-COALESCE(TransNet, 0) ELSE 0 END) AS Net, SUM(CASE DebitCredit WHEN 'D' THEN "
-                         "COALESCE(TransVat, 0) WHEN 'C' THEN -COALESCE(TransVat, 0) ELSE 0 END) AS Vat FROM "
-                         "NominalTrans WHERE TransDate <= '2099-12-31' GROUP BY NomCode) s ON s.NomCode = "
-                         "n.Code ORDER BY n.Code")
+        {{QStringLiteral(
+              "SELECT n.Code, n.Description, COALESCE(%1, 0) FROM Nominal n LEFT JOIN (SELECT "
+              "NomCode, SUM(CASE DebitCredit WHEN 'D' THEN COALESCE(TransNet, 0) WHEN 'C' THEN "
+              "-COALESCE(TransNet, 0) ELSE 0 END) AS Net, SUM(CASE DebitCredit WHEN 'D' THEN "
+              "COALESCE(TransVat, 0) WHEN 'C' THEN -COALESCE(TransVat, 0) ELSE 0 END) AS Vat FROM "
+              "NominalTrans WHERE TransDate <= '2099-12-31' GROUP BY NomCode) s ON s.NomCode COLLATE "
+              "NOCASE = n.Code COLLATE NOCASE ORDER BY n.Code COLLATE NOCASE")
               .arg(byKind)},
          {QStringLiteral(
-              "SELECT n.Code, n.Description, COALESCE(SUM((%1) * CASE UPPER(s.Side) WHEN 'D' THEN 1 "
+              "SELECT MIN(n.Code COLLATE BINARY), n.Description, COALESCE(SUM((%1) * CASE UPPER(s.Side) WHEN "
+              "'D' THEN 1 "
               "WHEN 'C' THEN -1 ELSE 0 END), 0) FROM Nominal n LEFT JOIN (SELECT CAST(NomCode AS "
               "TEXT) AS Code, CAST(DebitCredit AS TEXT) AS Side, SUM(COALESCE(TransNet, 0)) AS Net, "
               "SUM(COALESCE(TransVat, 0)) AS Vat FROM NominalTrans WHERE TransDate <= '2099-12-31' "
               "GROUP BY CAST(NomCode AS TEXT), CAST(DebitCredit AS TEXT)) s ON UPPER(s.Code) = "
-              "UPPER(n.Code) GROUP BY n.Code, n.Description ORDER BY n.Code")
+              "UPPER(n.Code) GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
               .arg(byKind)}});
     // Beside what one would write for it by hand: every line with its ledger account, its nominal codes
     // in order and, on a cost payment's or credit note's first line, the VAT of its later lines; each

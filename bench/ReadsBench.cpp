@@ -73,7 +73,10 @@ LedgerRead readMatterLedger(const QString &matter)
 LedgerRead readNominalAccount(const QString &code)
 {
     const QString kind =
-        common::DataConnection.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code})
+        common::DataConnection
+            .scalar(
+                QStringLiteral("SELECT TransType FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                {code})
             .toString();
     LedgerRead read;
     common::DataConnection.forEachRow(

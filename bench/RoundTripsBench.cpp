@@ -444,9 +444,10 @@ int runRoundTripsBench(const Args &args)
         openPractice(proxy.throughProxy(postOn));
         common::CurrentUser = QStringLiteral("MANAGER");
         QStringList matters;
-        for (platform::db::Recordset rs = common::DataConnection.query(QStringLiteral(
-                 "SELECT Number FROM Matter_Details WHERE Reference <> 'ZZZ999' AND Status = 'O' "
-                 "ORDER BY Number LIMIT 300"));
+        for (platform::db::Recordset rs = common::DataConnection.query(
+                 QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE <> "
+                                "'ZZZ999' COLLATE NOCASE AND Status = 'O' "
+                                "ORDER BY Number LIMIT 300"));
              !rs.eof(); rs.moveNext())
             matters << rs.text(QStringLiteral("Number"));
         if (matters.isEmpty())

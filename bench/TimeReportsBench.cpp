@@ -63,7 +63,8 @@ int runTimeReportsBench(const Args &args)
               "tt.Status, tt.DebitCredit FROM TimeTrans tt INNER JOIN Transactions t ON t.Number = "
               "tt.TransLink AND t.SubNumber = tt.SubLink INNER JOIN Matter_Details m ON m.Number COLLATE "
               "NOCASE "
-              "= tt.MatterRef COLLATE NOCASE INNER JOIN Client_Details c ON c.Reference = m.Reference WHERE "
+              "= tt.MatterRef COLLATE NOCASE INNER JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
+              "m.Reference COLLATE NOCASE WHERE "
               "tt.MatterRef COLLATE NOCASE = '%1' COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber")
               .arg(busiest)}},
         true);
@@ -86,7 +87,8 @@ int runTimeReportsBench(const Args &args)
           {{QStringLiteral(
               "SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, "
               "c.Last_Name, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, "
-              "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference "
+              "tt.DebitCredit FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference COLLATE "
+              "NOCASE = m.Reference COLLATE NOCASE "
               "LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE LEFT JOIN "
               "Transactions t ON t.Number = "
               "tt.TransLink AND t.SubNumber = tt.SubLink ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, "
@@ -115,23 +117,24 @@ int runTimeReportsBench(const Args &args)
         "m.Time THEN m.Time ELSE 0 END) AS ExposedTime, SUM(CASE WHEN m.Client < m.Office + m.Time THEN "
         "m.Client ELSE 0 END) AS ExposedClient FROM (SELECT Reference, COALESCE(Office_Bal, 0) AS Office, "
         "COALESCE(Time_Bal, 0) AS Time, COALESCE(Client_Bal, 0) AS Client FROM Matter_Details) m");
-    timed(
-        QStringLiteral("working capital by client partner, with the exposure"),
-        [] {
-            return timedReport<frmTR_WorkingCap>(
-                [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
-        },
-        {{QStringLiteral(
-              "SELECT g.*, f.Description FROM (SELECT MIN(c.Partner COLLATE BINARY) AS Partner, %1 INNER "
-              "JOIN Client_Details c ON c.Reference = m.Reference GROUP BY c.Partner COLLATE NOCASE) g LEFT "
-              "JOIN FeeEarners f ON f.Code COLLATE NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner "
-              "COLLATE NOCASE")
-              .arg(capital)},
-         {QStringLiteral(
-              "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN Client_Details c ON "
-              "c.Reference = m.Reference GROUP BY c.Partner) g LEFT JOIN FeeEarners f ON f.Code COLLATE "
-              "NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner COLLATE NOCASE")
-              .arg(capital)}});
+    timed(QStringLiteral("working capital by client partner, with the exposure"),
+          [] {
+              return timedReport<frmTR_WorkingCap>(
+                  [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
+          },
+          {{QStringLiteral(
+                "SELECT g.*, f.Description FROM (SELECT MIN(c.Partner COLLATE BINARY) AS Partner, %1 INNER "
+                "JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE GROUP BY "
+                "c.Partner COLLATE NOCASE) g LEFT "
+                "JOIN FeeEarners f ON f.Code COLLATE NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner "
+                "COLLATE NOCASE")
+                .arg(capital)},
+           {QStringLiteral(
+                "SELECT g.*, f.Description FROM (SELECT c.Partner, %1 INNER JOIN Client_Details c ON "
+                "c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE GROUP BY c.Partner) g LEFT JOIN "
+                "FeeEarners f ON f.Code COLLATE "
+                "NOCASE = g.Partner COLLATE NOCASE ORDER BY g.Partner COLLATE NOCASE")
+                .arg(capital)}});
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -81,9 +81,11 @@ TEST_F(PracticeBooks, EveryTransactionBalancesAndTheTrialBalanceIsNil)
 {
     expectNone(
         conn, "transaction whose nominal lines do not balance",
-        QStringLiteral("SELECT n.TransLink, %1 AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code = "
-                       "n.NomCode JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
-                       "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING %1 <> 0")
+        QStringLiteral(
+            "SELECT n.TransLink, %1 AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code COLLATE "
+            "NOCASE = n.NomCode COLLATE NOCASE JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber "
+            "= n.SubLink "
+            "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING %1 <> 0")
             .arg(QStringLiteral("SUM(CASE n.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * CASE a.TransType WHEN "
                                 "'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END)")));
     expectNone(
@@ -204,7 +206,9 @@ TEST_F(PracticeBooks, BillsVatWaitsInSuspenseUntilPaidOnTheCashBasis)
                                "BillStatus IN (1, 5) AND DebitCredit = 'OD'"))
             .toLongLong();
     const qint64 suspense =
-        conn.scalar(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {Fixed::VatSuspense})
+        conn.scalar(
+                QStringLiteral("SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                {Fixed::VatSuspense})
             .toLongLong();
     EXPECT_GT(owed, 0);
     EXPECT_EQ(-suspense, owed) << "VAT suspense is not the VAT the bills still owe";
@@ -227,9 +231,10 @@ TEST_F(PracticeBooks, NothingPointsAtWhatIsNotThere)
                               "TimeTrans l WHERE l.TransLink = t.Number AND l.SubLink = t.SubNumber) AND "
                               "NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = t.Number AND "
                               "l.SubLink = t.SubNumber)"));
-    expectNone(conn, "matter without its client",
-               QStringLiteral("SELECT m.Number FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
-                              "Client_Details c WHERE c.Reference = m.Reference)"));
+    expectNone(
+        conn, "matter without its client",
+        QStringLiteral("SELECT m.Number FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
+                       "Client_Details c WHERE c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE)"));
     expectNone(conn, "bill without its matter or its transaction",
                QStringLiteral("SELECT b.MatterRef, b.BillNumber FROM Bills b WHERE NOT EXISTS (SELECT 1 FROM "
                               "Matter_Details m WHERE m.Number = b.MatterRef) OR NOT EXISTS (SELECT 1 FROM "

@@ -23,7 +23,11 @@ void Setup_Cheque_Printer(Printer &printer)
 
 QString descriptionOf(platform::db::Connection &conn, const QString &code)
 {
-    return conn.scalar(QStringLiteral("SELECT Description FROM Nominal WHERE Code = ?"), {code}).toString();
+    return conn
+        .scalar(
+            QStringLiteral("SELECT Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+            {code})
+        .toString();
 }
 
 } // namespace
@@ -34,7 +38,7 @@ QVector<QueuedCheque> Load_Cheque_Queue(platform::db::Connection &conn, const QS
     QVector<QueuedCheque> out;
     platform::db::Recordset r = conn.query(
         QStringLiteral("SELECT IDNumber, Account, Payee, Reference, Date, Amount, LedgerRef, TransDetails, "
-                       "RequestedBy, Printed FROM Cheques WHERE Account = ?") +
+                       "RequestedBy, Printed FROM Cheques WHERE Account COLLATE NOCASE = ? COLLATE NOCASE") +
             (unprintedOnly ? QStringLiteral(" AND Printed = 0") : QString()) +
             QStringLiteral(" ORDER BY Reference, Date, IDNumber"),
         {account});

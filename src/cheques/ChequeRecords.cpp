@@ -131,8 +131,8 @@ RequestChange whyUnchanged(Connection &conn, qint64 ident, const RequestUser &us
 }
 
 // The condition of every change from a matter: still unprocessed, and the user's own unless a processor's.
-const QString kChangeable = QStringLiteral(
-    " WHERE CR_Ident = ? AND CR_ProcessedBy = '' AND (? = 1 OR UPPER(CR_RequestedBy) = UPPER(?))");
+const QString kChangeable = QStringLiteral(" WHERE CR_Ident = ? AND CR_ProcessedBy = '' AND (? = 1 OR "
+                                           "CR_RequestedBy COLLATE NOCASE = ? COLLATE NOCASE)");
 
 } // namespace
 

@@ -94,7 +94,8 @@ QString New_Client_Reference(Connection &c, const QString &letters)
     int counter = stored.isValid() ? stored.toInt() : 0;
     // A number a client already holds is skipped and stays spent.
     const QString reference = nextFreeReference(
-        c, letters, counter, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"));
+        c, letters, counter,
+        QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"));
     if (reference.isEmpty())
         return {};
     if (stored.isValid())
@@ -114,14 +115,17 @@ QString Next_Matter_Number(Connection &c, const QString &clientRef, int &counter
         c, clientRef, counter,
         QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)"));
     if (!number.isEmpty())
-        c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"),
-                  {counter, clientRef});
+        c.execute(
+            QStringLiteral(
+                "UPDATE Client_Details SET LastMatter = ? WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+            {counter, clientRef});
     return number;
 }
 
 void Delete_Client_Codes(Connection &c, const QString &reference)
 {
-    c.execute(QStringLiteral("DELETE FROM ClientsDB WHERE CliReference = ?"), {reference});
+    c.execute(QStringLiteral("DELETE FROM ClientsDB WHERE CliReference COLLATE NOCASE = ? COLLATE NOCASE"),
+              {reference});
 }
 
 // One UPDATE of a record's row in a unit of its own, the row stamped `now`; Cancelled, with rowMissing,
@@ -223,14 +227,18 @@ ClientUpdate updateClient(Connection &conn, const QString &reference, const Clie
             "UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
             "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
             "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
-            "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
+            "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference COLLATE NOCASE = ? COLLATE "
+            "NOCASE"),
         values, now, platform::db::ChangeKind::Client, reference);
 }
 
 QDateTime storedClientStamp(Connection &conn, const QString &reference)
 {
-    return recordStampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"),
-                         reference);
+    return recordStampOf(
+        conn,
+        QStringLiteral(
+            "SELECT TimeStamp FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        reference);
 }
 
 QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
@@ -252,13 +260,18 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
     ClientDeletion result = ClientDeletion::Stopped;
     const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
-        if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"),
-                            {reference})) {
+        if (recordRowsExist(
+                c,
+                QStringLiteral(
+                    "SELECT 1 FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                {reference})) {
             result = ClientDeletion::HasMatters;
             return;
         }
         Delete_Client_Codes(c, reference);
-        if (c.execute(QStringLiteral("DELETE FROM Client_Details WHERE Reference = ?"), {reference}) == 0) {
+        if (c.execute(QStringLiteral(
+                          "DELETE FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                      {reference}) == 0) {
             result = ClientDeletion::Missing;
             return;
         }
@@ -275,25 +288,28 @@ UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const Cl
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         c.execute(QStringLiteral("UPDATE Client_Details SET Local = ?, GenRef = ?, ClientType = ? "
-                                 "WHERE Reference = ?"),
+                                 "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
                   {codes.local, codes.genRef, codes.clientType, reference});
         for (int slot = 0; slot < 10; ++slot)
             c.execute(
-                QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND Number = ?)"),
+                QStringLiteral(
+                    R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference COLLATE NOCASE = ? COLLATE NOCASE AND Number = ?)"),
                 {codes.dbCodes[size_t(slot)].trimmed(), reference, slot});
     });
 }
 
 std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &reference)
 {
-    const QString sql =
-        QStringLiteral(R"(SELECT DBCode, Number FROM ClientsDB WHERE CliReference = ? ORDER BY Number)");
+    const QString sql = QStringLiteral(
+        R"(SELECT DBCode, Number FROM ClientsDB WHERE CliReference COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Number)");
     auto rs = conn.query(sql, {reference});
     if (rs.eof()) {
         common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-            if (!recordRowsExist(unit.connection(),
-                                 QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
-                                 {reference}))
+            if (!recordRowsExist(
+                    unit.connection(),
+                    QStringLiteral(
+                        "SELECT 1 FROM ClientsDB WHERE CliReference COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {reference}))
                 common::Create_ClientsDB_Rows(unit, reference);
         });
         rs = conn.query(sql, {reference});
@@ -317,7 +333,9 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
         save.rowMissing = false;
         Connection &c = unit.connection();
         const QVariant last = c.scalar(
-            QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), {clientRef});
+            QStringLiteral(
+                "SELECT LastMatter FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+            {clientRef});
         if (!last.isValid()) {
             save.rowMissing = true;
             return;

@@ -92,7 +92,7 @@ SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
     SELECT w.Seq AS Seq, CAST(NULL AS INTEGER) AS Leader, MIN(b.Number) AS Existing
     FROM BankRec b INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = b.Date AND b.Ref = w.Ref
          AND b.Type = w.Kind
-    WHERE b.BankCode = :bank AND b.Reconciled = :false GROUP BY w.Seq
+    WHERE b.BankCode COLLATE NOCASE = :bank COLLATE NOCASE AND b.Reconciled = :false GROUP BY w.Seq
     UNION ALL
     SELECT Seq, NULL, NULL FROM BankRecRun WHERE Grouped = 2
     UNION ALL
@@ -101,7 +101,7 @@ SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
           GROUP BY PostDate, Ref, Kind HAVING COUNT(*) > 1) g
          INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = g.PostDate AND w.Ref = g.Ref
          AND w.Kind = g.Kind AND w.Seq > g.Leader
-    WHERE NOT EXISTS (SELECT 1 FROM BankRec b WHERE b.BankCode = :bank AND b.Reconciled = :false
+    WHERE NOT EXISTS (SELECT 1 FROM BankRec b WHERE b.BankCode COLLATE NOCASE = :bank COLLATE NOCASE AND b.Reconciled = :false
                       AND b.Date = g.PostDate AND b.Ref = g.Ref AND b.Type = g.Kind)) x)",
     "CREATE INDEX BankRecJoined_Existing ON BankRecJoined (Existing)",
     "CREATE TEMPORARY TABLE BankRecGroups (Leader INTEGER PRIMARY KEY, Amount INTEGER, Link INTEGER)",
@@ -236,8 +236,9 @@ WHERE x.Link > 0 ORDER BY x.Seq)")
             shown.step();
         if (made > 0)
             conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + ?"), {made});
-        conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"),
-                     {run.integer(QStringLiteral("Last")), bankCode});
+        conn.execute(
+            QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+            {run.integer(QStringLiteral("Last")), bankCode});
         dropTables();
     });
 }

@@ -16,7 +16,9 @@ bool codeBetween(const QString &code, const char *low, const char *high)
 bool codeExists(const QString &table, const QString &code)
 {
     // table comes from the two fixed names below.
-    return DataConnection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Code = ?").arg(table), {code})
+    return DataConnection
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Code COLLATE NOCASE = ? COLLATE NOCASE").arg(table),
+                {code})
         .isValid();
 }
 

@@ -103,10 +103,11 @@ bool Check_Other_Users_Active(const QString &UserName)
         QString computer;
     };
     QVector<Marked> marked;
-    platform::db::Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE UserName <> ? AND Active = ? "
-                       "ORDER BY UserName"),
-        {UserName, true});
+    platform::db::Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE UserName COLLATE "
+                                            "NOCASE <> ? COLLATE NOCASE AND Active = ? "
+                                            "ORDER BY UserName COLLATE NOCASE"),
+                             {UserName, true});
     for (; !rs.eof(); rs.moveNext())
         marked.append({rs.text(QStringLiteral("UserName")), rs.text(QStringLiteral("ComputerName"))});
     // A flag counts while its program lives.
@@ -133,8 +134,9 @@ bool User_Logged_In_Elsewhere(platform::db::Connection &conn, const QString &use
     case platform::db::UserHolder::Unknown:
         break;
     }
-    const platform::db::Recordset rs =
-        conn.query(QStringLiteral("SELECT Active FROM Users WHERE UserName = ? LIMIT 1"), {user});
+    const platform::db::Recordset rs = conn.query(
+        QStringLiteral("SELECT Active FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {user});
     return !rs.eof() && rs.yesNo(QStringLiteral("Active"));
 }
 
@@ -142,8 +144,9 @@ int Live_Manager_Process(platform::db::Connection &conn)
 {
     if (const int held = platform::db::practiceHeldFor(conn))
         return held;
-    const platform::db::Recordset rs =
-        conn.query(QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {kManagerUser});
+    const platform::db::Recordset rs = conn.query(
+        QStringLiteral("SELECT Process FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {kManagerUser});
     const int process = rs.eof() ? 0 : int(rs.integer(QStringLiteral("Process")));
     if (process == 0)
         return 0;
@@ -180,10 +183,11 @@ void Clear_Stale_Marks()
     const auto stale = [](platform::db::Connection &conn) {
         QStringList users;
         bool process = false;
-        platform::db::Recordset rs = conn.query(
-            QStringLiteral("SELECT UserName, Active, Process FROM Users WHERE Active = ? OR (UserName = ? "
-                           "AND Process <> 0) ORDER BY UserName"),
-            {true, kManagerUser});
+        platform::db::Recordset rs =
+            conn.query(QStringLiteral("SELECT UserName, Active, Process FROM Users WHERE Active = ? OR "
+                                      "(UserName COLLATE NOCASE = ? COLLATE NOCASE "
+                                      "AND Process <> 0) ORDER BY UserName COLLATE NOCASE"),
+                       {true, kManagerUser});
         QVector<std::pair<QString, bool>> marked;
         for (; !rs.eof(); rs.moveNext())
             marked.append({rs.text(QStringLiteral("UserName")), rs.yesNo(QStringLiteral("Active"))});
@@ -209,7 +213,9 @@ void Clear_Stale_Marks()
         platform::db::Connection &c = unit.connection();
         const auto [users, process] = stale(c);
         for (const QString &user : users)
-            c.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"), {user});
+            c.execute(QStringLiteral(
+                          "UPDATE Users SET Active = 0 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                      {user});
         if (process)
             Set_Manager_Process(c, ManagerProcess::None);
     });
@@ -333,8 +339,9 @@ void Set_Manager_Process(ManagerProcess ProcessCode)
 
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode)
 {
-    conn.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
-                 {static_cast<int>(ProcessCode), kManagerUser});
+    conn.execute(
+        QStringLiteral("UPDATE Users SET Process = ? WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+        {static_cast<int>(ProcessCode), kManagerUser});
     // Held by this program while the code is set (taken before the commit, so a login that waited for the
     // unit finds it), so that it names nobody once the program has gone.
     platform::db::holdManagerTask(conn.filePath(), ProcessCode != ManagerProcess::None);
@@ -345,7 +352,9 @@ bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)
     if (!InCurrentYear)
         return false;
     const platform::db::Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT TimeStamp FROM Users WHERE UserName = ? LIMIT 1"), {UserName});
+        QStringLiteral(
+            "SELECT TimeStamp FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {UserName});
     if (rs.eof())
         return false;
     const QDateTime stamp = rs.dateTime(QStringLiteral("TimeStamp"));

@@ -42,9 +42,10 @@ QString Get_Code_Description(const QString &code, const QString &table)
 
 QString Get_Client_Name(const QString &clientRef)
 {
-    const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference = ? LIMIT 1"),
-        {clientRef});
+    const Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE "
+                                            "Reference COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+                             {clientRef});
     if (rs.eof())
         return QStringLiteral("Unknown Client");
     return (rs.text(QStringLiteral("First_Name")).trimmed() + u' ' +
@@ -73,7 +74,8 @@ bool Is_Bill_Canceled(const QString &matterNumber, qint16 billNumber)
 QString Get_User_Fee_Earner(const QString &userName)
 {
     const Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT FECode FROM Users WHERE UserName = ? LIMIT 1"), {userName});
+        QStringLiteral("SELECT FECode FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {userName});
     return rs.eof() ? QString() : rs.text(QStringLiteral("FECode"));
 }
 
@@ -139,8 +141,25 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
     QVector<QDate> ends = dates;
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    // One statement for the whole chart: each account's lines up to the first date, then between each date
-    // and the next, so every line up to the last date is read once, by its account's range of the index.
+    const qsizetype last = ends.size() - 1;
+    // Each account's balance moves with its lines in the same unit, so a balance at a date is also the
+    // current balance less the lines after it. That way reads the lines after the first date, the other the
+    // lines up to the last: the lines' first and last dates say which is fewer.
+    bool fromBalance = false;
+    DataConnection.forEachStep(
+        QStringLiteral("SELECT (SELECT MIN(Date) FROM Transactions), (SELECT MAX(Date) "
+                       "FROM Transactions)"),
+        {}, [&](const platform::db::RowView &row) {
+            const QDate first = row.date(0);
+            const QDate latest = row.date(1);
+            fromBalance =
+                first.isValid() && latest.isValid() &&
+                std::max(ends.first(), first).daysTo(latest) < first.daysTo(std::min(ends.last(), latest));
+        });
+    // One statement for the whole chart, each line read once by its account's range of the index: part i
+    // holds the lines up to ends[0] (i = 0), or between ends[i - 1] and ends[i]; read from the balance, part
+    // i < last holds the lines between ends[i] and ends[i + 1], part last those after the last date, and
+    // part last + 1 the undated lines (which no balance at a date counts), with the balance itself.
     // A line without an amount adds nothing to a sum, and a sum of none reads as 0.
     const QString sums =
         QStringLiteral("SUM(CASE WHEN n.DebitCredit COLLATE NOCASE = ? COLLATE NOCASE THEN n.TransNet ELSE "
@@ -148,47 +167,83 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
                        "n.TransVat ELSE -n.TransVat END)");
     QStringList parts;
     platform::db::Params params;
-    for (qsizetype i = 0; i < ends.size(); ++i) {
-        parts << QStringLiteral("SELECT a.Code, %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
-                                "ON n.NomCode COLLATE NOCASE = a.Code COLLATE NOCASE AND %3n.TransDate <= ? "
-                                "GROUP BY a.Code")
-                     .arg(i)
-                     .arg(sums, i == 0 ? QString() : QStringLiteral("n.TransDate > ? AND "));
+    const auto part = [&](qsizetype slot, const QString &range, const QVector<QDate> &bounds) {
+        const bool balance = slot == last + 1;
+        parts << QStringLiteral(
+                     "SELECT a.Code, %1, %2, %3 FROM Nominal a LEFT JOIN NominalTrans n "
+                     "ON n.NomCode COLLATE NOCASE = a.Code COLLATE NOCASE AND %4 GROUP BY a.Code%5")
+                     .arg(slot)
+                     .arg(balance ? QStringLiteral("COALESCE(a.Balance, 0)") : QStringLiteral("0"), sums,
+                          range, balance ? QStringLiteral(", a.Balance") : QString());
         params.append(QStringLiteral("D"));
         params.append(QStringLiteral("D"));
-        if (i > 0)
-            params.append(ends.at(i - 1));
-        params.append(ends.at(i));
+        for (const QDate &bound : bounds)
+            params.append(bound);
+    };
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (!fromBalance)
+            part(i,
+                 i == 0 ? QStringLiteral("n.TransDate <= ?")
+                        : QStringLiteral("n.TransDate > ? AND n.TransDate <= ?"),
+                 i == 0 ? QVector<QDate>{ends.at(0)} : QVector<QDate>{ends.at(i - 1), ends.at(i)});
+        else if (i < last)
+            part(i, QStringLiteral("n.TransDate > ? AND n.TransDate <= ?"), {ends.at(i), ends.at(i + 1)});
+        else
+            part(i, QStringLiteral("n.TransDate > ?"), {ends.at(i)});
     }
+    if (fromBalance)
+        part(last + 1, QStringLiteral("n.TransDate IS NULL"), {});
     // The accounts' kinds apart: carried through the sum, a kind would be taken at every line.
     QHash<QString, QString> kinds;
     DataConnection.forEachRow(
         QStringLiteral("SELECT Code, TransType FROM Nominal"), {},
         [&](const QVector<QVariant> &row) { kinds.insert(row.at(0).toString(), row.at(1).toString()); });
-    QVector<Currency> running; // each end's balance, for the account being read
-    QString kind;
+    // The account being read: each part's net and VAT, and its balance.
+    QVector<Currency> nets(ends.size() + 1);
+    QVector<Currency> vats(ends.size() + 1);
+    Currency balance;
     const auto finish = [&] {
         if (accounts.isEmpty())
             return;
+        const QString kind = kinds.value(accounts.last().code);
+        QVector<Currency> running(ends.size()); // each end's balance
+        Currency net;
+        Currency vat;
+        if (!fromBalance) {
+            for (qsizetype i = 0; i <= last; ++i) {
+                net += nets.at(i);
+                vat += vats.at(i);
+                running[i] = byKind(kind, net, vat);
+            }
+        } else {
+            // A kind no balance at a date counts reads 0 whatever its balance.
+            const Currency now =
+                byKind(kind, Currency::fromRaw(1), Currency::fromRaw(1)) == Currency() ? Currency() : balance;
+            for (qsizetype i = last; i >= 0; --i) {
+                net += nets.at(i) + (i == last ? nets.at(last + 1) : Currency());
+                vat += vats.at(i) + (i == last ? vats.at(last + 1) : Currency());
+                running[i] = now - byKind(kind, net, vat);
+            }
+        }
         for (const QDate &date : dates)
             accounts.last().balances << running.at(std::lower_bound(ends.begin(), ends.end(), date) -
                                                    ends.begin());
     };
-    Currency net;
-    Currency vat;
     DataConnection.forEachRow(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2"),
                               params, [&](const QVector<QVariant> &row) {
                                   const QString code = row.at(0).toString();
                                   if (accounts.isEmpty() || accounts.last().code != code) {
                                       finish();
                                       accounts.append({code, {}});
-                                      kind = kinds.value(code);
-                                      running.clear();
-                                      net = vat = Currency();
+                                      nets.fill(Currency());
+                                      vats.fill(Currency());
+                                      balance = Currency();
                                   }
-                                  net += platform::db::currencyOf(row.at(2));
-                                  vat += platform::db::currencyOf(row.at(3));
-                                  running << byKind(kind, net, vat);
+                                  const qsizetype slot = row.at(1).toLongLong();
+                                  nets[slot] = platform::db::currencyOf(row.at(3));
+                                  vats[slot] = platform::db::currencyOf(row.at(4));
+                                  if (slot == last + 1)
+                                      balance = platform::db::currencyOf(row.at(2));
                               });
     finish();
     return accounts;

@@ -33,7 +33,8 @@ platform::runtime::Currency Get_Nominal_Balance_At(const QDate &at, const QStrin
                                                    const QString &kind);
 // Every account of the chart, in code order, with its balance as Get_Nominal_Balance_At gives it (the
 // account's TransType as the kind) at each of the dates, in their order: a trial balance at one date, a
-// period report at the ends of its periods.
+// period report at the ends of its periods. Near the last lines it is read from Nominal.Balance less the
+// later lines, so it rests on every balance having moved with its lines, as the posters keep them.
 struct NominalBalances
 {
     QString code;

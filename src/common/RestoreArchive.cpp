@@ -201,7 +201,8 @@ QString bringUpToDate(const QString &folder)
         main.open(folder + datafiles::kMainFile);
         {
             platform::db::TransactionGuard reset(main);
-            main.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
+            main.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName COLLATE "
+                                        "NOCASE = ? COLLATE NOCASE"),
                          {static_cast<int>(ManagerProcess::None), false, kManagerUser});
             reset.commit();
         }

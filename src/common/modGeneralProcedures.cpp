@@ -20,16 +20,20 @@ MessageCount countMessages()
 {
     MessageCount count;
     const QVariant stored = DataConnection.scalar(
-        QStringLiteral("SELECT COALESCE(NumMessages, 0) FROM Users WHERE UserName = ?"), {CurrentUser});
+        QStringLiteral(
+            "SELECT COALESCE(NumMessages, 0) FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+        {CurrentUser});
     if (!stored.isValid())
         return count;
     count.userFound = true;
     count.stored = stored.toLongLong();
-    count.received = DataConnection
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM Messages WHERE ToUser = ? AND "
-                                                "ReceiverDelete = ?"),
-                                 {CurrentUser, false})
-                         .toLongLong();
+    count.received =
+        DataConnection
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+                        "ReceiverDelete = ?"),
+                    {CurrentUser, false})
+            .toLongLong();
     return count;
 }
 
@@ -46,8 +50,10 @@ void Check_New_Messages()
         DataUpdate(DataConnection, recordLockedQuestion()).run([&count](platform::db::TransactionGuard &) {
             count = countMessages();
             if (count.userFound && count.stored < count.received)
-                DataConnection.execute(QStringLiteral("UPDATE Users SET NumMessages = ? WHERE UserName = ?"),
-                                       {count.received, CurrentUser});
+                DataConnection.execute(
+                    QStringLiteral(
+                        "UPDATE Users SET NumMessages = ? WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {count.received, CurrentUser});
         });
     if (outcome != platform::db::UnitOutcome::Committed || !count.userFound || count.stored >= count.received)
         return;

@@ -105,7 +105,8 @@ void Init_New_Data(platform::db::TransactionGuard &unit, const QString &managerP
 
 void Init_Manager_User(Connection &conn, const QString &managerPassword)
 {
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Users WHERE UserName = ?"), {kManagerUser}))
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+               {kManagerUser}))
         return;
     if (managerPassword.isEmpty())
         throw std::invalid_argument("The first MANAGER password must not be empty.");
@@ -156,7 +157,8 @@ void Init_Nominal_Accounts(Connection &conn, InitProgress *progress)
     for (const ControlAccount &account : kControlAccounts) {
         bar.step();
         const QString code = QString::fromLatin1(account.code);
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {code}))
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {code}))
             continue;
         conn.execute(
             QStringLiteral("INSERT INTO Nominal (Code, Description, ControlAccount, TransType) "
@@ -167,7 +169,10 @@ void Init_Nominal_Accounts(Connection &conn, InitProgress *progress)
 
 void Init_System_Client(Connection &conn, const QDate &today, InitProgress *progress)
 {
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {kSystemClient}))
+    if (exists(
+            conn,
+            QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+            {kSystemClient}))
         return;
     ProgressScope bar(progress, QStringLiteral("Setting Up System Client"), 5);
     const QString name = QStringLiteral("**** System Accounts ****");

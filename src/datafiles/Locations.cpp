@@ -37,8 +37,8 @@ QString fileAt(const QString &dataPlace, const QString &fileName)
         for (const QString &file : kBackupFiles) {
             const FileKind kind = file == kArchiveFile ? FileKind::Archive : FileKind::Main;
             platform::db::setOwnSchemaNames(schemaOfFile(file), ownNames(kind));
-            platform::db::setOwnSchemaDdl(schemaOfFile(file),
-                                          {ownStatements(kind), upgradedStatements(kind)});
+            platform::db::setOwnSchemaDdl(schemaOfFile(file), {ownStatements(kind), upgradedStatements(kind),
+                                                               beforeStep33Statements(kind)});
         }
     });
     const QString schema = schemaOfFile(fileName);

@@ -26,5 +26,8 @@ QSet<QString> ownNames(FileKind kind);
 QStringList ownStatements(FileKind kind);
 // What the upgrade steps make otherwise in an older file of that kind, as statements made on their own.
 QStringList upgradedStatements(FileKind kind);
+// What a file of that kind upgraded before step 33 holds on a server beside its tables of today: the indexes
+// that step makes again (OneCaseTexts.h, foldedAndKeptFurtherIn) with their folded key the column alone.
+QStringList beforeStep33Statements(FileKind kind);
 
 } // namespace datafiles

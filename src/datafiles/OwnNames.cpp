@@ -188,9 +188,46 @@ QStringList upgradedStatements(FileKind kind)
 {
     if (kind != FileKind::Main)
         return {};
-    // An earlier year's file gets the nominal status without the main file's default.
-    return QStringList{QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)")} +
-           caseBlindBeforeStep29(kind);
+    // An earlier year's file gets the nominal status without the main file's default: given in the chart's
+    // table as it was before step 33, where there is one, as a pass makes each table once.
+    static const QRegularExpression statusDefault(
+        QStringLiteral("\\bStatus\\s+TEXT\\s+COLLATE\\s+NOCASE\\s+DEFAULT\\s+'O'"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList made = caseBlindBeforeStep29(kind);
+    bool nominal = false;
+    for (QString &sql : made) {
+        const QStringList tokens = sqlTokens(sql);
+        if (tokens.size() > 2 && tokens.at(1) == QLatin1String("table") &&
+            tokens.at(2) == QLatin1String("nominal")) {
+            sql.replace(statusDefault, QStringLiteral("Status TEXT COLLATE NOCASE"));
+            nominal = true;
+        }
+    }
+    if (!nominal)
+        made.prepend(QStringLiteral("CREATE TABLE Nominal (Status TEXT COLLATE NOCASE)"));
+    return made;
+}
+
+QStringList beforeStep33Statements(FileKind kind)
+{
+    if (kind != FileKind::Main)
+        return {};
+    QStringList made;
+    for (const TableDdl &table : schemaOf(kind)) {
+        QStringList indexes;
+        for (const QString &sql : table.statements) {
+            const QStringList tokens = sqlTokens(sql);
+            const qsizetype name = tokens.indexOf(QStringLiteral("index")) + 1;
+            if (name > 0 && name < tokens.size() && platform::db::foldedAndKeptFurtherIn(tokens.at(name)))
+                // As the server gives it back, which the dialect leaves as it is.
+                indexes << QString(sql).replace(QRegularExpression(QStringLiteral("\\bON\\s+(\\w+)\\s*\\("),
+                                                                   QRegularExpression::CaseInsensitiveOption),
+                                                QStringLiteral("ON \\1 USING btree ("));
+        }
+        if (!indexes.isEmpty())
+            made << table.statements.first() << indexes;
+    }
+    return made;
 }
 
 QSet<QString> ownNames(FileKind kind)

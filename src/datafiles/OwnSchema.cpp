@@ -365,7 +365,9 @@ QString backupFilesFault(const QString &folder, const QStringList &names)
             Connection conn;
             conn.open(in + name);
             const bool manager =
-                conn.scalar(QStringLiteral("SELECT 1 FROM Users WHERE UserName = ?"), {kManagerUser})
+                conn.scalar(QStringLiteral(
+                                "SELECT 1 FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                            {kManagerUser})
                     .isValid();
             conn.close();
             if (!manager)

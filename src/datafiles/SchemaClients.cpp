@@ -35,6 +35,9 @@ QVector<TableDdl> clientTables()
     GenRef TEXT COLLATE NOCASE,
     TimeStamp TEXT
 ))"),
+          // The key again: a server makes this one on lower(Reference), where the key itself is not
+          // case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX Client_Details_Reference ON Client_Details (Reference)"),
           QStringLiteral("CREATE INDEX Client_Details_Name ON Client_Details (Last_Name, First_Name)"),
           QStringLiteral("CREATE INDEX Client_Details_OldRef ON Client_Details (OldRef)"),
           // The reports by partner range the clients by it: a server, where it is lower(Partner), knows from
@@ -79,6 +82,8 @@ QVector<TableDdl> clientTables()
     DBCode TEXT COLLATE NOCASE,
     PRIMARY KEY (CliReference, Number)
 ))"),
+          // The key again, case-blind on a server as Client_Details_Reference.
+          QStringLiteral("CREATE UNIQUE INDEX ClientsDB_Client ON ClientsDB (CliReference, Number)"),
           QStringLiteral("CREATE INDEX ClientsDB_Code ON ClientsDB (DBCode)")}},
 
         {QStringLiteral("ClientRefs"), {QStringLiteral(R"(CREATE TABLE ClientRefs (

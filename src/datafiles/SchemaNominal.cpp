@@ -47,7 +47,9 @@ QVector<TableDdl> nominalTables()
 ))");
 
     return {
-        {QStringLiteral("Nominal"), {nominal}},
+        // The key again: a server makes this one on lower(Code), where the key itself is not case-blind.
+        {QStringLiteral("Nominal"),
+         {nominal, QStringLiteral("CREATE UNIQUE INDEX Nominal_Code ON Nominal (Code)")}},
 
         // Item numbers are given afresh after a compacting.
         {QStringLiteral("BankRec"),

@@ -117,7 +117,10 @@ QVector<TableDdl> settingsTables()
     TimeStamp TEXT
 ))")}},
 
-        {QStringLiteral("Users"), {usersTable()}},
+        // The name again: a server makes this one on lower(UserName), where the name itself is not
+        // case-blind.
+        {QStringLiteral("Users"),
+         {usersTable(), QStringLiteral("CREATE UNIQUE INDEX Users_UserName ON Users (UserName)")}},
 
         {QStringLiteral("FeeEarners"),
          {QStringLiteral(R"(CREATE TABLE FeeEarners (

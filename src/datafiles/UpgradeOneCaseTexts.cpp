@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 32 and 35: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 35 and 37: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -71,6 +71,20 @@ QStringList indexesOver(const QString &table, const QString &column)
     return indexes;
 }
 
+// The default the DDL gives the table's column, a quoted text; empty where it gives none.
+QString ddlDefault(const QString &table, const QString &column)
+{
+    const QRegularExpression given(
+        QStringLiteral(
+            "\\b%1\\s+TEXT\\s+COLLATE\\s+NOCASE(?:\\s+NOT\\s+NULL)?\\s+DEFAULT\\s+('(?:[^']|'')*')")
+            .arg(column),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : tableDdl(table).statements)
+        if (const QRegularExpressionMatch m = given.match(statement); m.hasMatch())
+            return m.captured(1);
+    return QString();
+}
+
 QString indexName(const QString &statement)
 {
     static const QRegularExpression name(QStringLiteral("\\bINDEX\\s+(\\w+)"),
@@ -98,6 +112,9 @@ void foldColumns(platform::db::Connection &conn, int step)
         QString &change = changes[tables.indexOf(table)];
         change += (change.isEmpty() ? QString() : QStringLiteral(", ")) +
                   QStringLiteral("ALTER COLUMN %1 TYPE text").arg(column);
+        // A default keeps its citext cast through the change of type: given again, as the DDL gives it.
+        if (const QString given = ddlDefault(table, column); !given.isEmpty())
+            change += QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(column, given);
         for (const QString &statement : indexesOver(table, column))
             if (const QString name = indexName(statement); !indexNames.contains(name, Qt::CaseInsensitive)) {
                 conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
@@ -122,16 +139,38 @@ template <int kStep> void foldedTexts(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
-// The matter numbers, and the unique indexes that keep their tables' keys case-blind on a server, which a
-// file made before them lacks too (there they repeat the key).
-void matterNumbers(FileGroup &g)
+// The nominal lines' index by line made again on a server where it is still on the code alone: the day book
+// takes a line's lowest code by it, in the case-blind order, unsorted.
+void linesLowestCode(platform::db::Connection &conn)
 {
-    constexpr int kStep = 32;
+    const QString table = QStringLiteral("NominalTrans");
+    const QString index = QStringLiteral("NominalTrans_LinkCode");
+    if (!conn.tableExists(table))
+        return;
+    for (const platform::db::IndexDefinition &d : platform::db::indexesOf(conn, table))
+        if (d.name.compare(index, Qt::CaseInsensitive) == 0 &&
+            d.keys.contains(QStringLiteral("<expression>")))
+            return;
+    for (const QString &statement : tableDdl(table).statements)
+        if (indexName(statement).compare(index, Qt::CaseInsensitive) == 0) {
+            conn.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+            conn.execute(statement);
+        }
+}
+
+// Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 37 the users'
+// names, and the unique indexes that keep their tables' keys case-blind on a server, which a file made before
+// them lacks too (there they repeat the key).
+template <int kStep> void foldedKeys(FileGroup &g)
+{
     if (g.repairMade(kStep))
         return;
     platform::db::Connection &conn = g.connection();
-    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn) {
         foldColumns(conn, kStep);
+        if constexpr (kStep == 33)
+            linesLowestCode(conn);
+    }
     for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
         const QString table = QLatin1StringView(c.table);
         if (c.step != kStep || !conn.tableExists(table))
@@ -183,7 +222,22 @@ void Upgrade_Folded_Texts(platform::db::Connection &main, const QString &)
 
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &)
 {
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, matterNumbers);
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<32>);
+}
+
+void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<33>);
+}
+
+void Upgrade_Client_References(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<34>);
+}
+
+void Upgrade_User_Names(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -150,6 +150,16 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &d
 // Matter_Details and Bills that keep their keys case-blind there made where they are missing (in a file
 // they repeat the key); one unit of the main file, marked as step 26 on both engines.
 void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
+// 33: the chart's codes and the columns naming an account of it (OneCaseTexts.h) folded as step 32's on a
+// server, and Nominal's unique index that keeps its key case-blind there made where it is missing, and on a
+// server the nominal lines' NominalTrans_LinkCode made again with lower(NomCode) before the code; one unit of
+// the main file, marked as step 32 on both engines.
+void Upgrade_Nominal_Chart_Codes(platform::db::Connection &main, const QString &dataFolder);
+
+// 34: the client references (OneCaseTexts.h) folded as step 32's matter numbers, and the unique indexes of
+// Client_Details and ClientsDB that keep their keys case-blind on a server made where they are missing; one
+// unit of the main file, marked as step 32 on both engines.
+void Upgrade_Client_References(platform::db::Connection &main, const QString &dataFolder);
 
 // 35: the fee earners' codes and the columns that name one (OneCaseTexts.h) folded as step 30's columns on a
 // server, and the indexes over them made where they are missing: FeeEarners_Code, which keeps their key
@@ -157,13 +167,18 @@ void Upgrade_Matter_Numbers(platform::db::Connection &main, const QString &dataF
 // marked as step 26 on both engines.
 void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &dataFolder);
 
+// 37: the users' names and the columns naming a user (OneCaseTexts.h) folded as step 32's on a server, and
+// the unique index of Users that keeps the name case-blind there made where it is missing; one unit of the
+// main file, marked as step 32 on both engines.
+void Upgrade_User_Names(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
-// with no group failing, steps 26, 27, 32 and 35 marked among them (and 29, 30 and 31 where the store's
+// with no group failing, steps 26, 27, 32, 33, 34, 35 and 37 marked among them (and 29, 30 and 31 where the store's
 // case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT codes', and
 // sends none of their statements. False when the question fails. A new step takes a new mark
 // (kMainFileUpToDate), so that a file marked before it runs the steps once more.
 bool Main_File_Up_To_Date(platform::db::Connection &main);
-// Marks the main file, provided steps 26, 27, 32 and 35 (and 29, 30 and 31 on a server) are marked in it, and
+// Marks the main file, provided steps 26, 27, 32, 33, 34, 35 and 37 (and 29, 30 and 31 on a server) are marked in it, and
 // as an earlier year up to date (what a year end copies of it is one); a failure is counted, not thrown.
 void Mark_Main_File_Up_To_Date(platform::db::Connection &main);
 // The upgrade groups that have failed in this process (a database error, a file that would not open): a

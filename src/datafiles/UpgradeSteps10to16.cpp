@@ -50,8 +50,10 @@ void yearFlags(FileGroup &g)
     g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd3 INTEGER DEFAULT 0"));
     g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd4 INTEGER DEFAULT 0"));
     if (g.addColumn(QStringLiteral("Users"), QStringLiteral("CliCharts INTEGER DEFAULT 0")))
-        g.run(QStringLiteral("Users"), QStringLiteral("UPDATE Users SET CliCharts = 1 WHERE UserName = ?"),
-              {kManagerUser});
+        g.run(
+            QStringLiteral("Users"),
+            QStringLiteral("UPDATE Users SET CliCharts = 1 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {kManagerUser});
 }
 
 void undertakingMarks(FileGroup &g, const QString &table)
@@ -140,10 +142,12 @@ void bankAccountFlag(FileGroup &g)
         return;
     g.run(QStringLiteral("Nominal"), QStringLiteral("UPDATE Nominal SET BankAccount = 0"));
     g.run(QStringLiteral("Nominal"),
-          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code COLLATE NOCASE BETWEEN ? COLLATE "
+                         "NOCASE AND ? COLLATE NOCASE"),
           {QStringLiteral("7650"), QStringLiteral("7699")});
     g.run(QStringLiteral("Nominal"),
-          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code COLLATE NOCASE BETWEEN ? COLLATE "
+                         "NOCASE AND ? COLLATE NOCASE"),
           {QStringLiteral("7700"), QStringLiteral("7799")});
 }
 

@@ -40,10 +40,14 @@ void chequeRequests(FileGroup &g, bool giveManagerRights)
         g.addColumn(QStringLiteral("Users"), QStringLiteral("ProcessChequeReq INTEGER DEFAULT 0"));
     if (giveManagerRights && request)
         g.run(QStringLiteral("Users"),
-              QStringLiteral("UPDATE Users SET RequestCheque = 1 WHERE UserName = ?"), {kManagerUser});
+              QStringLiteral(
+                  "UPDATE Users SET RequestCheque = 1 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+              {kManagerUser});
     if (giveManagerRights && process)
         g.run(QStringLiteral("Users"),
-              QStringLiteral("UPDATE Users SET ProcessChequeReq = 1 WHERE UserName = ?"), {kManagerUser});
+              QStringLiteral(
+                  "UPDATE Users SET ProcessChequeReq = 1 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+              {kManagerUser});
 
     const TableDdl quickDes = tableDdl(QStringLiteral("QuickDes"));
     g.createTable(quickDes.name, quickDes.statements.at(0));

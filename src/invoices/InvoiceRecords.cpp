@@ -77,10 +77,11 @@ bool insertHeader(Connection &conn, const QString &matter, qint16 bill, DocType 
         {matter});
     if (matterRow.eof())
         return false;
-    const Recordset client =
-        conn.query(QStringLiteral("SELECT Title, First_Name, Last_Name, Address1, Address2, "
-                                  "Address3, Address4 FROM Client_Details WHERE Reference = ?"),
-                   {matter.left(6)});
+    const Recordset client = conn.query(
+        QStringLiteral(
+            "SELECT Title, First_Name, Last_Name, Address1, Address2, "
+            "Address3, Address4 FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {matter.left(6)});
     if (client.eof())
         return false;
     conn.execute(

@@ -46,8 +46,10 @@ int Get_Next_Sub_Number(Connection &conn, qint32 number)
 
 QString journalAccountRefusal(Connection &conn, const QString &code, JournalType type)
 {
-    const platform::db::Recordset account =
-        conn.query(QStringLiteral("SELECT Status, BankAccount FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset account = conn.query(
+        QStringLiteral(
+            "SELECT Status, BankAccount FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (account.eof())
         return QStringLiteral("Nominal account ") + code + QStringLiteral(" does not exist.");
     if (account.text(QStringLiteral("Status")) == QStringLiteral("C"))
@@ -80,7 +82,7 @@ void Update_Opening_Balance(Connection &conn, const QString &code, Currency amou
         params.append(move);
     params.append(code);
     conn.execute(QStringLiteral("UPDATE Nominal SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE Code = ?"),
+                     QStringLiteral(" WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
                  params);
 }
 
@@ -147,9 +149,10 @@ JournalResult Post_Journal_Batch(Connection &conn, const EntryBatch &batch, Jour
                     ++i;
                     const bool debit = !row.Net.isNegative();
                     const Currency amount = debit ? row.Net : -row.Net;
-                    const QString kind =
-                        c.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {row.Matter})
-                            .toString();
+                    const QString kind = c.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code "
+                                                                 "COLLATE NOCASE = ? COLLATE NOCASE"),
+                                                  {row.Matter})
+                                             .toString();
                     const bool vatAccount = kind.compare(QStringLiteral("V"), Qt::CaseInsensitive) == 0;
                     const Side side = debit ? Side::Debit : Side::Credit;
                     posting::LedgerLines line(

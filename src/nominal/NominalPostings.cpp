@@ -23,8 +23,8 @@ namespace {
 
 bool openAccount(Connection &conn, const QString &code)
 {
-    const platform::db::Recordset row =
-        conn.query(QStringLiteral("SELECT Status FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset row = conn.query(
+        QStringLiteral("SELECT Status FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     return !row.eof() && row.text(QStringLiteral("Status")) != QStringLiteral("C");
 }
 
@@ -85,11 +85,12 @@ PostingResult Post_Nominal_Memo(Connection &conn, const QString &code, const QDa
         conn, common::ledgerLockedQuestion(QStringLiteral("memo")),
         [&](Connection &c) {
             return openAccount(c, code) &&
-                   posting::Posting_Allowed(
-                       code,
-                       c.query(QStringLiteral("SELECT BankAccount FROM Nominal WHERE Code = ?"), {code})
-                           .yesNo(QStringLiteral("BankAccount")),
-                       TransType::Memo);
+                   posting::Posting_Allowed(code,
+                                            c.query(QStringLiteral("SELECT BankAccount FROM Nominal WHERE "
+                                                                   "Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                                                    {code})
+                                                .yesNo(QStringLiteral("BankAccount")),
+                                            TransType::Memo);
         },
         [&](Connection &c, qint32 number) {
             LedgerLines memo(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(),

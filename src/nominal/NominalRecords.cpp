@@ -63,7 +63,7 @@ void Save_Nominal_Fields(Connection &conn, const AccountFields &f, bool bankAcco
         for (const QString &s : f.bank.signatories)
             values.append(s);
     }
-    sql += QStringLiteral(", TimeStamp = ? WHERE Code = ?");
+    sql += QStringLiteral(", TimeStamp = ? WHERE Code COLLATE NOCASE = ? COLLATE NOCASE");
     values.append(now);
     values.append(f.code);
     conn.execute(sql, values);
@@ -80,7 +80,10 @@ bool Has_Nominal_Trans(Connection &conn, const QString &code)
 bool Has_Unreconciled_Items(Connection &conn, const QString &code)
 {
     return conn
-        .scalar(QStringLiteral("SELECT 1 FROM BankRec WHERE BankCode = ? AND Reconciled = ?"), {code, false})
+        .scalar(
+            QStringLiteral(
+                "SELECT 1 FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND Reconciled = ?"),
+            {code, false})
         .isValid();
 }
 
@@ -113,7 +116,8 @@ SaveResult saveAccount(Connection &conn, const AccountFields &fields, bool addin
                             {fields.code, d.transType, d.bankAccount});
                 } else {
                     const platform::db::Recordset row =
-                        c.query(QStringLiteral("SELECT TimeStamp, BankAccount FROM Nominal WHERE Code = ?"),
+                        c.query(QStringLiteral("SELECT TimeStamp, BankAccount FROM Nominal WHERE Code "
+                                               "COLLATE NOCASE = ? COLLATE NOCASE"),
                                 {fields.code});
                     if (row.eof())
                         return; // deleted meanwhile: nothing to save
@@ -125,7 +129,10 @@ SaveResult saveAccount(Connection &conn, const AccountFields &fields, bool addin
                 Save_Nominal_Fields(c, fields, bankAccount, now);
                 result.written = true;
                 result.savedStamp =
-                    c.scalar(QStringLiteral("SELECT TimeStamp FROM Nominal WHERE Code = ?"), {fields.code})
+                    c.scalar(
+                         QStringLiteral(
+                             "SELECT TimeStamp FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                         {fields.code})
                         .toString();
             });
     if (result.unit != UnitOutcome::Committed)
@@ -140,7 +147,9 @@ DeleteResult deleteAccount(Connection &conn, const QString &code)
         Connection &c = unit.connection();
         platform::db::noteChange(c, platform::db::ChangeKind::Account, code);
         result.refused = DeleteRefusal::None;
-        if (c.query(QStringLiteral("SELECT ControlAccount FROM Nominal WHERE Code = ?"), {code})
+        if (c.query(QStringLiteral(
+                        "SELECT ControlAccount FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {code})
                 .yesNo(QStringLiteral("ControlAccount"))) {
             result.refused = DeleteRefusal::ControlAccount;
             return;
@@ -153,20 +162,22 @@ DeleteResult deleteAccount(Connection &conn, const QString &code)
             result.refused = DeleteRefusal::UnreconciledItems;
             return;
         }
-        c.execute(QStringLiteral("DELETE FROM Nominal WHERE Code = ?"), {code});
+        c.execute(QStringLiteral("DELETE FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
         c.execute(
             QStringLiteral("DELETE FROM BankRecDetails WHERE LinkNumber IN (SELECT DetailLink FROM BankRec "
-                           "WHERE BankCode = ? AND DetailLink > 0)"),
+                           "WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND DetailLink > 0)"),
             {code});
-        c.execute(QStringLiteral("DELETE FROM BankRec WHERE BankCode = ?"), {code});
+        c.execute(QStringLiteral("DELETE FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE"),
+                  {code});
     });
     return result;
 }
 
 QString bankRecLockHolder(Connection &conn, const QString &code)
 {
-    const platform::db::Recordset row =
-        conn.query(QStringLiteral("SELECT Process, UserName FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset row = conn.query(
+        QStringLiteral("SELECT Process, UserName FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (row.eof() || row.integer(QStringLiteral("Process")) != 1)
         return {};
     return row.text(QStringLiteral("UserName"));
@@ -179,7 +190,9 @@ bool takeBankRecLock(Connection &conn, const QString &code, const QString &user,
         Connection &c = unit.connection();
         held = false;
         const platform::db::Recordset row =
-            c.query(QStringLiteral("SELECT Process, UserName FROM Nominal WHERE Code = ?"), {code});
+            c.query(QStringLiteral(
+                        "SELECT Process, UserName FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {code});
         if (row.eof())
             return;
         const QString holder = row.text(QStringLiteral("UserName"));
@@ -187,14 +200,19 @@ bool takeBankRecLock(Connection &conn, const QString &code, const QString &user,
         if (!free) {
             // A holder whose workstation has gone left the lock behind.
             const QString computer =
-                c.scalar(QStringLiteral("SELECT ComputerName FROM Users WHERE UserName = ?"), {holder})
+                c.scalar(
+                     QStringLiteral(
+                         "SELECT ComputerName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {holder})
                     .toString();
             free = !computer.isEmpty() && !attached.contains(computer, Qt::CaseInsensitive);
         }
         if (!free)
             return;
-        c.execute(QStringLiteral("UPDATE Nominal SET UserName = ?, Process = ? WHERE Code = ?"),
-                  {user, 1, code});
+        c.execute(
+            QStringLiteral(
+                "UPDATE Nominal SET UserName = ?, Process = ? WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+            {user, 1, code});
         held = true;
     });
     return held;
@@ -204,7 +222,9 @@ void releaseBankRecLock(Connection &conn, const QString &code, const QString &us
 {
     common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
         unit.connection().execute(
-            QStringLiteral("UPDATE Nominal SET UserName = ?, Process = ? WHERE Code = ? AND UserName = ?"),
+            QStringLiteral(
+                "UPDATE Nominal SET UserName = ?, Process = ? WHERE Code "
+                "COLLATE NOCASE = ? COLLATE NOCASE AND UserName COLLATE NOCASE = ? COLLATE NOCASE"),
             {QString(), 0, code, user});
     });
 }
@@ -216,7 +236,8 @@ UnitOutcome updateBankRec(Connection &conn, const QString &code, bool reconcile,
     return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         if (copy) {
-            c.execute(QStringLiteral("DELETE FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved = ?"),
+            c.execute(QStringLiteral("DELETE FROM SavedBankRec WHERE BankCode COLLATE NOCASE = ? COLLATE "
+                                     "NOCASE AND PeriodSaved = ?"),
                       {code, copy->period});
             c.execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode,Ref,Amount,Type,PeriodSaved,TDate) "
                                      "VALUES (?,?,?,?,?,?)"),

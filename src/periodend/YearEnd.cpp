@@ -253,10 +253,12 @@ void Archive_Client(TransactionGuard &unit)
                            "PostCode) SELECT c.Reference, c.OldRef, c.Title, c.First_Name, c.Last_Name, "
                            "c.Address1, c.Address2, c.Address3, c.Address4, c.Home_Phone, c.TakeOnDate, "
                            "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
-                           "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
+                           "Client_Details c WHERE c.Reference COLLATE NOCASE IN (SELECT m.Reference COLLATE "
+                           "NOCASE FROM Matter_Details m "
                            "WHERE m.Number COLLATE NOCASE IN (") +
             kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
-            archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
+            archived("ArchiveClients") +
+            QStringLiteral(" a WHERE a.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE)"),
         {QStringLiteral("A")});
 }
 
@@ -392,8 +394,8 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
-    const QString matters =
-        QStringLiteral("SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Reference = ?");
+    const QString matters = QStringLiteral(
+        "SELECT Number COLLATE NOCASE FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE");
     YearEndBar::show("Processing ZZZ999 Accounts", 5);
     conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef COLLATE NOCASE IN (") + matters +
                      QLatin1Char(')'),
@@ -409,9 +411,12 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     const QString lines = QStringLiteral(
         "SELECT b.Number AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
         "b.Number COLLATE NOCASE, b.Kind) - 1 AS NewNumber FROM (SELECT Number, 1 AS Kind, Office_Bal "
-        "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
-        "Number, 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
-        "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
+        "AS Amount FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE AND Office_Bal <> 0 "
+        "UNION ALL SELECT "
+        "Number, 2, Client_Bal FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE AND "
+        "Client_Bal <> 0 "
+        "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE "
+        "NOCASE AND "
         "Time_Bal <> 0) b");
     const QVariant date = platform::db::toDb(openingDate);
     const platform::db::Params dated = {date, base, zzz, zzz, zzz};
@@ -739,7 +744,8 @@ void Renumber_Transactions(TransactionGuard &unit)
                                 "Transactions) + 1"));
     conn.execute(
         QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
-                       "Code >= '7650' AND Code <= '7999' AND BankAccount <> 0"));
+                       "Code COLLATE NOCASE >= '7650' COLLATE NOCASE AND Code COLLATE NOCASE <= '7999' "
+                       "COLLATE NOCASE AND BankAccount <> 0"));
     YearEndBar::step();
     YearEndBar::close();
 }
@@ -761,25 +767,34 @@ void Close_Partner_Accounts(TransactionGuard &unit)
     for (int start = 5010; start <= 6910; start += 100) {
         const QString from = QString::number(start);
         const QString below = QString::number(start + 90);
-        const QVariant total = conn.scalar(
-            QStringLiteral("SELECT SUM(Balance) FROM Nominal WHERE Code >= ? AND Code < ?"), {from, below});
+        const QVariant total =
+            conn.scalar(QStringLiteral("SELECT SUM(Balance) FROM Nominal WHERE Code COLLATE NOCASE >= ? "
+                                       "COLLATE NOCASE AND Code COLLATE NOCASE < ? COLLATE NOCASE"),
+                        {from, below});
         if (!total.isValid() || total.isNull() || total.toLongLong() == 0)
             continue;
-        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {from}).isValid())
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                         {from})
+                 .isValid())
             conn.execute(
                 QStringLiteral("INSERT INTO Nominal (Code, Description, PartnerType, TransType) VALUES "
                                "(?, 'Partner Current Account', 2, 'N')"),
                 {from});
-        conn.execute(QStringLiteral("UPDATE Nominal SET Balance = CASE WHEN Code = ? THEN ? ELSE 0 END WHERE "
-                                    "Code >= ? AND Code < ?"),
-                     {from, total.toLongLong(), from, below});
+        conn.execute(
+            QStringLiteral(
+                "UPDATE Nominal SET Balance = CASE WHEN Code COLLATE NOCASE = ? COLLATE NOCASE THEN ? ELSE 0 "
+                "END WHERE "
+                "Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code COLLATE NOCASE < ? COLLATE NOCASE"),
+            {from, total.toLongLong(), from, below});
     }
 }
 
 void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
-    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount}).isValid())
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {kResultAccount})
+             .isValid())
         throw std::runtime_error("the chart of accounts has no account 4999 for the year's result");
     YearEndBar::show("Generating Opening Balances", 6);
     Close_Partner_Accounts(unit);
@@ -795,17 +810,20 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
     conn.execute(QStringLiteral("UPDATE Nominal SET ") + moves.join(QStringLiteral(", ")));
     YearEndBar::step();
     conn.execute(QStringLiteral("UPDATE Nominal SET Balance = Balance + COALESCE((SELECT SUM(n.Balance) FROM "
-                                "Nominal n WHERE n.Code < ?), 0) WHERE Code = ?"),
+                                "Nominal n WHERE n.Code COLLATE NOCASE < ? COLLATE NOCASE), 0) WHERE Code "
+                                "COLLATE NOCASE = ? COLLATE NOCASE"),
                  {kResultAccount, kResultAccount});
     YearEndBar::step();
-    conn.execute(QStringLiteral("UPDATE Nominal SET Balance = 0 WHERE Code < ?"), {kResultAccount});
+    conn.execute(
+        QStringLiteral("UPDATE Nominal SET Balance = 0 WHERE Code COLLATE NOCASE < ? COLLATE NOCASE"),
+        {kResultAccount});
     YearEndBar::step();
 
     // One journal: a line an account from "4999" up whose balance is not 0, numbered from 1 in code order.
     const qint64 number = nextNumber(conn);
     const QString lines =
-        QStringLiteral("SELECT Code, Balance, TransType, ROW_NUMBER() OVER (ORDER BY Code) AS "
-                       "Line FROM Nominal WHERE Code >= ? AND Balance <> 0");
+        QStringLiteral("SELECT Code, Balance, TransType, ROW_NUMBER() OVER (ORDER BY Code COLLATE NOCASE) AS "
+                       "Line FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Balance <> 0");
     const QVariant date = platform::db::toDb(openingDate);
     conn.execute(
         QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
@@ -853,10 +871,11 @@ bool Check_Disk_Space(const YearEndSeams &seams)
 void Save_Last_Bank_Recs()
 {
     std::vector<std::pair<QString, qint32>> banks;
-    for (auto rs =
-             common::DataConnection.query(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE Code "
-                                                         ">= '7650' AND Code <= '7999' AND BankAccount <> 0 "
-                                                         "ORDER BY Code"));
+    for (auto rs = common::DataConnection.query(
+             QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE Code "
+                            "COLLATE NOCASE >= '7650' COLLATE NOCASE AND Code COLLATE NOCASE <= '7999' "
+                            "COLLATE NOCASE AND BankAccount <> 0 "
+                            "ORDER BY Code COLLATE NOCASE"));
          !rs.eof(); rs.moveNext())
         banks.emplace_back(rs.text(QStringLiteral("Code")),
                            qint32(rs.integer(QStringLiteral("LastBankRec"))));
@@ -994,7 +1013,9 @@ Stop Check_Room_For_Year_End(const YearEndSeams &seams, const common::LockQuesti
     if (!common::Read_Through_Lock(lockedQuestion, [&] {
             resultAccount =
                 common::DataConnection
-                    .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+                    .scalar(
+                        QStringLiteral("SELECT 1 FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                        {kResultAccount})
                     .isValid();
         }))
         return YearEndOutcome::Cancelled;

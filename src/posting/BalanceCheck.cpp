@@ -36,7 +36,8 @@ QVector<AccountFinding> accountFaults(platform::db::Connection &conn, const QStr
     conn.forEachRow(
         QStringLiteral("SELECT a.") + key + QStringLiteral(", a.Balance, COALESCE(s.total, 0) FROM ") +
             table + QStringLiteral(" a LEFT JOIN (") + sums + QStringLiteral(") s ON s.account = a.") + key +
-            QStringLiteral(" WHERE a.Balance IS NULL OR a.Balance <> COALESCE(s.total, 0) ORDER BY a.") + key,
+            QStringLiteral(" WHERE a.Balance IS NULL OR a.Balance <> COALESCE(s.total, 0) ORDER BY a.") +
+            key + QStringLiteral(" COLLATE NOCASE"),
         {}, [&](const QVector<QVariant> &row) {
             found.push_back({row[0].toString(), difference(row[1], row[2])});
         });

@@ -77,7 +77,7 @@ bool Clear_Bill_Lock(const QString &matter, qint16 billNumber, BillProcess proce
         freed = unit.connection().execute(
             QStringLiteral("UPDATE Bills SET UserName = '', Process = 0 WHERE MatterRef COLLATE NOCASE = ? "
                            "COLLATE NOCASE AND BillNumber = ? "
-                           "AND UserName = ? AND Process = ?"),
+                           "AND UserName COLLATE NOCASE = ? COLLATE NOCASE AND Process = ?"),
             {matter, billNumber, common::CurrentUser, static_cast<int>(process)});
         platform::db::noteChange(unit.connection(), platform::db::ChangeKind::Matter, matter);
     });

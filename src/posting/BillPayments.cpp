@@ -144,7 +144,7 @@ bool Clear_Matter_Lock(const QString &matter, platform::db::Connection &conn)
     const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
         freed = unit.connection().execute(
             QStringLiteral("UPDATE Matter_Details SET UserName = '', Process = 0 WHERE Number COLLATE NOCASE "
-                           "= ? COLLATE NOCASE AND UserName = ?"),
+                           "= ? COLLATE NOCASE AND UserName COLLATE NOCASE = ? COLLATE NOCASE"),
             {matter, common::CurrentUser});
     });
     return outcome == UnitOutcome::Committed && freed == 1;

@@ -70,8 +70,8 @@ QString NominalKinds::of(const QString &code)
 {
     if (const auto found = kinds_.constFind(code); found != kinds_.constEnd())
         return *found;
-    const QVariant kind =
-        conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
+    const QVariant kind = conn_.scalar(
+        QStringLiteral("SELECT TransType FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     if (!kind.isValid())
         throw MissingAccount(MissingAccount::Kind::Nominal, code);
     return kinds_.insert(code, kind.toString()).value();

@@ -59,7 +59,9 @@ bool matterOpen(platform::db::Connection &conn, const QString &matter)
 
 bool nominalClosed(platform::db::Connection &conn, const QString &code)
 {
-    return conn.scalar(QStringLiteral("SELECT Status FROM Nominal WHERE Code = ?"), {code})
+    return conn.scalar(
+                   QStringLiteral("SELECT Status FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {code})
                .toString()
                .compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
 }

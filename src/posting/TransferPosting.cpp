@@ -49,10 +49,11 @@ std::optional<BankAccountInfo> Find_Bank_Account(const QString &code, platform::
 {
     if (code.size() != 4)
         return std::nullopt;
-    const platform::db::Recordset rs = conn.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ? "
-                       "AND BankAccount = ?"),
-        {code, QStringLiteral("C"), true});
+    const platform::db::Recordset rs =
+        conn.query(QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = "
+                                  "? COLLATE NOCASE AND Status <> ? "
+                                  "AND BankAccount = ?"),
+                   {code, QStringLiteral("C"), true});
     const std::optional<BankKind> kind = bankKindOf(code);
     if (rs.eof() || !kind)
         return std::nullopt;

@@ -103,9 +103,10 @@ struct Ledger
     const char *match;    // the accounts' key compared with one value, as moveBalance takes it
     MissingAccount::Kind kind;
 };
-// The matter number is folded (platform/db/OneCaseTexts.h).
+// The matter number and the nominal code are folded (platform/db/OneCaseTexts.h).
 constexpr char kMatterNumber[] = "%1Number COLLATE NOCASE = ? COLLATE NOCASE";
-constexpr Ledger kNominal{"NominalTrans", "Nominal", "%1Code = ?", MissingAccount::Kind::Nominal};
+constexpr char kNominalCode[] = "%1Code COLLATE NOCASE = ? COLLATE NOCASE";
+constexpr Ledger kNominal{"NominalTrans", "Nominal", kNominalCode, MissingAccount::Kind::Nominal};
 constexpr Ledger kMatters{"MatterTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};
 constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "%1Reference = ?", MissingAccount::Kind::Supplier};
 constexpr Ledger kTime{"TimeTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};

@@ -23,9 +23,12 @@ void Save_User_Fields(Connection &conn, qint32 number, const UserFields &fields,
     QStringList sets = {QStringLiteral("FullName = ?"), QStringLiteral("FECode = ?")};
     Params values = {fields.fullName, fields.feeEarner};
     // MANAGER keeps its name whatever the box says.
-    const bool manager = conn.scalar(QStringLiteral("SELECT 1 FROM Users WHERE Number = ? AND UserName = ?"),
-                                     {number, common::kManagerUser})
-                             .isValid();
+    const bool manager =
+        conn.scalar(
+                QStringLiteral(
+                    "SELECT 1 FROM Users WHERE Number = ? AND UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+                {number, common::kManagerUser})
+            .isValid();
     if (!manager) {
         sets << QStringLiteral("UserName = ?");
         values.append(fields.userName);
@@ -114,9 +117,9 @@ UserSave saveUser(Connection &conn, qint32 number, const UserFields &fields, con
 UnitOutcome deleteUser(Connection &conn, qint32 number)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(
-            QStringLiteral("DELETE FROM Users WHERE Number = ? AND Active = ? AND UserName <> ?"),
-            {number, false, common::kManagerUser});
+        unit.connection().execute(QStringLiteral("DELETE FROM Users WHERE Number = ? AND Active = ? AND "
+                                                 "UserName COLLATE NOCASE <> ? COLLATE NOCASE"),
+                                  {number, false, common::kManagerUser});
     });
 }
 

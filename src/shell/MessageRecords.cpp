@@ -35,7 +35,8 @@ UnitOutcome markMessageRead(Connection &conn, const QString &fromUser, const QSt
 {
     return runMessageStatement(
         conn,
-        QStringLiteral("UPDATE Messages SET MessRead = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?"),
+        QStringLiteral("UPDATE Messages SET MessRead = ? WHERE FromUser COLLATE NOCASE = ? COLLATE NOCASE "
+                       "AND ToUser COLLATE NOCASE = ? COLLATE NOCASE AND MessDate = ?"),
         {true, fromUser, toUser, moment});
 }
 
@@ -45,16 +46,18 @@ UnitOutcome markMessageDeleted(Connection &conn, bool inbox, const QString &from
     const QString flag = inbox ? QStringLiteral("ReceiverDelete") : QStringLiteral("SenderDelete");
     return runMessageStatement(
         conn,
-        QStringLiteral("UPDATE Messages SET %1 = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?")
+        QStringLiteral("UPDATE Messages SET %1 = ? WHERE FromUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "ToUser COLLATE NOCASE = ? COLLATE NOCASE AND MessDate = ?")
             .arg(flag),
         {true, fromUser, toUser, moment});
 }
 
 UnitOutcome deleteMessagesBefore(Connection &conn, bool inbox, const QString &user, const QDate &day)
 {
-    const QString sql =
-        inbox ? QStringLiteral("UPDATE Messages SET ReceiverDelete = ? WHERE ToUser = ? AND MessDate < ?")
-              : QStringLiteral("UPDATE Messages SET SenderDelete = ? WHERE FromUser = ? AND MessDate < ?");
+    const QString sql = inbox ? QStringLiteral("UPDATE Messages SET ReceiverDelete = ? WHERE ToUser COLLATE "
+                                               "NOCASE = ? COLLATE NOCASE AND MessDate < ?")
+                              : QStringLiteral("UPDATE Messages SET SenderDelete = ? WHERE FromUser COLLATE "
+                                               "NOCASE = ? COLLATE NOCASE AND MessDate < ?");
     // Before the start of the day: stored moments compare as text, and a day's own start its earliest.
     return runMessageStatement(conn, sql, {true, user, QDateTime(day, QTime(0, 0, 0))});
 }
@@ -62,11 +65,10 @@ UnitOutcome deleteMessagesBefore(Connection &conn, bool inbox, const QString &us
 UnitOutcome keepListedMessages(Connection &conn, const QString &user, int listed)
 {
     // Written only when it changes: an empty count and 0 announce the same.
-    return runMessageStatement(
-        conn,
-        QStringLiteral(
-            "UPDATE Users SET NumMessages = ? WHERE UserName = ? AND COALESCE(NumMessages, 0) <> ?"),
-        {listed, user, listed});
+    return runMessageStatement(conn,
+                               QStringLiteral("UPDATE Users SET NumMessages = ? WHERE UserName COLLATE "
+                                              "NOCASE = ? COLLATE NOCASE AND COALESCE(NumMessages, 0) <> ?"),
+                               {listed, user, listed});
 }
 
 } // namespace shell

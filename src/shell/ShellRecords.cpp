@@ -49,16 +49,18 @@ UnitOutcome logUserOut(Connection &conn, const QString &userName)
 {
     const common::HalfMadeYearLetIn marks;
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"),
-                                  {userName});
+        unit.connection().execute(
+            QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {userName});
     });
 }
 
 UnitOutcome changePassword(Connection &conn, const QString &userName, const QString &hash)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = ?"),
-                                  {hash, userName});
+        unit.connection().execute(
+            QStringLiteral("UPDATE Users SET Password = ? WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE"),
+            {hash, userName});
     });
 }
 
@@ -66,7 +68,8 @@ UnitOutcome repairField(Connection &conn, RepairedField field, const QString &ke
 {
     const QString sql =
         field == RepairedField::ClientAddress1
-            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
+            ? QStringLiteral(
+                  "UPDATE Client_Details SET Address1 = ? WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE")
             : QStringLiteral(
                   R"(UPDATE Matter_Details SET Description = ? WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)");
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {

@@ -27,8 +27,8 @@ Currency absolute(Currency c)
 // The account's reason for refusal, read inside the unit: missing, closed or no bank of the two kinds.
 QString accountRefusal(Connection &c, const QString &code)
 {
-    const platform::db::Recordset rs =
-        c.query(QStringLiteral("SELECT Status FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset rs = c.query(
+        QStringLiteral("SELECT Status FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     if (rs.eof())
         return QStringLiteral("Account %1 does not exist.").arg(code);
     if (rs.text(QStringLiteral("Status")).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)

@@ -23,12 +23,13 @@ void frmNominalList::open(QLineEdit *box, const NominalListLimits &limits, PickA
 
 QString frmNominalList::listSql(const NominalListLimits &limits)
 {
-    QString sql = QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code >= ? AND Code <= ?");
+    QString sql = QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code COLLATE NOCASE >= ? "
+                                 "COLLATE NOCASE AND Code COLLATE NOCASE <= ? COLLATE NOCASE");
     if (!limits.includeClosed)
         sql += QStringLiteral(" AND Status <> ?");
     if (limits.banksOnly)
         sql += QStringLiteral(" AND BankAccount = ?");
-    return sql + QStringLiteral(" ORDER BY Code");
+    return sql + QStringLiteral(" ORDER BY Code COLLATE NOCASE");
 }
 
 platform::db::Params frmNominalList::listParams(const NominalListLimits &limits)

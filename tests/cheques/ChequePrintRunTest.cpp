@@ -56,6 +56,21 @@ TEST_F(ChequePrintRunTest, PrintedChequesAreMarkedAndLeaveTheUnprintedList)
     EXPECT_EQ(printedCount(), 2);
 }
 
+// A bank's queue takes the cheques drawn on it whatever the case its code was written in.
+TEST_F(ChequePrintRunTest, ABanksQueueTakesItsChequesWrittenInAnotherCase)
+{
+    posting::Cheques(conn()).AddCheque(QStringLiteral("765a"), QStringLiteral("Payee"), QStringLiteral("B1"),
+                                       QDate(2026, 6, 30), Currency::fromUnits(10), kM1,
+                                       QStringLiteral("Details"), QStringLiteral("ANN"));
+    queue(QStringLiteral("A1"), Currency::fromUnits(20));
+    for (const QString &bank : {QStringLiteral("765A"), QStringLiteral("765a")}) {
+        SCOPED_TRACE(bank.toStdString());
+        const QVector<QueuedCheque> list = Load_Cheque_Queue(conn(), bank, false);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list.front().values.reference, QStringLiteral("B1"));
+    }
+}
+
 // "Printing Cheques" moves a step as each cheque is taken, before it is claimed and drawn; a run that
 // fails closes it as well, and a run of nothing shows none.
 TEST_F(ChequePrintRunTest, TheProgressMovesAChequeAtATime)

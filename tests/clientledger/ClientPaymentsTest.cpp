@@ -365,7 +365,8 @@ TEST_F(ClientPaymentsTest, TheAccountDecidesTheKindOfPayment)
         QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount, Status) VALUES "
                        "('7649', 'Below', 'G', 1, 'O'), ('7699', 'Office 2', 'G', 1, 'O'), "
                        "('7799', 'Unflagged', 'G', 0, 'O'), ('7811', 'Client 3', 'G', 1, 'O'), "
-                       "('7810', 'Petty 2', 'G', 0, 'O'), ('7651', 'Closed', 'G', 1, 'C')"));
+                       "('7810', 'Petty 2', 'G', 0, 'O'), ('7651', 'Closed', 'G', 1, 'C'), "
+                       "('765b', 'Office 3', 'G', 1, 'O')"));
     frmClientPayments &w = open();
     const struct
     {
@@ -377,6 +378,7 @@ TEST_F(ClientPaymentsTest, TheAccountDecidesTheKindOfPayment)
         {"765", "", false, false},
         {"7650", "(Office Account)", false, true},
         {"7699", "(Office Account)", false, true},
+        {"765B", "(Office Account)", false, true}, // the chart's code in another case
         {"7649", "(Invalid or Closed Account)", true, true},
         {"8000", "(Invalid or Closed Account)", true, true},
         {"7700", "(Client Account)", false, true},

@@ -35,6 +35,7 @@ TEST_F(ReceiptsAndChargesTest, ReceiptsTakeOnlyOpenFlaggedBanks)
     addNominal("7799", "O", false);
     addNominal("7999", "O", true);
     addNominal("7651", "C", true);
+    addNominal("765b", "O", true);
     frmClientReceipts &w = openWindow<frmClientReceipts>();
     const struct
     {
@@ -45,6 +46,7 @@ TEST_F(ReceiptsAndChargesTest, ReceiptsTakeOnlyOpenFlaggedBanks)
         {"765", "", false},
         {"7650", "(Office Account)", false},
         {"7699", "(Office Account)", false},
+        {"765B", "(Office Account)", false}, // the chart's code in another case
         {"7700", "(Client Account)", false},
         {"7999", "(Client Account)", false},
         {"7800", "(Invalid or Closed Account)", true},

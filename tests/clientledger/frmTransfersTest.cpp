@@ -41,7 +41,8 @@ TEST_F(TransfersWindow, ABankAccountBoxTakesOnlyAnOpenBankInTheBands)
     frmTransfers &w = openWindow<frmTransfers>();
     conn().execute(
         QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount, Status) VALUES "
-                       "('7701', 'Closed', 'G', 1, 'C'), ('7702', 'Not a bank', 'G', 0, 'O')"));
+                       "('7701', 'Closed', 'G', 1, 'C'), ('7702', 'Not a bank', 'G', 0, 'O'), "
+                       "('765b', 'Office 3', 'G', 1, 'O')"));
     EXPECT_FALSE(enter(w, w.txtBankAccount1, QStringLiteral("765"), w.txtTrans1));
     EXPECT_EQ(w.labAccountName1->text(), QString());
     for (const char *code : {"7701", "7702", "7799"}) {
@@ -50,6 +51,9 @@ TEST_F(TransfersWindow, ABankAccountBoxTakesOnlyAnOpenBankInTheBands)
         EXPECT_EQ(w.labAccountName1->text(), QStringLiteral("Invalid or Closed Account")) << code;
         EXPECT_GT(messages().beeps(), beeps) << code;
     }
+    // The chart's code in another case.
+    EXPECT_TRUE(enter(w, w.txtBankAccount1, QStringLiteral("765B"), w.txtTrans1));
+    EXPECT_EQ(w.labAccountName1->text(), QStringLiteral("Office 3"));
     EXPECT_TRUE(enter(w, w.txtBankAccount1, QStringLiteral("7650"), w.txtTrans1));
     EXPECT_EQ(w.Frame1->title(), QStringLiteral("From Office Account"));
     EXPECT_EQ(w.labBalType1->text(), QStringLiteral("Office Balance"));

@@ -437,7 +437,8 @@ TEST_F(ClientDetailsWindowTest, AClientLostWhileBeingReadIsSaidAndReadAgainOnceT
     ASSERT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
     bool cut = false;
     platform::db::watchServerStatements([&](const platform::db::ServerStatement &statement) {
-        if (!cut && statement.text.contains("FROM Client_Details WHERE Reference")) {
+        if (!cut && statement.text.contains("FROM Client_Details WHERE ") &&
+            statement.text.contains("Reference")) {
             cut = true;
             proxy.refuse(true);
             proxy.cutAll();

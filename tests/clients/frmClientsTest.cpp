@@ -160,15 +160,17 @@ TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
         const char *heading;
         const char *firstReference;
     } clicks[] = {
-        {0, " ORDER BY Reference", "Reference >", "ABB001"}, // starts ascending
-        {0, " ORDER BY Reference DESC", "Reference <", "SMI002"},
-        {1, " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference", "Last Name >", "ABB001"},
-        {2, " ORDER BY First_Name NULLS FIRST, Last_Name NULLS FIRST, Reference", "First Name >", "SMI002"},
-        {1, " ORDER BY Last_Name DESC NULLS LAST, First_Name NULLS FIRST, Reference", "Last Name <",
-         "SMI002"}, // Al before Bob Smith
-        {4, " ORDER BY Home_Phone NULLS FIRST, Reference", "Phone >", "SMI001"},
-        {3, " ORDER BY Address1 NULLS FIRST, Reference", "Address >", "JON001"},
-        {3, " ORDER BY Address1 DESC NULLS LAST, Reference", "Address <", "ABB001"},
+        {0, " ORDER BY Reference COLLATE NOCASE", "Reference >", "ABB001"}, // starts ascending
+        {0, " ORDER BY Reference COLLATE NOCASE DESC", "Reference <", "SMI002"},
+        {1, " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference COLLATE NOCASE",
+         "Last Name >", "ABB001"},
+        {2, " ORDER BY First_Name NULLS FIRST, Last_Name NULLS FIRST, Reference COLLATE NOCASE",
+         "First Name >", "SMI002"},
+        {1, " ORDER BY Last_Name DESC NULLS LAST, First_Name NULLS FIRST, Reference COLLATE NOCASE",
+         "Last Name <", "SMI002"}, // Al before Bob Smith
+        {4, " ORDER BY Home_Phone NULLS FIRST, Reference COLLATE NOCASE", "Phone >", "SMI001"},
+        {3, " ORDER BY Address1 NULLS FIRST, Reference COLLATE NOCASE", "Address >", "JON001"},
+        {3, " ORDER BY Address1 DESC NULLS LAST, Reference COLLATE NOCASE", "Address <", "ABB001"},
     };
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.order);
@@ -187,7 +189,8 @@ TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
     EXPECT_EQ(headings(w).first(), QStringLiteral("Reference >"));
     clickHeading(w, 1);
     EXPECT_EQ(w->commandText(),
-              frmClients::BaseSql + " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference");
+              frmClients::BaseSql +
+                  " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference COLLATE NOCASE");
 }
 
 TEST_F(ClientsWindowTest, AKeyNarrowsTheLastClickedColumnToOneStartingCharacter)

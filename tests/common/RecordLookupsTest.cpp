@@ -210,6 +210,55 @@ TEST_F(CommonRecordLookupsTest, ChartBalancesAtDatesEqualTheSumsOfTheTransaction
     EXPECT_TRUE(common::Get_Nominal_Balances_At({}).isEmpty());
 }
 
+// Near the last lines a balance at a date is read as the account's balance less the lines after the date:
+// the same figures as the sum of the lines up to it, for every kind, for an undated line and a line dated
+// ahead, and for sets of dates on either side of the middle.
+TEST_F(CommonRecordLookupsTest, ChartBalancesNearTheEndComeFromTheBalancesLessTheLaterLines)
+{
+    run("INSERT INTO Nominal (Code, TransType) VALUES ('1000', 'N'), ('7650', 'G'), ('8200', 'V'), "
+        "('0100', 'X'), ('5000', 'N')");
+    const QDate first(2024, 1, 1), last(2024, 12, 31);
+    const auto money = [](const char *text) { return CCur(QString::fromUtf8(text)); };
+    qint32 number = 0;
+    for (QDate day = first; day <= last; day = day.addDays(7))
+        post(++number, 0, day, money("10.00"), money("1.75"), {{"7650", "D"}, {"1000", "C"}, {"8200", "C"}});
+    post(++number, 0, last, money("3.00"), money("0.50"), {{"1000", "d"}, {"7650", "C"}, {"0100", "D"}});
+    post(++number, 0, QDate(), money("7.00"), money("1.00"), {{"7650", "D"}, {"8200", "D"}});
+    post(++number, 0, last.addYears(1), money("20.00"), money("0"), {{"1000", "D"}, {"7650", "C"}});
+    // Each balance as the posters keep it: moved by every line, in its account's kind.
+    run("UPDATE Nominal SET Balance = (SELECT SUM(CASE l.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * CASE "
+        "Nominal.TransType WHEN 'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END) FROM NominalTrans "
+        "l "
+        "INNER JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber = l.SubLink WHERE l.NomCode = "
+        "Nominal.Code)");
+
+    const QVector<QVector<QDate>> sets = {{last},
+                                          {last.addDays(-1), last, last.addDays(1)},
+                                          {QDate(2024, 9, 30), QDate(2025, 6, 30), QDate(2024, 12, 1)},
+                                          {last.addYears(1)},
+                                          {first.addDays(-1), QDate(2024, 3, 31)},
+                                          {first.addDays(-1), last.addYears(1)}};
+    for (const QVector<QDate> &dates : sets) {
+        const QVector<common::NominalBalances> chart = common::Get_Nominal_Balances_At(dates);
+        ASSERT_EQ(chart.size(), 5);
+        for (const common::NominalBalances &account : chart) {
+            const QString kind =
+                db().scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {account.code})
+                    .toString();
+            ASSERT_EQ(account.balances.size(), dates.size());
+            for (qsizetype i = 0; i < dates.size(); ++i)
+                EXPECT_EQ(account.balances.at(i), balanceByTransactionLines(dates.at(i), account.code, kind))
+                    << account.code.toStdString() << " at "
+                    << dates.at(i).toString(Qt::ISODate).toStdString();
+        }
+    }
+    // Spot figures: 53 weeks of 11.75 less the day's 3.50 on the office bank, and the kind no balance counts.
+    const QVector<common::NominalBalances> atLast = common::Get_Nominal_Balances_At({last});
+    EXPECT_EQ(atLast.at(0).balances.at(0), Currency());
+    EXPECT_EQ(atLast.at(3).code, QStringLiteral("7650"));
+    EXPECT_EQ(atLast.at(3).balances.at(0), money("619.25"));
+}
+
 TEST_F(CommonRecordLookupsTest, NewClientGetsTenEmptyDatabaseCodeSlots)
 {
     {

@@ -248,7 +248,9 @@ TEST(DataFilesServerOwnDefinitionsOfOlderFiles, AnOlderFilesDefinitionOpensAfter
         EXPECT_NO_THROW(older.open(file));
         EXPECT_TRUE(older.isOpen());
     }
-    EXPECT_EQ(passes.load(), 2);
+    // The later passes in one trip: what older files' upgrades make, and what one upgraded before step 33
+    // holds.
+    EXPECT_EQ(passes.load(), 3);
     conn.execute(QStringLiteral("ALTER TABLE main.nominal ALTER COLUMN status SET DEFAULT 'planted'"));
     Connection planted;
     try {

@@ -929,6 +929,154 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
     EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
 }
 
+// Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns
+// naming an account of it citext, each indexed on the column itself, the nominal lines' index by line on the
+// code alone, and on both engines without the unique index that keeps the chart's key case-blind there.
+class DataFilesNominalChartCodesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_One_Case_Texts(main, folder.folder());
+        Upgrade_Folded_Texts(main, folder.folder());
+        main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 33)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        if (server) {
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_LinkCode"));
+            main.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans USING btree "
+                                        "(TransLink, SubLink, NomCode)"));
+        }
+        main.execute(QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('AB01', 'Office bank'), "
+                                    "('7650', 'Client bank')"));
+        main.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Reconciled) VALUES ('ab01', "
+                                    "'R1', 5, 0), ('Ab01', 'R2', 7, 0), ('7650', 'R3', 11, 0)"));
+        main.execute(
+            QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransNet) "
+                           "VALUES ('aB01', 4, 1, 'D', 12), ('7650', 4, 2, 'C', 12)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The bank's open items and its lines, read as the reconciliation and the ledger read them.
+    QString officeBank()
+    {
+        const QString code = QStringLiteral("ab01");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT SUM(r.Amount) FROM BankRec r INNER JOIN Nominal n ON r.BankCode "
+                                    "COLLATE NOCASE = n.Code COLLATE NOCASE WHERE n.Code COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE AND r.Reconciled = 0"),
+                     {code})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM NominalTrans l INNER JOIN Nominal n ON l.NomCode "
+                                    "COLLATE NOCASE = n.Code COLLATE NOCASE WHERE n.Code COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {code.toUpper()})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE"),
+                     {code})
+                     .toString());
+    }
+
+    // An account whose code is one already in the chart but for its case, unless refused as the same key.
+    QString duplicateAccepted()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('ab01')"));
+            return QStringLiteral("accepted");
+        } catch (const DbError &e) {
+            if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                return e.description();
+        }
+        return QString();
+    }
+};
+
+TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(33).size();
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(foldedTypes(33),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(33), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(33));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    // As a file made now: the chart's unique index there, on lower(Code) on a server as every index led by
+    // one of the family.
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                             "'nominaltrans_linkcode' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("(translink, sublink, lower(nomcode), nomcode)")));
+        for (const char *index : {"nominal_code", "bankrec_bank", "savedbankrec_bank", "cheques_account"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Nominal_Code")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesNominalChartCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(33);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Nominal_Chart_Codes(main, folder.folder());
+        EXPECT_EQ(foldedTypes(33), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(33));
+    }
+    Upgrade_Nominal_Chart_Codes(main, folder.folder());
+    EXPECT_EQ(foldedTypes(33), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(33));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+}
+
 // Step 31 on a main file made before it (and before steps 29 and 30): on a server the nominal lines' code
 // and side citext, the indexes that lead by the code on the column itself, as they were made then.
 class DataFilesNominalLineTextsTest : public DataFilesFoldedTextsTest
@@ -940,6 +1088,7 @@ protected:
         if (server) {
             main.execute(QStringLiteral("DROP INDEX NominalTrans_Code"));
             main.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+            main.execute(QStringLiteral("DROP INDEX NominalTrans_LinkCode"));
             main.execute(QStringLiteral("ALTER TABLE NominalTrans ALTER COLUMN NomCode TYPE citext, ALTER "
                                         "COLUMN DebitCredit TYPE citext"));
             // Written as the server gives them back, which the dialect leaves as they are.
@@ -948,6 +1097,8 @@ protected:
             main.execute(
                 QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans USING btree (NomCode, "
                                "TransDate, DebitCredit, TransNet, TransVat)"));
+            main.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans USING btree "
+                                        "(TransLink, SubLink, NomCode)"));
         }
         main.execute(QStringLiteral(
             "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransNet) VALUES "
@@ -999,9 +1150,10 @@ TEST_F(DataFilesNominalLineTextsTest, CodeAndSideBecomePlainTextOnceWithTheirInd
     if (server) {
         EXPECT_TRUE(indexOn("nominaltrans_code").contains(QLatin1String("(lower(nomcode), translink)")));
         EXPECT_TRUE(indexOn("nominaltrans_date").contains(QLatin1String("(lower(nomcode), transdate")));
-        // Led by the line, its code stays the column itself, read from the index.
-        EXPECT_TRUE(
-            indexOn("nominaltrans_linkcode").contains(QLatin1String("(translink, sublink, nomcode)")));
+        // Led by the line, its code lower(col) and the column itself, a line's lowest code read from the
+        // index.
+        EXPECT_TRUE(indexOn("nominaltrans_linkcode")
+                        .contains(QLatin1String("(translink, sublink, lower(nomcode), nomcode)")));
     }
     // Marked, the step sends nothing more.
     Upgrade_Nominal_Code_Texts(main, folder.folder());
@@ -1164,5 +1316,295 @@ TEST_F(DataFilesFeeEarnerCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesA
     EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
 }
 
+// Step 34 on a main file made before it: on a server its client references citext, each indexed on the
+// column itself, and on both engines without the unique indexes that keep the keys case-blind there.
+class DataFilesClientReferencesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_Folded_Texts(main, folder.folder());
+        for (const char *index : {"Client_Details_Reference", "ClientsDB_Client"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 34)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', "
+                                    "'Smith'), ('ABC001', 'Abbot')"));
+        main.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference) VALUES ('SMI001001', "
+                                    "'smi001'), ('SMI001002', 'Smi001'), ('ABC001001', 'ABC001')"));
+        main.execute(
+            QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES ('smi001', 1, "
+                           "'X'), ('SMI001', 2, 'Y')"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    bool clientMarked() { return foldedMarked(34); }
+
+    // The client's matters, its database codes and the client itself, read as the program reads them.
+    QString smith()
+    {
+        const QString reference = QStringLiteral("SMI001");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Matter_Details m INNER JOIN Client_Details c ON "
+                                    "c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+                                    "c.Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {reference})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM ClientsDB WHERE CliReference COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {reference})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Client_Details WHERE Reference COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {reference.toLower()})
+                     .toInt());
+    }
+
+    // Each insert of a key's duplicate but for its case that is not refused as one.
+    QStringList duplicatesAccepted()
+    {
+        QStringList accepted;
+        for (const char *sql : {"INSERT INTO Client_Details (Reference) VALUES ('Smi001')",
+                                "INSERT INTO ClientsDB (CliReference, Number) VALUES ('sMI001', 1)"}) {
+            try {
+                main.execute(QLatin1String(sql));
+                accepted << QLatin1String(sql);
+            } catch (const DbError &e) {
+                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                    accepted << QLatin1String(sql) + u' ' + e.description();
+            }
+        }
+        return accepted;
+    }
+};
+
+TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(34).size();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(foldedTypes(34),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(34), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(clientMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    // As a file made now, once step 29's columns are too: the keys' unique indexes there, on lower(col) on a
+    // server as every index led by a client reference.
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index : {"client_details_reference", "clientsdb_client", "matter_details_client"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX ClientsDB_Client"));
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("ClientsDB_Client")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesClientReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(34);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Client_References(main, folder.folder());
+        EXPECT_EQ(foldedTypes(34), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(clientMarked());
+    }
+    Upgrade_Client_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(34), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(clientMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+}
+
+// Step 37 on a main file made before it (steps 29 to 32 made): on a server the users' names and the columns
+// naming a user citext, each indexed on the column itself, and on both engines without the unique index that
+// keeps the name case-blind there.
+class DataFilesUserNamesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_One_Case_Texts(main, folder.folder());
+        Upgrade_Folded_Texts(main, folder.folder());
+        main.execute(QStringLiteral("DROP INDEX Users_UserName"));
+        if (server)
+            for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns()) {
+                if (c.step != 37)
+                    continue;
+                const QString table = QLatin1String(c.table);
+                QStringList made;
+                main.forEachRow(
+                    QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                   "current_schema() AND tablename = lower(?) AND indexdef LIKE "
+                                   "'%lower(' || lower(?) || ')%'"),
+                    {table, QLatin1String(c.column)}, [&](const QVector<QVariant> &row) {
+                        main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                        made << row.at(1).toString().replace(
+                            QStringLiteral("lower(%1)").arg(QString::fromLatin1(c.column).toLower()),
+                            QString::fromLatin1(c.column).toLower());
+                    });
+                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext")
+                                 .arg(table, QLatin1String(c.column)));
+                // Its default cast as a citext column's, as the DDL made it then.
+                const QVariant given =
+                    one(main,
+                        QStringLiteral(
+                            "SELECT column_default FROM information_schema.columns WHERE table_schema = "
+                            "current_schema() AND table_name = lower(?) AND column_name = lower(?)"),
+                        {table, QLatin1String(c.column)});
+                if (!given.isNull())
+                    main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                                     .arg(table, QLatin1String(c.column),
+                                          given.toString().remove(QStringLiteral("::text"))));
+                // Written as the server gives them back, which the dialect leaves as they are.
+                for (const QString &sql : std::as_const(made))
+                    main.execute(sql);
+            }
+        main.execute(QStringLiteral("INSERT INTO Users (UserName, FullName) VALUES ('JOHN', 'John Smith')"));
+        main.execute(QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessSubject, ReceiverDelete) "
+                                    "VALUES ('Manager', 'john', 'one', 0), ('MANAGER', 'John', 'two', 0), "
+                                    "('john', 'Manager', 'three', 0)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // The user found by a name typed in another case, and the user's inbox and sent messages, read as the
+    // login and the messages window read them.
+    QString john()
+    {
+        const QString typed = QStringLiteral("John");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral("SELECT FullName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE LIMIT 1"),
+                     {typed})
+                     .toString())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE AND ReceiverDelete = 0"),
+                     {typed.toUpper()})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM Messages WHERE FromUser COLLATE NOCASE = ? COLLATE "
+                                    "NOCASE"),
+                     {typed})
+                     .toInt());
+    }
+
+    // A user whose name is one already given but for its case, unless refused as the same name.
+    QString duplicateAccepted()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES ('john')"));
+            return QStringLiteral("accepted");
+        } catch (const DbError &e) {
+            if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                return e.description();
+        }
+        return QString();
+    }
+};
+
+TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUnique)
+{
+    const qsizetype count = foldedTypes(37).size();
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(foldedTypes(37),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_EQ(foldedTypes(37), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(37));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+    EXPECT_EQ(duplicateAccepted(), QString());
+    // As a file made now: the name's unique index there, on lower(col) on a server as every index led by one
+    // of the family.
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index : {"users_username", "messages_to", "messages_from"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Users_UserName"));
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Users_UserName")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesUserNamesTest, AStepThatFailsLeavesTheNamesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(37);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_User_Names(main, folder.folder());
+        EXPECT_EQ(foldedTypes(37), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(37));
+    }
+    Upgrade_User_Names(main, folder.folder());
+    EXPECT_EQ(foldedTypes(37), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(37));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+}
+
 } // namespace
+
 } // namespace datafiles::test

@@ -152,6 +152,19 @@ TEST_F(LoginTest, TheRightPasswordLogsInAndRecordsTheLogin)
     EXPECT_GT(common::DialogBorderWidth, -1);
 }
 
+// A name an older file holds in another case than the box gives it (the box writes capitals) is the same
+// user, on a server too, and the run goes on under the name as the file writes it.
+TEST_F(LoginTest, ANameWrittenInAnotherCaseLogsInAsItsUser)
+{
+    addUser(QStringLiteral("Bea"), QStringLiteral("PW7"));
+    EXPECT_TRUE(loginWith(QStringLiteral("bea"), QStringLiteral("PW7")));
+    EXPECT_TRUE(common::LoginOk);
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("Bea"));
+    EXPECT_EQ(userValue(QStringLiteral("Bea"), QStringLiteral("Active")).toInt(), 1);
+    EXPECT_EQ(userValue(QStringLiteral("Bea"), QStringLiteral("ComputerName")).toString(),
+              QStringLiteral("TESTPC"));
+}
+
 TEST_F(LoginTest, AWrongPasswordOrAnUnknownNameKeepsTheWindowOpenForAnotherTry)
 {
     const struct

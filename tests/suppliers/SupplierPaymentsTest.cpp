@@ -311,6 +311,11 @@ TEST_F(SupplierPaymentsTest, ThePayAndAllocateWindowPaysAnInvoiceAndKeepsAFailed
     auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
     ASSERT_TRUE(w->showModeless());
     ASSERT_TRUE(testsupport::showActive(w));
+    // The chart's code in another case is the account.
+    conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount, Status) "
+                                  "VALUES ('765b', 'Office 3', 'G', 1, 'O')"));
+    w->txtNomAccount->setText(QStringLiteral("765B"));
+    EXPECT_EQ(w->labAccountName->text(), QStringLiteral("Office 3"));
     w->txtNomAccount->setText(QStringLiteral("7650"));
     EXPECT_EQ(w->labAccountName->text(), QStringLiteral("Account 7650"));
     EXPECT_EQ(w->txtTransDetails->text(), QStringLiteral("Bank Payment Supplier"));

@@ -338,13 +338,13 @@ bool frmCancelPaidBill::accountValidate(QLineEdit *box, QLabel *details, const Q
         return false;
     const platform::db::Recordset rs =
         banks ? common::DataConnection.query(
-                    QStringLiteral(
-                        "SELECT Code,Description FROM Nominal WHERE Code = ? AND COALESCE(Status, '') "
-                        "<> ? AND BankAccount = ?"),
+                    QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code COLLATE NOCASE = ? "
+                                   "COLLATE NOCASE AND COALESCE(Status, '') "
+                                   "<> ? AND BankAccount = ?"),
                     {code, QStringLiteral("C"), true})
               : common::DataConnection.query(
-                    QStringLiteral(
-                        "SELECT Code,Description FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ?"),
+                    QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code COLLATE NOCASE = ? "
+                                   "COLLATE NOCASE AND COALESCE(Status, '') <> ?"),
                     {code, QStringLiteral("C")});
     if (rs.eof()) {
         ui::Beep();

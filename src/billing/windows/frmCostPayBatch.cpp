@@ -357,7 +357,8 @@ bool frmCostPayBatch::bankValidate(QLineEdit *box, QLabel *name, const QString &
     if (code.size() != 4)
         return false;
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (rs.eof())
         return false;
     name->setText(rs.text(QStringLiteral("Description")));

@@ -221,8 +221,8 @@ bool frmCostPayment::txtNomAccount_Validate(bool tell)
     if (code.size() != 4)
         return false;
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ?"),
+        QStringLiteral("SELECT Code, Description, Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                       "NOCASE AND COALESCE(Status, '') <> ?"),
         {code, QStringLiteral("C")});
     if (rs.eof()) {
         if (tell)
@@ -258,9 +258,9 @@ bool frmCostPayment::txtTransferAc_Validate()
     if (code.size() != 4)
         return false;
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ? "
-            "AND BankAccount = ?"),
+        QStringLiteral("SELECT Code, Description, Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                       "NOCASE AND COALESCE(Status, '') <> ? "
+                       "AND BankAccount = ?"),
         {code, QStringLiteral("C"), true});
     if (rs.eof()) {
         MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),

@@ -36,7 +36,9 @@ BankCheck Check_Request_Bank(QLineEdit *box, QLabel *name, QLabel *balance, cons
     if (code.size() != 4)
         return BankCheck::Refused;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Description, Balance FROM Nominal WHERE Code = ? AND BankAccount = 1"),
+        QStringLiteral(
+            "SELECT Description, Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE "
+            "AND BankAccount = 1"),
         {code});
     if (r.eof())
         return BankCheck::Refused;

@@ -172,7 +172,10 @@ bool frmChequePrinting::bankCheck()
     if (code.size() != 4)
         return false;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Code, Description FROM Nominal WHERE Code = ? AND BankAccount = 1"), {code});
+        QStringLiteral(
+            "SELECT Code, Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE AND "
+            "BankAccount = 1"),
+        {code});
     if (r.eof())
         return false;
     if (code < QLatin1String("7650") || code > QLatin1String("7999")) {

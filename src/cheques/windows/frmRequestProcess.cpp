@@ -409,7 +409,8 @@ bool frmRequestProcess::Check_Request_Entry()
         lines << QStringLiteral("     This request does not have a valid ") + common::MatterTerm +
                      QStringLiteral(" Reference.");
     if (common::DataConnection
-            .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {txtBankAccount->text()})
+            .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {txtBankAccount->text()})
             .eof())
         lines << QStringLiteral("     This request does not have a valid nominal Bank Account code");
     if (!rt::IsDate(txtTransDate->text()))

@@ -40,7 +40,9 @@ bool bankValid(const QString &code)
     if (code < posting::BankBand::OfficeFrom || code > posting::BankBand::ClientTo)
         return false;
     return !common::DataConnection
-                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
+                .query(QStringLiteral(
+                           "SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE AND "
+                           "BankAccount = ?"),
                        {code, true})
                 .eof();
 }

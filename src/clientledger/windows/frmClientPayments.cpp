@@ -51,7 +51,8 @@ bool frmClientPayments::Account_Check()
     lockVat(false);
     const platform::db::Recordset account = common::DataConnection.query(
         QStringLiteral(
-            "SELECT Code,Description,Balance,BankAccount FROM Nominal WHERE Code = ? AND Status <> ?"),
+            "SELECT Code,Description,Balance,BankAccount FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+            "NOCASE AND Status <> ?"),
         {code, QStringLiteral("C")});
     if (account.eof()) {
         setCaptionSuffix(QStringLiteral("(Invalid Account Code)"));

@@ -54,8 +54,10 @@ bool frmClientReceipts::Account_Check()
         return false;
     lockVat(false);
     const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ? AND "
-                       "BankAccount = ?"),
+        QStringLiteral(
+            "SELECT Code,Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE AND "
+            "Status <> ? AND "
+            "BankAccount = ?"),
         {code, QStringLiteral("C"), true});
     QString suffix;
     if (!account.eof()) {

@@ -469,7 +469,9 @@ void frmClientDetails::Set_Client_Mode()
     else if (!LoadedClient.isEmpty())
         cmdDelete->setEnabled(
             DataConnection
-                .query(QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {LoadedClient})
+                .query(QStringLiteral(
+                           "SELECT 1 FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                       {LoadedClient})
                 .eof());
     setOtherTabsEnabled(ClientTab, !LoadedClient.isEmpty());
 }
@@ -524,10 +526,11 @@ bool frmClientDetails::checkClientReference(bool)
         return false;
     labInfo->clear();
     try {
-        const bool exists =
-            !DataConnection
-                 .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"), {ref})
-                 .eof();
+        const bool exists = !DataConnection
+                                 .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference "
+                                                       "COLLATE NOCASE = ? COLLATE NOCASE"),
+                                        {ref})
+                                 .eof();
         if (!exists) {
             platform::ui::Beep();
             labInfo->setText(QStringLiteral("Invalid reference code"));
@@ -580,7 +583,7 @@ QString frmClientDetails::Check_Client_Matters(const QString &reference)
 {
     auto numbers = DataConnection.query(
         QStringLiteral(
-            R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number COLLATE NOCASE)"),
+            R"(SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Number COLLATE NOCASE)"),
         {reference});
     cmdDelete->setEnabled(numbers.eof() && !AddingClient);
     return numbers.eof() ? QString() : numbers.text(QStringLiteral("Number")).mid(6, 3);
@@ -588,8 +591,9 @@ QString frmClientDetails::Check_Client_Matters(const QString &reference)
 
 void frmClientDetails::Load_Client_Fields(const QString &reference)
 {
-    auto rs =
-        DataConnection.query(QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
+    auto rs = DataConnection.query(
+        QStringLiteral("SELECT * FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {reference});
     if (rs.eof())
         return;
     txtCliOldRef->setText(rs.text(QStringLiteral("OldRef")));
@@ -667,9 +671,9 @@ bool frmClientDetails::OldRef_Okay()
     const QString old = txtCliOldRef->text();
     if (old.isEmpty())
         return true;
-    auto rs = DataConnection.query(
-        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ? ORDER BY Reference"),
-        {old});
+    auto rs = DataConnection.query(QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef "
+                                                  "= ? ORDER BY Reference COLLATE NOCASE"),
+                                   {old});
     if (rs.eof())
         return true;
     if (!AddingClient &&
@@ -786,7 +790,9 @@ void frmClientDetails::cmdDelete_Click()
     const QString ref = txtCliRef->text();
     const QString hasMatters = QStringLiteral("Client cannot be deleted as it has matters attached");
     if (!DataConnection
-             .query(QStringLiteral("SELECT Reference FROM Matter_Details WHERE Reference = ?"), {ref})
+             .query(QStringLiteral("SELECT Reference FROM Matter_Details WHERE Reference COLLATE NOCASE = ? "
+                                   "COLLATE NOCASE"),
+                    {ref})
              .eof()) {
         MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kDetailsWarning);
         txtCliRef->setFocus();
@@ -840,7 +846,7 @@ void frmClientDetails::showFirstMatter()
 {
     auto rs = DataConnection.query(
         QStringLiteral(
-            R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number COLLATE NOCASE)"),
+            R"(SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Number COLLATE NOCASE)"),
         {txtCliRef1->text()});
     if (rs.eof())
         Clear_Matter_Fields();
@@ -1262,7 +1268,8 @@ void frmClientDetails::Layout_Client_Details()
 void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey)
 {
     auto rs = DataConnection.query(
-        QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
+        QStringLiteral(
+            "SELECT * FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE ORDER BY ") +
             kMatterListOrder.at(sortColumn - 1) +
             (ascending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST")) +
             QStringLiteral(", Number COLLATE NOCASE"),
@@ -1402,9 +1409,9 @@ void frmClientDetails::cmdSaveCodes_Click()
 void frmClientDetails::cmdAbanCodes_Click()
 {
     // What was typed is thrown away: the boxes show the stored codes again.
-    auto rs = DataConnection.query(
-        QStringLiteral("SELECT ClientType, Local, GenRef FROM Client_Details WHERE Reference = ?"),
-        {txtCliRef->text()});
+    auto rs = DataConnection.query(QStringLiteral("SELECT ClientType, Local, GenRef FROM Client_Details "
+                                                  "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                                   {txtCliRef->text()});
     if (!rs.eof()) {
         txtClientType->setText(rs.text(QStringLiteral("ClientType")));
         txtLocal->setText(rs.text(QStringLiteral("Local")));

@@ -40,11 +40,11 @@ bool frmClientList::Form_Load()
     m_sortField = sortFieldOf(order);
     // Clients of one last name run by first name, as the name index holds them; the reference settles
     // the rest.
-    QStringList sortOrder{m_sortField};
+    QStringList sortOrder{order == 1 ? m_sortField + QStringLiteral(" COLLATE NOCASE") : m_sortField};
     if (order == 3)
         sortOrder << QStringLiteral("First_Name");
     if (order != 1)
-        sortOrder << QStringLiteral("Reference");
+        sortOrder << QStringLiteral("Reference COLLATE NOCASE");
     const PagedRows::Column first =
         order == 2 ? PagedRows::Column{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 975}
                    : PagedRows::Column{QStringLiteral("Reference"), QStringLiteral("Reference"), 975};

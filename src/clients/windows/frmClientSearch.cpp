@@ -190,7 +190,7 @@ frmClientSearch::frmClientSearch()
     : RecordSearch(
           QStringLiteral(
               "SELECT Reference,Last_Name,First_Name,Address1,Home_Phone,TaxNumber FROM Client_Details"),
-          QStringLiteral("Reference"),
+          QStringLiteral("Reference COLLATE NOCASE"),
           {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1140, {}},
            {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 2085, {}},
            {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1610, {}},

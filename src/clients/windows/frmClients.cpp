@@ -245,11 +245,11 @@ QString frmClients::orderClause(int column, bool descending)
     // stay in reference order.
     const QString up = QStringLiteral(" NULLS FIRST");
     const QString down = QStringLiteral(" DESC NULLS LAST");
-    const QString key = QStringLiteral(", Reference");
+    const QString key = QStringLiteral(", Reference COLLATE NOCASE");
     switch (column) {
     case 0:
-        return descending ? QStringLiteral(" ORDER BY Reference DESC")
-                          : QStringLiteral(" ORDER BY Reference");
+        return descending ? QStringLiteral(" ORDER BY Reference COLLATE NOCASE DESC")
+                          : QStringLiteral(" ORDER BY Reference COLLATE NOCASE");
     case 1:
         return descending
                    ? QStringLiteral(" ORDER BY Last_Name") + down + QStringLiteral(", First_Name") + up + key
@@ -371,7 +371,7 @@ void frmClients::Form_Activate()
 
 void frmClients::readList(bool takeFocus)
 {
-    readInFirstOrder(ClientsHeadings, BaseSql + QStringLiteral(" Order by Reference"));
+    readInFirstOrder(ClientsHeadings, BaseSql + QStringLiteral(" Order by Reference COLLATE NOCASE"));
     QString current = common::CurrentClientRef;
     if (current.size() == 6)
         common::Strip_Apostrophes(current);

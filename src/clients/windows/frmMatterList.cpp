@@ -17,7 +17,8 @@ void frmMatterList::open(QLineEdit *box, widgets::PickAdjust adjust)
 QString frmMatterList::clientLabelOf(const QString &clientRef)
 {
     const platform::db::Recordset client = common::DataConnection.query(
-        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM Client_Details WHERE Reference = ?"),
+        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM Client_Details WHERE Reference COLLATE "
+                       "NOCASE = ? COLLATE NOCASE"),
         {clientRef});
     if (client.eof())
         return {};

@@ -27,12 +27,12 @@ void frmMatterList1::open(QLineEdit *counterBox, QLineEdit *clientBox, widgets::
 bool frmMatterList1::Form_Load()
 {
     const QString client = PickTarget2 ? PickTarget2->text() : QString();
-    bindRows(
-        common::DataConnection.query(QStringLiteral("SELECT Number,Description FROM Matter_Details WHERE "
-                                                    "Reference = ? ORDER BY Number COLLATE NOCASE"),
-                                     {client}),
-        {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}},
-         {QStringLiteral("Description"), QStringLiteral("Description"), 2865, {}}});
+    bindRows(common::DataConnection.query(
+                 QStringLiteral("SELECT Number,Description FROM Matter_Details WHERE "
+                                "Reference COLLATE NOCASE = ? COLLATE NOCASE ORDER BY Number COLLATE NOCASE"),
+                 {client}),
+             {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}},
+              {QStringLiteral("Description"), QStringLiteral("Description"), 2865, {}}});
     QString start = client + (PickTarget ? PickTarget->text() : QString());
     start.replace(QLatin1Char('\''), QLatin1Char(' '));
     Recordset r = rows();

@@ -25,12 +25,13 @@ void frmMatterListOld::open(QLineEdit *oldRefBox, QLineEdit *clientBox, QLineEdi
 bool frmMatterListOld::Form_Load()
 {
     const QString client = PickTarget2 ? PickTarget2->text() : QString();
-    bindRows(common::DataConnection.query(
-                 QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
-                                "WHERE Reference = ? ORDER BY OldRef NULLS FIRST, Number COLLATE NOCASE"),
-                 {client}),
-             {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
-              {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});
+    bindRows(
+        common::DataConnection.query(QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
+                                                    "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE ORDER "
+                                                    "BY OldRef NULLS FIRST, Number COLLATE NOCASE"),
+                                     {client}),
+        {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
+         {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});
     QString start = PickTarget ? PickTarget->text() : QString();
     // An empty box opens the list at its top, on the matters without an old reference too.
     if (start.isEmpty())

@@ -282,9 +282,10 @@ bool DocumentSetup::txtMatter_Validate()
     const QString matter = txtMatter->text();
     if (matter.size() < 9)
         return false;
-    const platform::db::Recordset client = common::DataConnection.query(
-        QStringLiteral("SELECT Title, First_Name, Last_Name FROM Client_Details WHERE Reference = ?"),
-        {matter.left(6)});
+    const platform::db::Recordset client =
+        common::DataConnection.query(QStringLiteral("SELECT Title, First_Name, Last_Name FROM Client_Details "
+                                                    "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                                     {matter.left(6)});
     if (client.eof())
         return false;
     labMatDetails->setText((client.text(QStringLiteral("Title")) + QLatin1Char(' ') +

@@ -54,7 +54,9 @@ bool nominalPostingAllowed()
 
 bool nominalCodeExists(const QString &code)
 {
-    return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})
+    return common::DataConnection
+        .scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                {code})
         .isValid();
 }
 

@@ -200,7 +200,9 @@ bool frmBankRec::Form_Load()
 bool frmBankRec::Check_Bank_Rec_Lock(const QString &code)
 {
     const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Process,UserName,BankAccount FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral(
+            "SELECT Process,UserName,BankAccount FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (row.eof() || !row.yesNo(QStringLiteral("BankAccount")))
         return false;
     if (row.integer(QStringLiteral("Process")) != 1)
@@ -223,7 +225,8 @@ bool frmBankRec::txtBankAccount_Validate()
     if (code.size() != 4)
         return false;
     const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance,LastBankRec,BankAccount FROM Nominal WHERE Code = ?"),
+        QStringLiteral("SELECT Code,Description,Balance,LastBankRec,BankAccount FROM Nominal WHERE Code "
+                       "COLLATE NOCASE = ? COLLATE NOCASE"),
         {code});
     if (row.eof())
         return false;
@@ -318,8 +321,8 @@ void frmBankRec::Load_Bank_Rec_Items()
     m_loadedMode = cboRecType->currentIndex();
     const bool undo = m_loadedMode == kUndo;
     const platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT * FROM BankRec WHERE BankCode = ? AND Reconciled = ? ORDER BY Date,Ref,Number"),
+        QStringLiteral("SELECT * FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "Reconciled = ? ORDER BY Date,Ref,Number"),
         {txtBankAccount->text(), undo});
     lsvBankRec->headerItem()->setText(4, undo ? QStringLiteral("Period Ticked") : QString());
     lsvBankRec->headerItem()->setText(5, undo ? QStringLiteral("Date Ticked") : QString());

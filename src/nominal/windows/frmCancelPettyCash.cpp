@@ -42,7 +42,8 @@ namespace {
 bool openCodeExists(const QString &code)
 {
     return common::DataConnection
-        .scalar(QStringLiteral("SELECT Code FROM Nominal WHERE code = ? AND Status <> ?"),
+        .scalar(QStringLiteral(
+                    "SELECT Code FROM Nominal WHERE code COLLATE NOCASE = ? COLLATE NOCASE AND Status <> ?"),
                 {code, QStringLiteral("C")})
         .isValid();
 }
@@ -150,9 +151,10 @@ bool lookUpAccount(const QString &code, QLabel *name, QLabel *balance, bool pett
             platform::ui::Beep();
         return false;
     }
-    const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset row =
+        common::DataConnection.query(QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code "
+                                                    "COLLATE NOCASE = ? COLLATE NOCASE AND Status <> ?"),
+                                     {code, QStringLiteral("C")});
     if (row.eof()) {
         if (!pettyCash)
             platform::ui::Beep();

@@ -39,7 +39,8 @@ const char *const NominalHeadings[4] = {"Code", "Description", "Debit", "Credit"
 const char *const NominalFields[4] = {"Code", "Description", "Balance", "Balance"};
 
 const QString PlainListSql =
-    QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code >= ? AND Code <= ?");
+    QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE "
+                   "NOCASE AND Code COLLATE NOCASE <= ? COLLATE NOCASE");
 const QString BankListSql = PlainListSql + QStringLiteral(" AND BankAccount = ?");
 
 using widgets::placeInTwips;
@@ -280,12 +281,13 @@ void frmNominal::refreshList(bool takeFocus)
 
 Currency frmNominal::Calc_Nominal_Totals(const QString &side) const
 {
-    const QString sql =
-        side == QStringLiteral("D")
-            ? QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code >= ? AND "
-                             "CODE <= ? AND Balance > ?")
-            : QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code >= ? AND "
-                             "CODE <= ? AND Balance < ?");
+    const QString sql = side == QStringLiteral("D")
+                            ? QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code "
+                                             "COLLATE NOCASE >= ? COLLATE NOCASE AND "
+                                             "CODE COLLATE NOCASE <= ? COLLATE NOCASE AND Balance > ?")
+                            : QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code "
+                                             "COLLATE NOCASE >= ? COLLATE NOCASE AND "
+                                             "CODE COLLATE NOCASE <= ? COLLATE NOCASE AND Balance < ?");
     return common::DataConnection.query(sql, {ListFrom, ListTo, 0}).currency(QStringLiteral("BalanceTot"));
 }
 
@@ -301,25 +303,26 @@ void frmNominal::DataGrid1_HeadClick(int column)
     switch (column) {
     case 0:
         SortCode = !SortCode;
-        order = SortCode ? QStringLiteral(" ORDER BY Code") : QStringLiteral(" ORDER BY Code DESC");
+        order = SortCode ? QStringLiteral(" ORDER BY Code COLLATE NOCASE")
+                         : QStringLiteral(" ORDER BY Code COLLATE NOCASE DESC");
         caption = SortCode ? QStringLiteral("Code >") : QStringLiteral("Code <");
         break;
     case 1:
         SortDescription = !SortDescription;
-        order = SortDescription ? QStringLiteral(" ORDER BY Description, Code")
-                                : QStringLiteral(" ORDER BY Description DESC ,Code");
+        order = SortDescription ? QStringLiteral(" ORDER BY Description, Code COLLATE NOCASE")
+                                : QStringLiteral(" ORDER BY Description DESC , Code COLLATE NOCASE");
         caption = SortDescription ? QStringLiteral("Description >") : QStringLiteral("Description <");
         break;
     case 2:
         SortBalance = !SortBalance;
-        order = SortBalance ? QStringLiteral(" ORDER BY Balance, Code")
-                            : QStringLiteral(" ORDER BY Balance DESC, Code");
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance, Code COLLATE NOCASE")
+                            : QStringLiteral(" ORDER BY Balance DESC, Code COLLATE NOCASE");
         caption = SortBalance ? QStringLiteral("Debit >") : QStringLiteral("Debit <");
         break;
     default:
         SortBalance = !SortBalance;
-        order = SortBalance ? QStringLiteral(" ORDER BY Balance DESC, Code")
-                            : QStringLiteral(" ORDER BY Balance, Code");
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance DESC, Code COLLATE NOCASE")
+                            : QStringLiteral(" ORDER BY Balance, Code COLLATE NOCASE");
         caption = SortBalance ? QStringLiteral("Credit >") : QStringLiteral("Credit <");
         break;
     }

@@ -297,8 +297,8 @@ bool frmNominalDetails::txtNomAccount_Validate()
     const QString code = txtNomAccount->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset row =
-        common::DataConnection.query(QStringLiteral("SELECT * FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset row = common::DataConnection.query(
+        QStringLiteral("SELECT * FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     if (row.eof()) {
         if (AddMode) {
             Show_Account_Type(false);
@@ -434,7 +434,9 @@ void frmNominalDetails::Load_Account_Transactions()
 {
     const QString code = txtNomAccount->text();
     const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Description,Balance FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral(
+            "SELECT Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (!row.eof()) {
         labAccountName->setText(row.text(QStringLiteral("Description")));
         labNomBalance1->setText(balanceText(row.currency(QStringLiteral("Balance"))));

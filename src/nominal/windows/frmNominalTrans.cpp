@@ -116,7 +116,9 @@ bool frmNominalTrans::txtNomAccount_Validate()
     bool accepted = false;
     if (code.size() == 4) {
         const platform::db::Recordset row = common::DataConnection.query(
-            QStringLiteral("SELECT Code,Description,Balance,TransType FROM Nominal WHERE Code = ?"), {code});
+            QStringLiteral("SELECT Code,Description,Balance,TransType FROM Nominal WHERE Code COLLATE NOCASE "
+                           "= ? COLLATE NOCASE"),
+            {code});
         if (row.eof()) {
             platform::ui::Beep();
             labAccountName->setText(QStringLiteral("Invalid Account Code"));
@@ -138,7 +140,9 @@ void frmNominalTrans::Load_Nominal_Transactions()
 {
     const QString code = txtNomAccount->text();
     const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Description,Balance FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral(
+            "SELECT Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (!row.eof()) {
         labAccountName->setText(row.text(QStringLiteral("Description")));
         labNomBalance->setText(balanceText(row.currency(QStringLiteral("Balance"))));

@@ -145,9 +145,10 @@ bool frmNominalTransfers::bankAccount_Validate(QLineEdit *box, QLabel *name, QLa
     const QString code = box->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset row =
+        common::DataConnection.query(QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code "
+                                                    "COLLATE NOCASE = ? COLLATE NOCASE AND Status <> ?"),
+                                     {code, QStringLiteral("C")});
     if (row.eof()) {
         platform::ui::Beep();
         name->setText(QStringLiteral("Invalid or Closed Account"));

@@ -76,11 +76,11 @@ void frmSaveBankRec::cmdSave_Click()
     if (!txtPeriod_Validate())
         return;
     const int period = txtPeriod->text().toInt();
-    const bool exists =
-        common::DataConnection
-            .scalar(QStringLiteral("SELECT Type FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved = ?"),
-                    {BankAccount, period})
-            .isValid();
+    const bool exists = common::DataConnection
+                            .scalar(QStringLiteral("SELECT Type FROM SavedBankRec WHERE BankCode COLLATE "
+                                                   "NOCASE = ? COLLATE NOCASE AND PeriodSaved = ?"),
+                                    {BankAccount, period})
+                            .isValid();
     if (exists &&
         MsgBox(QStringLiteral("A saved bank rec. already exists for this account and period.") + vbCrLf +
                    QStringLiteral("Do you want to overwrite it?"),

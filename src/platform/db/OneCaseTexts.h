@@ -9,8 +9,8 @@
 // too: every read that compares, orders or matches one names it `col COLLATE NOCASE` (and its value
 // `? COLLATE NOCASE`), which a file answers from its NOCASE index and a server reads as `lower(col)`, from
 // an index the server makes on `lower(col)` where the DDL indexes the column (the key of a table led by one
-// has a unique index of its own in the DDL for it). The matter numbers and the fee earners' codes are folded
-// too. The rest are citext.
+// has a unique index of its own in the DDL for it). The matter numbers, the chart's codes, the client
+// references, the fee earners' codes and the users' names are folded too. The rest are citext.
 #pragma once
 
 #include <QStringView>
@@ -32,5 +32,8 @@ bool isFoldedColumn(QStringView table, QStringView column);
 // Whether the index's folded keys further in than its first are lower(col) on a server too (its reads seek by
 // them); otherwise only a leading one is.
 bool foldedFurtherIn(QStringView index);
+// Whether the index's folded keys further in than its first are lower(col) followed by the column itself on a
+// server (its reads take the lowest of them as it is written, from the index alone).
+bool foldedAndKeptFurtherIn(QStringView index);
 
 } // namespace platform::db

@@ -122,8 +122,8 @@ void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel, const 
     const QString code = nominalBox->text();
     if (code.size() != 4 || balanceLabel->text().isEmpty())
         return;
-    const platform::db::Recordset account =
-        common::DataConnection.query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {code});
+    const platform::db::Recordset account = common::DataConnection.query(
+        QStringLiteral("SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), {code});
     if (!account.eof())
         balanceLabel->setText(
             rt::Format(account.currency(QStringLiteral("Balance")), format.isEmpty() ? DebitFormat : format));
@@ -168,7 +168,8 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
     if (matter.eof())
         return false;
     const platform::db::Recordset client =
-        conn.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference = ?"),
+        conn.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference COLLATE "
+                                  "NOCASE = ? COLLATE NOCASE"),
                    {matter.text(QStringLiteral("Reference"))});
     const QString firstName = client.eof() ? QString() : client.text(QStringLiteral("First_Name"));
     const QString lastName = client.eof() ? QString() : client.text(QStringLiteral("Last_Name"));
@@ -204,7 +205,8 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
         return code.isEmpty();
 
     const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code = ?"),
+        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code "
+                       "COLLATE NOCASE = ? COLLATE NOCASE"),
         {code});
     if (account.eof())
         return false;

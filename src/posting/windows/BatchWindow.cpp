@@ -724,7 +724,8 @@ bool BatchWindow::refuseAccount(const QString &suffix)
 platform::db::Recordset BatchWindow::openNominalAccount(const QString &code)
 {
     return common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
+        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                       "NOCASE AND Status <> ?"),
         {code, QStringLiteral("C")});
 }
 

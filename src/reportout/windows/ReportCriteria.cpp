@@ -144,8 +144,10 @@ bool isKnownCode(const QString &table, const QString &code)
 
 bool isKnownClient(const QString &reference)
 {
-    return criteria::exists(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"),
-                            reference);
+    return criteria::exists(
+        QStringLiteral(
+            "SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        reference);
 }
 
 bool isKnownMatter(const QString &number)
@@ -157,7 +159,8 @@ bool isKnownMatter(const QString &number)
 
 bool isKnownNominal(const QString &code)
 {
-    return criteria::exists(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), code);
+    return criteria::exists(
+        QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"), code);
 }
 
 bool isKnownBank(const QString &code)
@@ -165,7 +168,8 @@ bool isKnownBank(const QString &code)
     if (code < QStringLiteral("7650") || code > QStringLiteral("7999"))
         return false;
     return !common::DataConnection
-                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
+                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE "
+                                      "AND BankAccount = ?"),
                        {code, 1})
                 .eof();
 }

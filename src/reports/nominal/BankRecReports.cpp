@@ -220,12 +220,15 @@ QVector<BankStatement> bankStatements(Connection &conn, const QString &fromText,
     QVector<BankStatement> list;
     QHash<QString, int> at;
     conn.forEachRow(
-        QStringLiteral("SELECT n.Code, n.Description, n.Balance, "
+        QStringLiteral("SELECT MIN(n.Code COLLATE BINARY), n.Description, n.Balance, "
                        "SUM(CASE WHEN r.Type = ? THEN r.Amount ELSE 0 END), "
                        "SUM(CASE WHEN r.Type = ? THEN r.Amount ELSE 0 END) "
-                       "FROM Nominal n LEFT JOIN BankRec r ON r.BankCode = n.Code AND r.Reconciled = 0 "
-                       "WHERE n.Code >= ? AND n.Code <= ? AND n.BankAccount = 1 "
-                       "GROUP BY n.Code, n.Description, n.Balance ORDER BY n.Code"),
+                       "FROM Nominal n LEFT JOIN BankRec r ON r.BankCode COLLATE NOCASE = n.Code COLLATE "
+                       "NOCASE AND r.Reconciled = 0 "
+                       "WHERE n.Code COLLATE NOCASE >= ? COLLATE NOCASE AND n.Code COLLATE NOCASE <= ? "
+                       "COLLATE NOCASE AND n.BankAccount = 1 "
+                       "GROUP BY n.Code COLLATE NOCASE, n.Description, n.Balance ORDER BY n.Code COLLATE "
+                       "NOCASE"),
         {BankItem::Cheque, BankItem::Lodgement, from, to}, [&](const QVector<QVariant> &r) {
             BankStatement s;
             s.code = r.at(0).toString();
@@ -238,9 +241,10 @@ QVector<BankStatement> bankStatements(Connection &conn, const QString &fromText,
         });
     conn.forEachRow(
         QStringLiteral("SELECT r.BankCode, r.Date, r.Ref, r.Amount, r.Type FROM BankRec r "
-                       "INNER JOIN Nominal n ON n.Code = r.BankCode "
-                       "WHERE n.Code >= ? AND n.Code <= ? AND n.BankAccount = 1 AND r.Reconciled = 0 "
-                       "ORDER BY r.BankCode, r.Type, r.Date, r.Number"),
+                       "INNER JOIN Nominal n ON n.Code COLLATE NOCASE = r.BankCode COLLATE NOCASE "
+                       "WHERE n.Code COLLATE NOCASE >= ? COLLATE NOCASE AND n.Code COLLATE NOCASE <= ? "
+                       "COLLATE NOCASE AND n.BankAccount = 1 AND r.Reconciled = 0 "
+                       "ORDER BY r.BankCode COLLATE NOCASE, r.Type, r.Date, r.Number"),
         {from, to}, [&](const QVector<QVariant> &r) {
             const auto found = at.constFind(r.at(0).toString().toUpper());
             if (found == at.constEnd())
@@ -278,8 +282,10 @@ ReconciledList reconciledItems(Connection &conn, const ReconciledCriteria &c)
 {
     ReconciledList list;
     list.code = c.bank.size() == 4 ? c.bank : posting::BankBand::OfficeFrom;
-    const platform::db::Recordset account =
-        conn.query(QStringLiteral("SELECT Code, Description FROM Nominal WHERE Code = ?"), {list.code});
+    const platform::db::Recordset account = conn.query(
+        QStringLiteral("SELECT Code, Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                       "NOCASE"),
+        {list.code});
     if (account.eof())
         return list;
     list.found = true;
@@ -306,19 +312,20 @@ ReconciledList reconciledItems(Connection &conn, const ReconciledCriteria &c)
         to = platform::runtime::IsNumeric(c.toText) ? c.toText.trimmed().toInt() : 12;
         break;
     }
-    conn.forEachRow(QStringLiteral("SELECT Date, Ref, Amount, Type, RecPeriod, RecDate FROM BankRec "
-                                   "WHERE BankCode = ? AND Reconciled = 1 AND ") +
-                        condition,
-                    {list.code, from, to}, [&list](const QVector<QVariant> &r) {
-                        ReconciledItem item;
-                        item.date = QDate::fromString(r.at(0).toString().left(10), Qt::ISODate);
-                        item.reference = r.at(1).toString();
-                        item.amount = Currency::fromRaw(r.at(2).toLongLong());
-                        item.lodgement = r.at(3).toString().toUpper() == BankItem::Lodgement;
-                        item.period = r.at(4);
-                        item.reconciled = QDate::fromString(r.at(5).toString().left(10), Qt::ISODate);
-                        list.items.push_back(item);
-                    });
+    conn.forEachRow(
+        QStringLiteral("SELECT Date, Ref, Amount, Type, RecPeriod, RecDate FROM BankRec "
+                       "WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND Reconciled = 1 AND ") +
+            condition,
+        {list.code, from, to}, [&list](const QVector<QVariant> &r) {
+            ReconciledItem item;
+            item.date = QDate::fromString(r.at(0).toString().left(10), Qt::ISODate);
+            item.reference = r.at(1).toString();
+            item.amount = Currency::fromRaw(r.at(2).toLongLong());
+            item.lodgement = r.at(3).toString().toUpper() == BankItem::Lodgement;
+            item.period = r.at(4);
+            item.reconciled = QDate::fromString(r.at(5).toString().left(10), Qt::ISODate);
+            list.items.push_back(item);
+        });
     return list;
 }
 

@@ -100,8 +100,10 @@ WHERE ((nt.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND nt.NomCode COLLATE NOC
     }
 
     platform::db::Recordset banks = conn.query(
-        QStringLiteral("SELECT Code, Description, Balance, Status FROM Nominal WHERE Code >= ? AND "
-                       "Code <= ? AND BankAccount <> 0 ORDER BY Code"),
+        QStringLiteral(
+            "SELECT Code, Description, Balance, Status FROM Nominal WHERE Code COLLATE NOCASE >= ? "
+            "COLLATE NOCASE AND Code COLLATE NOCASE <= ? COLLATE NOCASE AND BankAccount <> 0 "
+            "ORDER BY Code COLLATE NOCASE"),
         {FirstClientBank, LastBank});
     for (; !banks.eof(); banks.moveNext()) {
         BalancingBank b{banks.text(QStringLiteral("Code")), banks.text(QStringLiteral("Description")), {}};
@@ -126,8 +128,9 @@ WHERE ((nt.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND nt.NomCode COLLATE NOC
         s.hasControl = true;
         s.control = -periodBalances.value(ClientControl);
     } else {
-        platform::db::Recordset control =
-            conn.query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {ClientControl});
+        platform::db::Recordset control = conn.query(
+            QStringLiteral("SELECT Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+            {ClientControl});
         s.hasControl = !control.eof();
         if (s.hasControl)
             s.control = -control.currency(QStringLiteral("Balance"));
@@ -247,11 +250,12 @@ void Print_High_Value(reportout::RepPrint &rep, const QVector<HighValueLine> &li
 QVector<int> savedPeriods(platform::db::Connection &conn, const QString &bank)
 {
     QVector<int> periods;
-    platform::db::Recordset rs = conn.query(
-        QStringLiteral(
-            "SELECT DISTINCT PeriodSaved FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved >= 1 "
-            "AND PeriodSaved <= 13 ORDER BY PeriodSaved"),
-        {bank});
+    platform::db::Recordset rs =
+        conn.query(QStringLiteral("SELECT DISTINCT PeriodSaved FROM SavedBankRec WHERE BankCode COLLATE "
+                                  "NOCASE = ? COLLATE NOCASE AND "
+                                  "PeriodSaved >= 1 "
+                                  "AND PeriodSaved <= 13 ORDER BY PeriodSaved"),
+                   {bank});
     for (; !rs.eof(); rs.moveNext())
         periods << static_cast<int>(rs.integer(QStringLiteral("PeriodSaved")));
     return periods;
@@ -263,23 +267,27 @@ SavedReconciliation savedReconciliation(platform::db::Connection &conn, const QS
     r.code = bank;
     r.period = period;
     platform::db::Recordset head = conn.query(
-        QStringLiteral("SELECT Amount, TDate FROM SavedBankRec WHERE BankCode = ? AND Type = 'B' AND "
-                       "PeriodSaved = ? ORDER BY TDate DESC NULLS LAST, Amount"),
+        QStringLiteral(
+            "SELECT Amount, TDate FROM SavedBankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND "
+            "Type = 'B' AND "
+            "PeriodSaved = ? ORDER BY TDate DESC NULLS LAST, Amount"),
         {bank, period});
     if (!head.eof()) {
         r.balance = head.currency(QStringLiteral("Amount"));
         r.saved = head.date(QStringLiteral("TDate"));
     }
-    platform::db::Recordset name =
-        conn.query(QStringLiteral("SELECT Description FROM Nominal WHERE Code = ?"), {bank});
+    platform::db::Recordset name = conn.query(
+        QStringLiteral("SELECT Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {bank});
     r.description =
         name.eof() ? QStringLiteral("Unknown Bank Account") : name.text(QStringLiteral("Description"));
 
-    platform::db::Recordset items = conn.query(
-        QStringLiteral(
-            "SELECT Type, TDate, Ref, Amount FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved = ? "
-            "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref, Amount"),
-        {bank, period});
+    platform::db::Recordset items =
+        conn.query(QStringLiteral("SELECT Type, TDate, Ref, Amount FROM SavedBankRec WHERE BankCode COLLATE "
+                                  "NOCASE = ? COLLATE NOCASE "
+                                  "AND PeriodSaved = ? "
+                                  "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref, Amount"),
+                   {bank, period});
     for (; !items.eof(); items.moveNext()) {
         SavedItem item{items.date(QStringLiteral("TDate")), items.text(QStringLiteral("Ref")),
                        items.currency(QStringLiteral("Amount")),
@@ -299,8 +307,9 @@ QVector<RegisterAccount> bankRegister(platform::db::Connection &conn, const QStr
     platform::db::Recordset rs = conn.query(
         QStringLiteral(
             "SELECT Code, Description, Branch, Designation, BIC, IBAN, DateOpened, DateClosed, Sig1, "
-            "Sig2, Sig3, Sig4, Sig5 FROM Nominal WHERE Code >= ? AND Code <= ? AND BankAccount <> 0 "
-            "ORDER BY Code"),
+            "Sig2, Sig3, Sig4, Sig5 FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code "
+            "COLLATE "
+            "NOCASE <= ? COLLATE NOCASE AND BankAccount <> 0 ORDER BY Code COLLATE NOCASE"),
         {bankBound(fromText, FirstBank), bankBound(toText, LastBank)});
     QVector<RegisterAccount> accounts;
     for (; !rs.eof(); rs.moveNext()) {

@@ -70,10 +70,11 @@ QStringList prefsMonthNames()
 QStringList prefsOthersLoggedIn()
 {
     QStringList who;
-    platform::db::Recordset users = DataConnection.query(
-        QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE Active = ? AND UserName <> ? "
-                       "ORDER BY UserName"),
-        {true, common::CurrentUser});
+    platform::db::Recordset users =
+        DataConnection.query(QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE Active = ? AND "
+                                            "UserName COLLATE NOCASE <> ? COLLATE NOCASE "
+                                            "ORDER BY UserName COLLATE NOCASE"),
+                             {true, common::CurrentUser});
     for (; !users.eof(); users.moveNext()) {
         // A flag whose program has gone names nobody.
         if (!common::User_Logged_In_Elsewhere(DataConnection, users.text(QStringLiteral("UserName"))))
@@ -347,11 +348,12 @@ bool frmCompanyPrefs::officeBank_Okay()
     const QString code = txtOfficeBank->text();
     if (code.size() != 4)
         return code.trimmed().isEmpty();
-    const bool open = DataConnection
-                          .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND "
-                                                "COALESCE(Status, '') <> 'C'"),
-                                 {code})
-                          .recordCount() > 0;
+    const bool open =
+        DataConnection
+            .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE AND "
+                                  "COALESCE(Status, '') <> 'C'"),
+                   {code})
+            .recordCount() > 0;
     if (open && code >= kPrefsLowestOfficeBank && code <= kPrefsHighestOfficeBank)
         return true;
     ui::Beep();

@@ -252,7 +252,9 @@ bool frmUserDetails::Name_Okay()
         return false;
     }
     const QVariant other = common::DataConnection.scalar(
-        QStringLiteral("SELECT Number FROM Users WHERE UserName = ? And Number <> ?"), {name, m_number});
+        QStringLiteral(
+            "SELECT Number FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE And Number <> ?"),
+        {name, m_number});
     if (other.isValid()) {
         labInfo->setText(QStringLiteral("Username already in use"));
         return false;

@@ -34,10 +34,10 @@ int frmUserList::startRow(const Recordset &rows, const QString &boxText)
 
 bool frmUserList::Form_Load()
 {
-    bindKeyedRows(
-        common::DataConnection.query(QStringLiteral("SELECT UserName,FullName FROM Users ORDER BY UserName")),
-        {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
-         {QStringLiteral("Full Name"), QStringLiteral("FullName"), 2595, {}}});
+    bindKeyedRows(common::DataConnection.query(
+                      QStringLiteral("SELECT UserName,FullName FROM Users ORDER BY UserName COLLATE NOCASE")),
+                  {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
+                   {QStringLiteral("Full Name"), QStringLiteral("FullName"), 2595, {}}});
     return true;
 }
 

@@ -62,7 +62,8 @@ void frmUsers::Form_Unload()
 void frmUsers::Refresh_Users()
 {
     QAbstractItemModel *old = dgdUsers->model();
-    m_rows = common::DataConnection.query(QStringLiteral("SELECT * FROM Users ORDER BY UserName"));
+    m_rows =
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Users ORDER BY UserName COLLATE NOCASE"));
     const auto yesNo = [](const QVariant &v) {
         return v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
     };

@@ -82,7 +82,7 @@ bool frmCheckFields::Remove_Line_Breaks(QString &text, const QString &key, Field
 void frmCheckFields::Check_Client_Fields()
 {
     platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Address1, Reference FROM Client_Details ORDER BY Reference"));
+        QStringLiteral("SELECT Address1, Reference FROM Client_Details ORDER BY Reference COLLATE NOCASE"));
     int count = 0;
     for (; !rs.eof(); rs.moveNext()) {
         ++count;

@@ -93,7 +93,9 @@ bool frmLogin::Check_Manager_Process(const QString &UserName)
     if (UserName == common::kManagerUser)
         return false;
     if (!common::DataConnection
-             .scalar(QStringLiteral("SELECT 1 FROM Users WHERE UserName = ? LIMIT 1"), {common::kManagerUser})
+             .scalar(QStringLiteral(
+                         "SELECT 1 FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+                     {common::kManagerUser})
              .isValid())
         return true;
     // A task counts while its program lives: one killed or cut off left a code that means nothing.
@@ -150,7 +152,8 @@ void frmLogin::cmdOK_Click()
     }
 
     const Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM Users WHERE UserName = ? LIMIT 1"), {typedName});
+        QStringLiteral("SELECT * FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {typedName});
     if (row.eof()) {
         MsgBox(QStringLiteral("Unknown User Name"), MsgButtons::vbOKOnly, MsgIcon::None,
                QStringLiteral("Login"));

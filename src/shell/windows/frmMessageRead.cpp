@@ -91,7 +91,8 @@ bool frmMessageRead::Form_Load()
 
     const QDateTime moment = frmMessages::messageDateFrom(MessageDate);
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM Messages WHERE FromUser = ? AND ToUser = ? AND MessDate = ? LIMIT 1"),
+        QStringLiteral("SELECT * FROM Messages WHERE FromUser COLLATE NOCASE = ? COLLATE NOCASE AND ToUser "
+                       "COLLATE NOCASE = ? COLLATE NOCASE AND MessDate = ? LIMIT 1"),
         {fromUser(), toUser(), moment});
     if (rs.eof()) {
         txtMessage->setPlainText(QStringLiteral("ERROR:- Unable to read message"));

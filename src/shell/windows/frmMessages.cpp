@@ -172,8 +172,8 @@ void frmMessages::SSTab1_Click(int tab)
 void frmMessages::Get_Inbox_Entries()
 {
     platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT * FROM Messages WHERE ToUser = ? AND ReceiverDelete = ? ORDER BY MessDate DESC"),
+        QStringLiteral("SELECT * FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "ReceiverDelete = ? ORDER BY MessDate DESC"),
         {common::CurrentUser, false});
     const int listed = rows.recordCount();
     const int unread = fillMessageList(lsvInbox, rows, QStringLiteral("FromUser"), true);
@@ -185,8 +185,8 @@ void frmMessages::Get_Inbox_Entries()
 void frmMessages::Get_Outbox_Entries()
 {
     platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT * FROM Messages WHERE FromUser = ? AND SenderDelete = ? ORDER BY MessDate DESC"),
+        QStringLiteral("SELECT * FROM Messages WHERE FromUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+                       "SenderDelete = ? ORDER BY MessDate DESC"),
         {common::CurrentUser, false});
     fillMessageList(lsvOutbox, rows, QStringLiteral("ToUser"), false);
 }

@@ -89,7 +89,8 @@ bool frmPassword::Form_Load()
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Password FROM Users WHERE UserName = ? LIMIT 1"), {common::CurrentUser});
+        QStringLiteral("SELECT Password FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+        {common::CurrentUser});
     storedPassword_ = rs.eof() ? QVariant() : rs.value(QStringLiteral("Password"));
     cmdOK->setEnabled(false);
     txtCurrentPass->setFocus(Qt::OtherFocusReason);

@@ -93,7 +93,7 @@ frmStats::Counts frmStats::countRecords()
         R"(SELECT COUNT(DISTINCT c.Reference) AS Clients, COUNT(m.Number) AS Matters,
                   COALESCE(SUM(CASE WHEN m.Office_Bal = 0 AND m.Client_Bal = 0 AND m.Time_Bal = 0
                                     THEN 1 ELSE 0 END), 0) AS NoBalances
-           FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference)"));
+           FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE)"));
     c.clientsWithMatters = m.integer(QStringLiteral("Clients"));
     c.totalMatters = m.integer(QStringLiteral("Matters"));
     c.mattersWithoutBalances = m.integer(QStringLiteral("NoBalances"));

@@ -91,7 +91,8 @@ bool mayPostSupplierEntry()
 platform::db::Recordset openNominalAccount(const QString &code)
 {
     return common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
+        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                       "NOCASE AND Status <> ?"),
         {code, QStringLiteral("C")});
 }
 

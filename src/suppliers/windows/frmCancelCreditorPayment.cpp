@@ -207,10 +207,12 @@ bool frmCancelCreditorPayment::Check_Entry()
     if (!supplierExists(common::DataConnection, txtTrans->text()))
         warnings += QStringLiteral("    You have not entered a valid Supplier Reference.\r\n");
     const QString code = txtNomAccount->text();
-    const bool open = !common::DataConnection
-                           .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND Status <> ?"),
-                                  {code, QStringLiteral("C")})
-                           .eof();
+    const bool open =
+        !common::DataConnection
+             .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE "
+                                   "NOCASE AND Status <> ?"),
+                    {code, QStringLiteral("C")})
+             .eof();
     if (!open || paymentAccountOf(code) == PaymentAccount::None)
         warnings += QStringLiteral("     You have not entered a valid Bank/Petty Cash account.\r\n");
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);

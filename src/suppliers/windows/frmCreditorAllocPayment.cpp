@@ -532,7 +532,9 @@ bool frmCreditorAllocPayment::Check_Entry()
 {
     QString warnings;
     const QString account = txtNomAccount->text();
-    if (common::DataConnection.query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {account})
+    if (common::DataConnection
+            .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+                   {account})
             .eof())
         warnings += QStringLiteral("     Selected Bank Account code does not exist. \r\n");
     else if (paymentAccountOf(account) == PaymentAccount::None)

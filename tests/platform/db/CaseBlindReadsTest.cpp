@@ -303,8 +303,8 @@ TEST_P(DbCaseBlindReadsTest, AFoldedColumnsReadUsesItsIndex)
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindReadsTest);
 
-// The nominal lines' codes and sides, folded, beside the chart's codes, which stay case-blind of their own:
-// codes and sides in any case, as a practice's older lines may hold them.
+// The nominal lines' codes and sides, folded, beside the chart's codes: codes and sides in any case, as a
+// practice's older lines may hold them.
 class DbCaseBlindNominalReadsTest : public DbCaseBlindReadsTest
 {
 protected:
@@ -402,7 +402,7 @@ TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSa
     }
 }
 
-// The lines' code and side plain text on a server, the chart's code citext; a file keeps each NOCASE. An
+// The lines' code and side plain text on a server, and the chart's code; a file keeps each NOCASE. An
 // account's lines are read from the index that leads by the code, a server's on lower(NomCode).
 TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTheirIndex)
 {
@@ -413,9 +413,9 @@ TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTh
             if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
                 found << QStringLiteral("%1.%2 %3")
                              .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
-    EXPECT_EQ(found, QStringList({QStringLiteral("Nominal.code ") + (server ? "citext" : "text"),
-                                  QStringLiteral("NominalTrans.nomcode text"),
-                                  QStringLiteral("NominalTrans.debitcredit text")}));
+    EXPECT_EQ(found,
+              QStringList({QStringLiteral("Nominal.code text"), QStringLiteral("NominalTrans.nomcode text"),
+                           QStringLiteral("NominalTrans.debitcredit text")}));
     const QString read = QStringLiteral(
         "SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = '76ab' COLLATE NOCASE");
     QStringList plan;
@@ -431,6 +431,169 @@ TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTh
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindNominalReadsTest);
+
+// The chart's codes and the columns naming an account of it, folded: the chart's key still case-blind unique,
+// codes in any case in the bank's items and the standing journals, and codes whose case-blind order is not
+// their bytes' ('B1' before 'a2' by bytes).
+class DbCaseBlindChartReadsTest : public DbCaseBlindNominalReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindNominalReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX Nominal_Code ON Nominal (Code)"));
+        for (const char *code : {"B1", "a2"})
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+        conn.execute(QStringLiteral("CREATE TABLE BankRec (Number INTEGER PRIMARY KEY, BankCode TEXT COLLATE "
+                                    "NOCASE, Amount INTEGER, Reconciled INTEGER)"));
+        conn.execute(QStringLiteral("CREATE INDEX BankRec_Bank ON BankRec (BankCode, Reconciled)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE StandingJournals (Number INTEGER, NomCode TEXT COLLATE NOCASE)"));
+        const struct
+        {
+            int number;
+            const char *bank;
+            int amount, reconciled;
+        } items[] = {{1, "76ab", 10, 0}, {2, "76AB", 20, 1}, {3, "76Ab", 40, 0},
+                     {4, "7650", 80, 0}, {5, "b1", 160, 0},  {6, "A2", 320, 0}};
+        for (const auto &i : items)
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO BankRec (Number, BankCode, Amount, Reconciled) VALUES (?, ?, ?, ?)"),
+                {i.number, QLatin1String(i.bank), i.amount, i.reconciled});
+        const char *const journals[] = {"10AB", "82vt", "zz"};
+        for (int number = 1; number <= 3; ++number)
+            conn.execute(QStringLiteral("INSERT INTO StandingJournals (Number, NomCode) VALUES (?, ?)"),
+                         {number, QLatin1String(journals[number - 1])});
+    }
+};
+
+TEST_P(DbCaseBlindChartReadsTest, EveryReadOfTheChartsCodesGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"an account bound in another case",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+         {QStringLiteral("76ab")},
+         {QStringLiteral("76AB")}},
+        {"the chart in the case-blind order, each code as it is written",
+         QStringLiteral("SELECT Code FROM Nominal ORDER BY Code COLLATE NOCASE DESC"),
+         {},
+         {QStringLiteral("B1"), QStringLiteral("a2"), QStringLiteral("82VT"), QStringLiteral("76AB"),
+          QStringLiteral("7650"), QStringLiteral("10ab"), QStringLiteral("0100")}},
+        {"a range of the chart",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code "
+                        "COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
+         {QStringLiteral("76AA"), QStringLiteral("A9")},
+         {QStringLiteral("76AB"), QStringLiteral("82VT"), QStringLiteral("a2")}},
+        {"the chart's pattern in another case",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE LIKE ? COLLATE NOCASE ORDER BY "
+                        "Code COLLATE NOCASE"),
+         {QStringLiteral("%AB")},
+         {QStringLiteral("10ab"), QStringLiteral("76AB")}},
+        {"accounts joined to their lines, each account as the chart writes it",
+         QStringLiteral("SELECT a.Code, COUNT(n.TransLink), COALESCE(SUM(n.TransNet), 0) FROM Nominal a LEFT "
+                        "JOIN NominalTrans n ON n.NomCode COLLATE NOCASE = a.Code COLLATE NOCASE GROUP BY "
+                        "a.Code ORDER BY a.Code COLLATE NOCASE"),
+         {},
+         {QStringLiteral("0100 1 1"), QStringLiteral("10ab 2 105"), QStringLiteral("7650 1 1"),
+          QStringLiteral("76AB 3 125"), QStringLiteral("82VT 1 20"), QStringLiteral("a2 0 0"),
+          QStringLiteral("B1 1 7")}},
+        {"a bank's open items bound in another case",
+         QStringLiteral("SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE NOCASE AND "
+                        "Reconciled = ? ORDER BY Number"),
+         {QStringLiteral("76aB"), 0},
+         {QStringLiteral("1"), QStringLiteral("3")}},
+        {"banks' open items joined to their accounts, grouped, each in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(r.BankCode COLLATE BINARY), MIN(n.Code COLLATE BINARY), SUM(r.Amount) FROM BankRec "
+             "r "
+             "INNER JOIN Nominal n ON r.BankCode COLLATE NOCASE = n.Code COLLATE NOCASE WHERE r.Reconciled = "
+             "0 GROUP BY r.BankCode COLLATE NOCASE ORDER BY r.BankCode COLLATE NOCASE"),
+         {},
+         {QStringLiteral("7650 7650 80"), QStringLiteral("76Ab 76AB 50"), QStringLiteral("A2 a2 320"),
+          QStringLiteral("b1 B1 160")}},
+        {"the bank accounts' items with no account left out by a read of the chart",
+         QStringLiteral(
+             "SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE IN (SELECT Code COLLATE "
+             "NOCASE FROM Nominal WHERE Code COLLATE NOCASE LIKE ? COLLATE NOCASE) ORDER BY Number"),
+         {QStringLiteral("7%")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+        {"standing journals whose account is gone",
+         QStringLiteral("SELECT j.Number FROM StandingJournals j WHERE NOT EXISTS (SELECT 1 FROM Nominal a "
+                        "WHERE a.Code COLLATE NOCASE = j.NomCode COLLATE NOCASE) ORDER BY j.Number"),
+         {},
+         {QStringLiteral("3")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The chart's key is case-blind unique on both engines (a server's through its index on lower(Code)), and an
+// account's read and a bank's items are served by their indexes.
+TEST_P(DbCaseBlindChartReadsTest, TheChartsKeyStaysCaseBlindAndItsReadsUseTheirIndexes)
+{
+    for (const char *code : {"76ab", "b1"}) {
+        SCOPED_TRACE(code);
+        try {
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+            ADD_FAILURE() << "a code in another case taken as a new account";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+        }
+    }
+    const struct
+    {
+        const char *index;
+        QString read;
+    } cases[] = {
+        {"Nominal_Code",
+         QStringLiteral("SELECT Code FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE")},
+        {"BankRec_Bank",
+         QStringLiteral("SELECT Number FROM BankRec WHERE BankCode COLLATE NOCASE = ? COLLATE "
+                        "NOCASE AND Reconciled = 0")},
+    };
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &c : cases) {
+        const QStringList plan =
+            rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + c.read,
+                 {QStringLiteral("76ab")});
+        // A file's own key serves its account's read as well as the repeated one.
+        const bool found = plan.join(u'\n').contains(QLatin1String(c.index), Qt::CaseInsensitive) ||
+                           (!server && qstrcmp(c.index, "Nominal_Code") == 0 &&
+                            plan.join(u'\n').contains(QLatin1String("sqlite_autoindex_Nominal")));
+        EXPECT_TRUE(found) << plan.join(u'\n').toStdString();
+    }
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+}
+
+// A line's lowest code as it is written, in the case-blind order (the day book's, five a line), is the first
+// of the line's index entries on both engines: no sort a line.
+TEST_P(DbCaseBlindChartReadsTest, ALinesLowestCodeIsReadFromItsIndexUnsorted)
+{
+    conn.execute(QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans (TransLink, NomCode)"));
+    const QString read = QStringLiteral("SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = ? ORDER BY "
+                                        "x.NomCode COLLATE NOCASE LIMIT 1");
+    EXPECT_EQ(rows(read, {3}), QStringList{QStringLiteral("10ab")});
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString plan =
+        rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read, {3})
+            .join(u'\n');
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    EXPECT_TRUE(plan.contains(QLatin1String("NominalTrans_LinkCode"), Qt::CaseInsensitive))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QLatin1String("Sort")) || plan.contains(QLatin1String("TEMP B-TREE")))
+        << plan.toStdString();
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindChartReadsTest);
 
 // The fee earners' codes, folded, and the columns that name one: the time lines' and the clients' partners,
 // written in any case, as a practice's older rows may hold them.
@@ -569,5 +732,294 @@ TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueA
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindFeeEarnerReadsTest);
+
+// The client references, folded: the clients' key, the matters' client and the database codes' client, each
+// written in any case, as a client typed in another case than its row's is.
+class DbCaseBlindClientReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Client_Details (Reference TEXT COLLATE NOCASE NOT NULL "
+                                    "PRIMARY KEY, Last_Name TEXT COLLATE NOCASE)"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX Client_Details_Reference ON Client_Details (Reference)"));
+        conn.execute(QStringLiteral("ALTER TABLE Matter_Details ADD COLUMN Reference TEXT COLLATE NOCASE"));
+        conn.execute(QStringLiteral("CREATE INDEX Matter_Details_Client ON Matter_Details (Reference)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE ClientsDB (CliReference TEXT COLLATE NOCASE NOT NULL, Number "
+                           "INTEGER NOT NULL, DBCode TEXT COLLATE NOCASE, PRIMARY KEY (CliReference, "
+                           "Number))"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX ClientsDB_Client ON ClientsDB (CliReference, Number)"));
+        const char *const clients[][2] = {{"SMI001", "Smith"},
+                                          {"smi002", "Smyth"},
+                                          {"A_B001", "Abel"},
+                                          {"AB0001", "Abbot"},
+                                          {"zed001", "Zed"}};
+        for (const auto &c : clients)
+            conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES (?, ?)"),
+                         {QLatin1String(c[0]), QLatin1String(c[1])});
+        const char *const matters[][2] = {{"SMI001", "smi001"}, {"smi002", "SMI001"}, {"A_B01", "a_b001"},
+                                          {"AB001", "AB0001"},  {"A-B01", "Smi002"},  {"zed01", "ZED001"}};
+        for (const auto &m : matters)
+            conn.execute(QStringLiteral("UPDATE Matter_Details SET Reference = ? WHERE Number = ?"),
+                         {QLatin1String(m[1]), QLatin1String(m[0])});
+        const char *const codes[][2] = {{"smi001", "X"}, {"ZED001", "X"}, {"AB0001", "Y"}};
+        for (const auto &d : codes)
+            conn.execute(
+                QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES (?, 1, ?)"),
+                {QLatin1String(d[0]), QLatin1String(d[1])});
+    }
+};
+
+TEST_P(DbCaseBlindClientReadsTest, EveryReadOfAClientReferenceGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a client's matters, the client bound in another case",
+         QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY Number COLLATE NOCASE"),
+         {QStringLiteral("Smi001")},
+         {QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"clients in a list",
+         QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference COLLATE NOCASE IN (? COLLATE "
+                        "NOCASE, ? COLLATE NOCASE) ORDER BY Last_Name"),
+         {QStringLiteral("smi001"), QStringLiteral("ZED001")},
+         {QStringLiteral("Smith"), QStringLiteral("Zed")}},
+        {"matters joined to their clients, each client in its own spelling",
+         QStringLiteral(
+             "SELECT MIN(c.Reference COLLATE BINARY), COUNT(*) FROM Client_Details c JOIN "
+             "Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE GROUP BY "
+             "c.Reference COLLATE NOCASE ORDER BY c.Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("A_B001 1"), QStringLiteral("AB0001 1"), QStringLiteral("SMI001 2"),
+          QStringLiteral("smi002 1"), QStringLiteral("zed001 1")}},
+        {"matters grouped by client, a group shown in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(Reference COLLATE BINARY), COUNT(*) FROM Matter_Details WHERE Reference IS "
+             "NOT NULL GROUP BY Reference COLLATE NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("a_b001 1"), QStringLiteral("AB0001 1"), QStringLiteral("SMI001 2"),
+          QStringLiteral("Smi002 1"), QStringLiteral("ZED001 1")}},
+        {"a matter's client, or none",
+         QStringLiteral("SELECT m.Number, COALESCE(c.Last_Name, '-') FROM Matter_Details m LEFT JOIN "
+                        "Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+                        "m.Number COLLATE NOCASE IN ('A-B01' COLLATE NOCASE, 'zed01' COLLATE NOCASE, ? "
+                        "COLLATE NOCASE) ORDER BY m.Number COLLATE NOCASE"),
+         {QString::fromUtf8("\u00c9MILE1")},
+         {QStringLiteral("A-B01 Smyth"), QStringLiteral("zed01 Zed"), QString::fromUtf8("\u00c9MILE1 -")}},
+        {"a client's range",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE >= ? COLLATE "
+                        "NOCASE AND Reference COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Reference COLLATE "
+                        "NOCASE"),
+         {QStringLiteral("ab0000"), QStringLiteral("SMI999")},
+         {QStringLiteral("AB0001"), QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"a client's pattern with a one-letter wildcard, in another case",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE LIKE ? COLLATE "
+                        "NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("sM_00%")},
+         {QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"clients ordered: letters folded, then byte order",
+         QStringLiteral("SELECT Reference FROM Client_Details ORDER BY Reference COLLATE NOCASE DESC"),
+         {},
+         {QStringLiteral("zed001"), QStringLiteral("smi002"), QStringLiteral("SMI001"),
+          QStringLiteral("AB0001"), QStringLiteral("A_B001")}},
+        {"clients by a database code written under them in another case",
+         QStringLiteral(
+             "SELECT c.Reference FROM Client_Details c WHERE EXISTS (SELECT 1 FROM ClientsDB d WHERE "
+             "d.CliReference COLLATE NOCASE = c.Reference COLLATE NOCASE AND d.DBCode = ?) ORDER BY "
+             "c.Reference COLLATE NOCASE"),
+         {QStringLiteral("X")},
+         {QStringLiteral("SMI001"), QStringLiteral("zed001")}},
+        {"the clients other than one",
+         QStringLiteral(
+             "SELECT COUNT(*) FROM Matter_Details WHERE Reference COLLATE NOCASE <> 'smi001' COLLATE "
+             "NOCASE"),
+         {},
+         {QStringLiteral("4")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The clients' key stays case-blind on a server through its unique index on lower(Reference), and a client's
+// matters are read by the index of the matters' client on both engines.
+TEST_P(DbCaseBlindClientReadsTest, TheKeyStaysCaseBlindAndTheReadsUseTheirIndexes)
+{
+    EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference) VALUES ('Smi001')")),
+                 DbError);
+    EXPECT_THROW(
+        conn.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, Number) VALUES ('SMI001', 1)")),
+        DbError);
+    const bool server = GetParam() == Store::Server;
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString read =
+        QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE");
+    const QStringList plan =
+        rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read,
+             {QStringLiteral("SMI001")});
+    EXPECT_TRUE(plan.join(u'\n').contains(QLatin1String("Matter_Details_Client"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+    if (server) {
+        const QStringList ordered = rows(
+            QStringLiteral("EXPLAIN SELECT Reference FROM Client_Details WHERE Reference COLLATE NOCASE >= "
+                           "? COLLATE NOCASE ORDER BY Reference COLLATE NOCASE LIMIT 2"),
+            {QStringLiteral("s")});
+        EXPECT_TRUE(
+            ordered.join(u'\n').contains(QLatin1String("Client_Details_Reference"), Qt::CaseInsensitive))
+            << ordered.join(u'\n').toStdString();
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    }
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindClientReadsTest);
+
+// The users' names and the messages naming them, folded: the name still case-blind unique, names typed and
+// written in any case, and names whose case-blind order is not their bytes' ('Manager' before 'john' by
+// bytes).
+class DbCaseBlindUserReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Users (Number INTEGER PRIMARY KEY, UserName TEXT COLLATE "
+                                    "NOCASE NOT NULL UNIQUE, FullName TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX Users_UserName ON Users (UserName)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE Messages (FromUser TEXT COLLATE NOCASE, ToUser TEXT COLLATE "
+                           "NOCASE, MessDate TEXT, MessSubject TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE INDEX Messages_To ON Messages (ToUser, MessDate)"));
+        int number = 0;
+        for (const char *name : {"Manager", "john", "ALICE", "Bob", "zoe"})
+            conn.execute(QStringLiteral("INSERT INTO Users (Number, UserName) VALUES (?, ?)"),
+                         {++number, QLatin1String(name)});
+        const char *const messages[][3] = {{"Manager", "JOHN", "s1"},
+                                           {"manager", "John", "s2"},
+                                           {"john", "MANAGER", "s3"},
+                                           {"Alice", "bob", "s4"},
+                                           {"BOB", "zoe", "s5"}};
+        for (const auto &m : messages)
+            conn.execute(
+                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject) VALUES "
+                               "(?, ?, '2024-01-01', ?)"),
+                {QLatin1String(m[0]), QLatin1String(m[1]), QLatin1String(m[2])});
+    }
+};
+
+TEST_P(DbCaseBlindUserReadsTest, EveryReadOfAUsersNameGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"the login's user by a name typed in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1"),
+         {QStringLiteral("JOHN")},
+         {QStringLiteral("john")}},
+        {"the users in the case-blind order, each name as it is written",
+         QStringLiteral("SELECT UserName FROM Users ORDER BY UserName COLLATE NOCASE"),
+         {},
+         {QStringLiteral("ALICE"), QStringLiteral("Bob"), QStringLiteral("john"), QStringLiteral("Manager"),
+          QStringLiteral("zoe")}},
+        {"the others than a user named in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE <> ? COLLATE NOCASE ORDER BY "
+             "UserName COLLATE NOCASE DESC"),
+         {QStringLiteral("MANAGER")},
+         {QStringLiteral("zoe"), QStringLiteral("john"), QStringLiteral("Bob"), QStringLiteral("ALICE")}},
+        {"users in a list",
+         QStringLiteral("SELECT UserName FROM Users WHERE UserName COLLATE NOCASE IN (? COLLATE NOCASE, ? "
+                        "COLLATE NOCASE) ORDER BY UserName COLLATE NOCASE"),
+         {QStringLiteral("alice"), QStringLiteral("ZOE")},
+         {QStringLiteral("ALICE"), QStringLiteral("zoe")}},
+        {"a name's pattern in another case",
+         QStringLiteral(
+             "SELECT UserName FROM Users WHERE UserName COLLATE NOCASE LIKE ? COLLATE NOCASE ORDER BY "
+             "UserName COLLATE NOCASE"),
+         {QStringLiteral("%O%")},
+         {QStringLiteral("Bob"), QStringLiteral("john"), QStringLiteral("zoe")}},
+        {"a user's inbox named in another case",
+         QStringLiteral(
+             "SELECT MessSubject FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE NOCASE AND "
+             "FromUser COLLATE NOCASE = 'MANAGER' COLLATE NOCASE ORDER BY MessDate DESC, MessSubject"),
+         {QStringLiteral("john")},
+         {QStringLiteral("s1"), QStringLiteral("s2")}},
+        {"messages joined to their senders, each sender as the users' table writes it",
+         QStringLiteral("SELECT m.MessSubject, u.UserName FROM Messages m INNER JOIN Users u ON u.UserName "
+                        "COLLATE NOCASE = m.FromUser COLLATE NOCASE ORDER BY m.MessSubject"),
+         {},
+         {QStringLiteral("s1 Manager"), QStringLiteral("s2 Manager"), QStringLiteral("s3 john"),
+          QStringLiteral("s4 ALICE"), QStringLiteral("s5 Bob")}},
+        {"messages grouped by their receiver, each in its least spelling by bytes",
+         QStringLiteral("SELECT MIN(ToUser COLLATE BINARY), COUNT(*) FROM Messages GROUP BY ToUser COLLATE "
+                        "NOCASE ORDER BY ToUser COLLATE NOCASE"),
+         {},
+         {QStringLiteral("bob 1"), QStringLiteral("JOHN 2"), QStringLiteral("MANAGER 1"),
+          QStringLiteral("zoe 1")}},
+        {"users with no message sent",
+         QStringLiteral("SELECT u.UserName FROM Users u WHERE NOT EXISTS (SELECT 1 FROM Messages m WHERE "
+                        "m.FromUser COLLATE NOCASE = u.UserName COLLATE NOCASE) ORDER BY u.UserName COLLATE "
+                        "NOCASE"),
+         {},
+         {QStringLiteral("zoe")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// A user's name is case-blind unique on both engines (a server's through its index on lower(UserName)), and
+// the login's read and an inbox are served by their indexes.
+TEST_P(DbCaseBlindUserReadsTest, TheNameStaysCaseBlindUniqueAndItsReadsUseTheirIndexes)
+{
+    for (const char *name : {"JOHN", "manager"}) {
+        SCOPED_TRACE(name);
+        try {
+            conn.execute(QStringLiteral("INSERT INTO Users (Number, UserName) VALUES (9, ?)"),
+                         {QLatin1String(name)});
+            ADD_FAILURE() << "a name in another case taken as a new user";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+        }
+    }
+    // Plain text on a server: a read not written case-blind takes the name's bytes.
+    const bool server = GetParam() == Store::Server;
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT u.Number FROM Users u WHERE u.UserName = ?"), {QStringLiteral("JOHN")})
+            .size(),
+        server ? 0 : 1);
+    const struct
+    {
+        const char *index;
+        QString read;
+    } cases[] = {
+        {"Users_UserName",
+         QStringLiteral("SELECT Number FROM Users WHERE UserName COLLATE NOCASE = ? COLLATE NOCASE LIMIT 1")},
+        {"Messages_To",
+         QStringLiteral("SELECT MessSubject FROM Messages WHERE ToUser COLLATE NOCASE = ? COLLATE "
+                        "NOCASE ORDER BY MessDate DESC")},
+    };
+    if (server)
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &c : cases) {
+        const QString plan =
+            rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + c.read,
+                 {QStringLiteral("John")})
+                .join(u'\n');
+        // A file's own UNIQUE serves the name's read as well as the repeated one.
+        const bool found = plan.contains(QLatin1String(c.index), Qt::CaseInsensitive) ||
+                           (!server && qstrcmp(c.index, "Users_UserName") == 0 &&
+                            plan.contains(QLatin1String("sqlite_autoindex_Users")));
+        EXPECT_TRUE(found) << plan.toStdString();
+    }
+    if (server)
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindUserReadsTest);
 
 } // namespace

@@ -247,6 +247,17 @@ TEST_F(MatterDetailsTest, ClientDetailsListClientsWithoutAPartnerAndTheFullRecor
     EXPECT_EQ(rowsWith(QStringLiteral("Client Name:")), 0);
 }
 
+// A matter written under its client in another case than the client's row is listed under the client, and
+// the client's name is found for it.
+TEST_F(MatterDetailsTest, AMatterUnderItsClientInAnotherCaseIsTheClients)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Reference = lower(Reference)"));
+    run<frmCR_Clients>([](frmCR_Clients &w) { click(w.chkIncTransactions); });
+    EXPECT_GE(rowsWith(kMatter), 1);
+    runMatters([](frmCR_Matters &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("John Smith")), 1);
+}
+
 } // namespace
 
 namespace {

@@ -201,6 +201,25 @@ TEST_F(MatterListsTest, ByReferenceCodesOfEveryKindSortAndRangeCaseBlindInByteOr
     }
 }
 
+// A matter written under its client in another case than the client's row is the client's: in the client's
+// range and under its sub-total.
+TEST_F(MatterListsTest, ByReferenceAMatterUnderItsClientInAnotherCaseIsInTheClientsRange)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Reference = 'bbb001' WHERE Number = 'BBB001002'"));
+    run<frmCR_MattersByRef>([](frmCR_MattersByRef &w) {
+        w.txtCliRef[0]->setText(QStringLiteral("BBB001"));
+        w.txtCliRef[1]->setText(QStringLiteral("BBB001"));
+        click(w.chkZeroBal);
+        click(w.chkClientSubTotal);
+    });
+    EXPECT_EQ(listed(), (QStringList{"BBB001001", "BBB001002", "BBB001003"}));
+    QStringList subTotals;
+    for (const PrintedRow &r : printed())
+        if (r.cells.size() == 6 && r.cells.at(0).isEmpty() && r.cells.at(3).isEmpty())
+            subTotals << r.cells.at(4) + QLatin1Char('/') + r.cells.at(5);
+    EXPECT_EQ(subTotals, (QStringList{"-50.00/10.00"}));
+}
+
 TEST_F(MatterListsTest, ByFeeEarnerGroupsWithNamedTotalsAndEmptyBoxesListEveryMatter)
 {
     run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) { click(w.chkZeroBal); });

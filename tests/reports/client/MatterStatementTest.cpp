@@ -260,6 +260,20 @@ protected:
     }
 };
 
+// A client's codes written under it in another case than its row's are still its own.
+TEST_F(ClientsByCodesTest, CodesUnderAClientInAnotherCaseAreItsOwn)
+{
+    db().execute(QStringLiteral("UPDATE ClientsDB SET CliReference = 'aaa001' WHERE DBCode = 'B2' AND "
+                                "Number = 1"));
+    run<clientreports::frmCR_ClientsDB>([](clientreports::frmCR_ClientsDB &w) {
+        w.txtDBCode[1]->setText(QStringLiteral("A1"));
+        w.txtDBCode[3]->setText(QStringLiteral("B2"));
+    });
+    EXPECT_EQ(rowsWith(QStringLiteral("AAA001")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("aaa001")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("CCC001")), 0);
+}
+
 TEST_F(ClientsByCodesTest, OnlyClientsHoldingEveryCodeAndADuplicateIsRefused)
 {
     run<clientreports::frmCR_ClientsDB>([](clientreports::frmCR_ClientsDB &w) {

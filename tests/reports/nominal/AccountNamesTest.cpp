@@ -65,4 +65,18 @@ TEST_F(AccountNamesTest, ListsTheRangeAcrossThenDown)
     }
 }
 
+// Codes in either case come in their case-blind order, and a range typed in another case takes them.
+TEST_F(AccountNamesTest, CodesInEitherCaseComeInTheirCaseBlindOrder)
+{
+    addAccount(QStringLiteral("3a00"), QStringLiteral("Rates"));
+    addAccount(QStringLiteral("3B00"), QStringLiteral("Repairs"));
+    run({}, {});
+    EXPECT_EQ(accountRows(), (QVector<QStringList>{{"0100", "Fees", "2000", "Salaries"},
+                                                   {"3000", "Rent", "3a00", "Rates"},
+                                                   {"3B00", "Repairs", "7650", "Office Bank"},
+                                                   {"8000", "Client Control"}}));
+    run(QStringLiteral("3A00"), QStringLiteral("3b00"));
+    EXPECT_EQ(accountRows(), (QVector<QStringList>{{"3a00", "Rates", "3B00", "Repairs"}}));
+}
+
 } // namespace

@@ -228,6 +228,34 @@ TEST_F(BankRecReportsTest, ReconciledItemsBySelectionAndOrder)
     }
 }
 
+// A bank's items written in another case than its account's code are its items, and the accounts come in
+// the code's case-blind order ("765a" before "765B"), as on one computer.
+TEST_F(BankRecReportsTest, ItemsWrittenInAnotherCaseThanTheirAccountAreItsItems)
+{
+    account("765a", "Mixed Bank", 1, 1000);
+    account("765B", "Second Bank", 1, 0);
+    item(1, "765A", "C", "2026-03-02", "CHQ1", 3000);
+    item(2, "765a", "L", "2026-03-01", "DEP1", 10000);
+    item(3, "765A", "L", "2026-03-05", "R1", 500, true, 3, "2026-04-02");
+    QStringList codes;
+    for (const BankStatement &s : nominalreports::bankStatements(common::DataConnection, {}, {}))
+        codes << s.code;
+    EXPECT_EQ(codes, (QStringList{"7650", "765a", "765B", "7700", "7900"}));
+    for (const char *bound : {"765a", "765A"}) {
+        SCOPED_TRACE(bound);
+        const QVector<BankStatement> list = nominalreports::bankStatements(
+            common::DataConnection, QLatin1String(bound), QLatin1String(bound));
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list.at(0).code, QStringLiteral("765a"));
+        EXPECT_EQ(list.at(0).cheques, nominalreports::Money::fromRaw(3000 * 100));
+        EXPECT_EQ(list.at(0).lodgements, nominalreports::Money::fromRaw(10000 * 100));
+        EXPECT_EQ(list.at(0).items.size(), 2);
+        ReconciledCriteria criteria;
+        criteria.bank = QLatin1String(bound);
+        EXPECT_EQ(printItems(criteria), QStringList{QStringLiteral("R1")});
+    }
+}
+
 TEST_F(BankRecReportsTest, ReconciledItemsPutLodgementsAndChequesInTheirColumns)
 {
     item(1, "7650", "L", "2026-03-05", "R1", 1000, true, 3, "2026-04-02");

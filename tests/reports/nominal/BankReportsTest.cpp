@@ -366,6 +366,39 @@ TEST_F(BankReportsTest, BankRegisterListsTheFlaggedAccountsOfTheRange)
     EXPECT_EQ(indexOf(QStringLiteral("7805  Petty Cash")), -1);
 }
 
+// A bank account's saved sets and its register entry, its code asked and its sets written in other cases
+// than the chart's, and the register in the codes' case-blind order ("765a" before "765B").
+TEST_F(BankReportsTest, ABankCodeInAnotherCaseThanTheChartsIsTheSameAccount)
+{
+    bank(QStringLiteral("7650"), QStringLiteral("Office Current"), 1, 0);
+    bank(QStringLiteral("765a"), QStringLiteral("Mixed Bank"), 1, 0);
+    bank(QStringLiteral("765B"), QStringLiteral("Second Bank"), 1, 0);
+    saved(QStringLiteral("765A"), 3, QStringLiteral("B"), QStringLiteral("2026-03-31"),
+          QStringLiteral("Balance"), 100);
+    saved(QStringLiteral("765a"), 3, QStringLiteral("C"), QStringLiteral("2026-03-30"), QStringLiteral("CHQ"),
+          5);
+    saved(QStringLiteral("765A"), 5, QStringLiteral("L"), QStringLiteral("2026-05-30"), QStringLiteral("DEP"),
+          7);
+    QStringList codes;
+    for (const auto &a : nominalreports::bankRegister(common::DataConnection, {}, {}))
+        codes << a.code;
+    EXPECT_EQ(codes, (QStringList{"7650", "765a", "765B"}));
+    for (const QString &asked : {QStringLiteral("765a"), QStringLiteral("765A")}) {
+        SCOPED_TRACE(asked.toStdString());
+        codes.clear();
+        for (const auto &a : nominalreports::bankRegister(common::DataConnection, asked, asked))
+            codes << a.code;
+        EXPECT_EQ(codes, QStringList{QStringLiteral("765a")});
+        EXPECT_EQ(nominalreports::savedPeriods(common::DataConnection, asked), (QVector<int>{3, 5}));
+        const nominalreports::SavedReconciliation r =
+            nominalreports::savedReconciliation(common::DataConnection, asked, 3);
+        EXPECT_EQ(r.description, QStringLiteral("Mixed Bank"));
+        EXPECT_EQ(r.balance, platform::runtime::Currency::fromRaw(100 * 100));
+        EXPECT_EQ(r.cheques, platform::runtime::Currency::fromRaw(5 * 100));
+        EXPECT_EQ(r.items.size(), 1);
+    }
+}
+
 // VAT payments
 
 TEST_F(BankReportsTest, VatPaymentsListTheBankLinesOfVatAloneOnTheControlAccount)

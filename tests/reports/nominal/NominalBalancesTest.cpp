@@ -84,6 +84,32 @@ TEST_F(NominalBalancesTest, WithoutTransactionsEachAccountIsALineAndTheyAreTotal
     }
 }
 
+// Codes in either case come in their case-blind order, and a range typed in another case takes them.
+TEST_F(NominalBalancesTest, CodesInEitherCaseComeInTheirCaseBlindOrder)
+{
+    addAccount(QStringLiteral("3a00"), QStringLiteral("Rates"), 1000);
+    addAccount(QStringLiteral("3B00"), QStringLiteral("Repairs"), -500);
+    const struct
+    {
+        const char *from, *to;
+        QStringList codes;
+    } cases[] = {{"", "", {"0100", "2000", "3000", "3a00", "3B00", "7650"}},
+                 {"3A00", "3b00", {"3a00", "3B00"}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.from);
+        frmNR_NomTrans &n = open();
+        n.chkIncTrans->setChecked(false);
+        n.chkZeroBal->setChecked(true);
+        n.txtNomAccount[0]->setText(QLatin1String(k.from));
+        n.txtNomAccount[1]->setText(QLatin1String(k.to));
+        build(n);
+        QStringList codes;
+        for (const QStringList &row : accountRows())
+            codes << row.first();
+        EXPECT_EQ(codes, k.codes);
+    }
+}
+
 TEST_F(NominalBalancesTest, ABroughtForwardBalanceAndTheLaterLinesAreRuledOff)
 {
     struct Case

@@ -245,6 +245,45 @@ TEST_F(TrialBalanceTest, ToDateAddsALineWhateverTheCaseOfItsCodeOrSide)
     EXPECT_EQ(totals(), (QStringList{"290.00", "290.00", "350.00", "350.00"}));
 }
 
+// On every basis the accounts come in their codes' case-blind order ("1a00" before "1B00"), each with its
+// lines written in another case than its code, as on one computer.
+TEST_F(TrialBalanceTest, EveryBasisListsTheCodesInTheirCaseBlindOrder)
+{
+    setPeriod(4, true);
+    addAccount(QStringLiteral("1a00"), QStringLiteral("Fees"), -50000);
+    addAccount(QStringLiteral("1B00"), QStringLiteral("Salaries"), 50000);
+    db().execute(QStringLiteral("UPDATE Nominal SET Period2 = Balance / 2"));
+    closePeriod(0, 1);
+    post(1, QStringLiteral("2026-04-01"), QStringLiteral("OB"), 10000, 0, {{"1A00", "C"}});
+    post(1, QStringLiteral("2026-04-01"), QStringLiteral("OB"), 10000, 0, {{"1b00", "D"}}, 2);
+    const struct
+    {
+        const char *basis, *amount;
+    } cases[] = {{"Current", "500.00"}, {"Periodic", "250.00"}, {"Opening", "100.00"}, {"To Date", "100.00"}};
+    for (const auto &k : cases) {
+        const QString basis = QString::fromLatin1(k.basis);
+        SCOPED_TRACE(k.basis);
+        frmNR_TrialBalance &tb = open();
+        if (basis == QLatin1String("Periodic")) {
+            testsupport::click(tb.optPeriod);
+            tb.txtPeriod->setText(QStringLiteral("2"));
+        } else if (basis == QLatin1String("Opening")) {
+            testsupport::click(tb.optOpening);
+        } else if (basis == QLatin1String("To Date")) {
+            chooseToDate(tb, QStringLiteral("30/06/2026"));
+        }
+        build(tb);
+        messages().verifyAllUsed();
+        QStringList codes, amounts;
+        for (const QStringList &row : accountRows()) {
+            codes << row.first();
+            amounts << row.last();
+        }
+        EXPECT_EQ(codes, (QStringList{"1a00", "1B00"}));
+        EXPECT_EQ(amounts, (QStringList{QLatin1String(k.amount), QLatin1String(k.amount)}));
+    }
+}
+
 TEST_F(TrialBalanceBasesTest, OkRefusesAPeriodNotClosedAndADateNotGiven)
 {
     struct Case

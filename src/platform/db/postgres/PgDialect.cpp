@@ -31,15 +31,48 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      // The nominal lines' codes and sides.
                                      {"NominalTrans", "NomCode", 31},
                                      {"NominalTrans", "DebitCredit", 31},
+                                     // The chart's codes and the columns that name an account of it.
+                                     {"Nominal", "Code", 33},
+                                     {"BankRec", "BankCode", 33},
+                                     {"SavedBankRec", "BankCode", 33},
+                                     {"StandingJournals", "NomCode", 33},
+                                     {"Creditors", "DefaultNominal", 33},
+                                     {"Cheques", "Account", 33},
+                                     {"ChequeRequest", "CR_BankAc", 33},
+                                     {"Settings1", "DefaultOffice", 33},
+                                     {"Settings1", "DefaultClient", 33},
+                                     // The client references.
+                                     {"Client_Details", "Reference", 34},
+                                     {"Matter_Details", "Reference", 34},
+                                     {"ClientsDB", "CliReference", 34},
                                      // The fee earners' codes and every column that names one.
                                      {"FeeEarners", "Code", 35},
                                      {"Matter_Details", "Fee_Earner", 35},
                                      {"TimeTrans", "FeeEarner", 35},
                                      {"Client_Details", "Partner", 35},
-                                     {"Users", "FECode", 35}};
+                                     {"Users", "FECode", 35},
+
+                                     // The users' names and the columns that name a user.
+                                     {"Users", "UserName", 37},
+                                     {"Matter_Details", "UserName", 37},
+                                     {"Bills", "UserName", 37},
+                                     {"Nominal", "UserName", 37},
+                                     {"Messages", "FromUser", 37},
+                                     {"Messages", "ToUser", 37},
+                                     {"ChequeRequest", "CR_RequestedBy", 37}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
+// The indexes whose reads take the lowest folded key of the rows of the keys before it, as it is written (the
+// day book's lowest code of a line): that key is lower(col) followed by the column, both read from the index.
+constexpr const char *kLowestFurtherIn[] = {"NominalTrans_LinkCode"};
+
+bool named(std::span<const char *const> indexes, QStringView index)
+{
+    return std::any_of(indexes.begin(), indexes.end(), [&](const char *one) {
+        return index.compare(QLatin1StringView(one), Qt::CaseInsensitive) == 0;
+    });
+}
 
 bool listed(std::span<const OneCaseColumn> columns, QStringView table, QStringView column)
 {
@@ -84,9 +117,12 @@ bool isFoldedColumn(QStringView table, QStringView column)
 
 bool foldedFurtherIn(QStringView index)
 {
-    return std::any_of(std::begin(kSoughtFurtherIn), std::end(kSoughtFurtherIn), [&](const char *sought) {
-        return index.compare(QLatin1StringView(sought), Qt::CaseInsensitive) == 0;
-    });
+    return named(kSoughtFurtherIn, index);
+}
+
+bool foldedAndKeptFurtherIn(QStringView index)
+{
+    return named(kLowestFurtherIn, index);
 }
 
 namespace {
@@ -105,13 +141,17 @@ QString foldedIndex(const QString &sql)
         return sql;
     const QString table = m.captured(2);
     // A leading key; one further in stays the column itself, so that a read of the leading keys' lines can
-    // still take it from the index, unless the index's reads seek by it.
+    // still take it from the index, unless the index's reads seek by it, or take the lowest of it.
     const bool furtherIn = foldedFurtherIn(m.captured(1));
+    const bool kept = foldedAndKeptFurtherIn(m.captured(1));
     QStringList keys = m.captured(3).split(u',');
     bool changed = false;
     for (qsizetype i = 0; i < keys.size(); ++i)
-        if ((i == 0 || furtherIn) && isFoldedColumn(table, keys[i].trimmed())) {
-            keys[i] = QStringLiteral("lower(%1)").arg(keys[i].trimmed());
+        if ((i == 0 || furtherIn || kept) && isFoldedColumn(table, keys[i].trimmed())) {
+            const QString column = keys[i].trimmed();
+            keys[i] = QStringLiteral("lower(%1)").arg(column);
+            if (i > 0 && kept)
+                keys[i] += QStringLiteral(", ") + column;
             changed = true;
         }
     if (!changed)

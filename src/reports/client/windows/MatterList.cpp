@@ -23,8 +23,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     list.columns.setUp(rep);
     rep.DoColumnHeader();
     // Every matter, with or without its client, so that the totals hold every matter the boxes select.
-    const QString from =
-        QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference");
+    const QString from = QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference "
+                                        "COLLATE NOCASE = m.Reference COLLATE NOCASE");
     // A matter has one client at most (its key is the clients' own), so conditions that name no client
     // column count the matters alone, which SQLite answers from an index without the join.
     static const QRegularExpression clientColumn(QStringLiteral("\\bc\\."));

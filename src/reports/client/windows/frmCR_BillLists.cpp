@@ -294,9 +294,11 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     reportout::SqlConditions where;
     where.equals(g.filter, txtCode->text());
-    const QString matters = QStringLiteral(" FROM Matter_Details m ") +
-                            (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
-                            QStringLiteral(" Client_Details c ON c.Reference = m.Reference") + where.where();
+    const QString matters =
+        QStringLiteral(" FROM Matter_Details m ") +
+        (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
+        QStringLiteral(" Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE") +
+        where.where();
     // A matter has one client at most: without the clients' condition the matters alone are counted.
     const int count =
         common::DataConnection

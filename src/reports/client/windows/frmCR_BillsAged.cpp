@@ -148,8 +148,8 @@ int frmCR_Outstanding::Build_Report()
         " FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink LEFT "
         "JOIN "
         "Matter_Details m ON m.Number COLLATE NOCASE = b.MatterRef COLLATE NOCASE LEFT JOIN Client_Details c "
-        "ON c.Reference = "
-        "m.Reference");
+        "ON c.Reference COLLATE NOCASE = "
+        "m.Reference COLLATE NOCASE");
     // The bar's length is every bill outstanding, from the bills alone: a count through the join reads
     // each bill's line once before the report reads it again.
     const int count =
@@ -245,7 +245,7 @@ int frmCR_Statements::Build_Report()
     openReport(rep, Heading{false, false, false});
 
     reportout::SqlConditions where;
-    where.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+    where.between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                   reportout::clientTo(txtCliRef[1]->text()));
     // An open From box bounds nothing (the To date still leaves out a line without a date): SQLite, given
     // both bounds, walks every line of the range by date and seeks its bill.
@@ -255,13 +255,14 @@ int frmCR_Statements::Build_Report()
         where.between(QStringLiteral("t.Date"), from, to);
     where.add(QStringLiteral("b.Outstanding > 0"));
     const QString joins = QStringLiteral(
-        " FROM Client_Details c JOIN Matter_Details m ON m.Reference = c.Reference JOIN Bills b ON "
+        " FROM Client_Details c JOIN Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE "
+        "NOCASE JOIN Bills b ON "
         "b.MatterRef COLLATE NOCASE = "
         "m.Number COLLATE NOCASE JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink");
     // The bar's length is the range's clients, counted along the clients' key: a count of those with a
     // bill outstanding reads every bill and its line once before the statements read them again.
     reportout::SqlConditions range;
-    range.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+    range.between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                   reportout::clientTo(txtCliRef[1]->text()));
     const int count =
         common::DataConnection
@@ -304,7 +305,7 @@ int frmCR_Statements::Build_Report()
                            "c.Address3, c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, "
                            "b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding") +
                 joins + where.where() +
-                QStringLiteral(" ORDER BY c.Reference, t.Date, t.Number, t.SubNumber"),
+                QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE, t.Date, t.Number, t.SubNumber"),
             where.params(), [&](const platform::db::RowView &row) {
                 if (row.text(0) != client) {
                     closeClient();

@@ -87,13 +87,15 @@ int frmCR_BillsToClient::Build_Report()
     const int matters =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details c JOIN Matter_Details m "
-                                   "ON m.Reference = c.Reference WHERE c.Reference = ?"),
+                                   "ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE WHERE "
+                                   "c.Reference COLLATE NOCASE = ? COLLATE NOCASE"),
                     {reference})
             .toInt();
     if (matters > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), matters);
         const platform::db::Recordset c = common::DataConnection.query(
-            QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
+            QStringLiteral("SELECT * FROM Client_Details WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+            {reference});
         const auto f = [&c](const char *column) { return c.text(QString::fromLatin1(column)); };
         ReportColumns block{0, 13, 31, 17, 39};
         block.boldAt({0, 2});
@@ -138,7 +140,8 @@ int frmCR_BillsToClient::Build_Report()
                 "b.DisbNet, b.CostsNet, b.DisbVat, b.CostsVat, b.Outstanding FROM Matter_Details m JOIN "
                 "Bills b ON b.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE JOIN Transactions t ON "
                 "t.Number = "
-                "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference = ?") +
+                "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference COLLATE NOCASE = ? COLLATE "
+                "NOCASE") +
                 (outstandingOnly ? QStringLiteral(" AND b.Outstanding > 0") : QString()) +
                 QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, t.Date, t.Number, b.BillNumber"),
             {reference}, [&](const QVector<QVariant> &row) {
@@ -266,12 +269,12 @@ int frmCR_TopBilledClients::Build_Report()
         QStringList marks;
         platform::db::Params refs;
         for (const ClientTotals &c : clients) {
-            marks << QStringLiteral("?");
+            marks << QStringLiteral("? COLLATE NOCASE");
             refs.append(c.reference);
         }
         common::DataConnection.forEachRow(
-            QStringLiteral(
-                "SELECT Reference, First_Name, Last_Name FROM Client_Details WHERE Reference IN (") +
+            QStringLiteral("SELECT Reference, First_Name, Last_Name FROM Client_Details WHERE Reference "
+                           "COLLATE NOCASE IN (") +
                 marks.join(u',') + u')',
             refs, [&names](const QVector<QVariant> &row) {
                 names.insert(reportout::matterKey(row[0].toString()),

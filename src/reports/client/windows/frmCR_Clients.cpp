@@ -96,7 +96,7 @@ int frmCR_Clients::Build_Report()
     // Every box that is empty sets no condition, so clients without a partner or a code are listed too.
     reportout::SqlConditions where;
     where
-        .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+        .between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
         .equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
         .equals(QStringLiteral("c.ClientType"), txtClientType->text())
@@ -151,7 +151,7 @@ void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QStri
     common::DataConnection.forEachStep(
         QStringLiteral("SELECT c.Reference, c.First_Name, c.Last_Name, c.Home_Phone, c.Will, c.Partner, "
                        "c.ClientType, c.Local, c.GenRef FROM Client_Details c") +
-            where + QStringLiteral(" ORDER BY c.Reference"),
+            where + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE"),
         params, [&](const platform::db::RowView &row) {
             reportout::Step_Progress();
             c.print(rep, {text(row, 0), (text(row, 1) + u' ' + text(row, 2)).trimmed(), text(row, 3),
@@ -177,10 +177,11 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
         sql += QStringLiteral(", ") + lineColumns();
     sql += QStringLiteral(" FROM Client_Details c");
     if (matters)
-        sql += QStringLiteral(" LEFT JOIN Matter_Details m ON m.Reference = c.Reference");
+        sql += QStringLiteral(
+            " LEFT JOIN Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE");
     if (lines)
         sql += linesJoin();
-    sql += where + QStringLiteral(" ORDER BY c.Reference");
+    sql += where + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE");
     if (matters)
         sql += QStringLiteral(", m.Number COLLATE NOCASE");
     if (lines)

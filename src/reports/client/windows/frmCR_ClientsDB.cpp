@@ -94,10 +94,9 @@ int frmCR_ClientsDB::Build_Report()
     QString where;
     platform::db::Params params;
     for (const QString &code : codes) {
-        where +=
-            (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
-            QStringLiteral(
-                "EXISTS (SELECT 1 FROM ClientsDB d WHERE d.CliReference = c.Reference AND d.DBCode = ?)");
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+                 QStringLiteral("EXISTS (SELECT 1 FROM ClientsDB d WHERE d.CliReference COLLATE NOCASE = "
+                                "c.Reference COLLATE NOCASE AND d.DBCode = ?)");
         params.append(code);
     }
     const int count =
@@ -124,7 +123,7 @@ int frmCR_ClientsDB::Build_Report()
         DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
         forEachClient(
             QStringLiteral("SELECT ") + clientColumns() + QStringLiteral(" FROM Client_Details c") + where +
-                QStringLiteral(" ORDER BY c.Reference"),
+                QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE"),
             params, false, false, [&](ClientRecord &client) {
                 reportout::Step_Progress();
                 const auto f = [&client](const char *column) {

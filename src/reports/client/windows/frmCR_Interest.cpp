@@ -111,8 +111,9 @@ int frmCR_InterestAccount::Build_Report()
     reportout::SqlConditions where;
     where.equals(QStringLiteral("m.Number COLLATE NOCASE"), matter);
     forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
-                      QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
-                                     "m.Reference") +
+                      QStringLiteral(
+                          " FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
+                          "m.Reference COLLATE NOCASE") +
                       linesJoin(clientAccountLines()) + where.where() +
                       QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
                   where.params(), true, [&](MatterRecord &m) { moves = clientMovesOf(m.lines); });
@@ -188,7 +189,7 @@ int frmCR_InterestClient::Build_Report()
                            QStringLiteral("Office Balance"), QStringLiteral("Client Balance"),
                            QStringLiteral("Interest")});
     list.columns.amounts({4, 5, 6}).whole({0}, reportout::WidestMatter).whole({3}, WidestCode);
-    list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
+    list.where.between(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
     list.withLines = true;

@@ -116,7 +116,7 @@ int frmCR_MatterLabels::Build_Report()
         QStringLiteral(
             "SELECT m.Number, m.Start_Date, m.Description, c.First_Name, c.Last_Name, c.Address1, "
             "c.Address2, c.Address3, c.TaxNumber, m.Fee_Earner, m.Description_Code FROM Matter_Details m "
-            "JOIN Client_Details c ON m.Reference = c.Reference") +
+            "JOIN Client_Details c ON m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE") +
             where.where() + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, m.Start_Date"),
         where.params());
     const int stockIndex = std::clamp(cboLabelType->currentIndex(), 0, 1);

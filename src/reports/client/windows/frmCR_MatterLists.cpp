@@ -110,9 +110,9 @@ void clientRange(reportout::SqlConditions &where, QLineEdit *const refs[2])
 {
     const QString to = reportout::clientTo(refs[1]->text());
     if (refs[0]->text().isEmpty())
-        where.add(QStringLiteral("m.Reference <= ?"), {to});
+        where.add(QStringLiteral("m.Reference COLLATE NOCASE <= ? COLLATE NOCASE"), {to});
     else
-        where.between(QStringLiteral("m.Reference"), refs[0]->text(), to);
+        where.between(QStringLiteral("m.Reference COLLATE NOCASE"), refs[0]->text(), to);
 }
 
 } // namespace lists
@@ -239,7 +239,8 @@ int frmCR_MattersByRef::Build_Report()
         return (lists::bothZero(m) && !zero) || (negative && m.office >= none && m.client >= none);
     };
     if (subTotals)
-        list.key = [](const MatterRecord &m) { return m.clientRef; };
+        // A matter written under its client in another case is in the client's sub-total.
+        list.key = [](const MatterRecord &m) { return reportout::matterKey(m.clientRef); };
     const auto money = [moneyColumns](QStringList cells, const QVector<Currency> &values) {
         for (int i = 0; i < moneyColumns; ++i)
             cells << amountText(values.value(i));
@@ -321,7 +322,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
         list.where.add(g.column + QStringLiteral(" >= ") + bound, {from});
     if (!to.isEmpty())
         list.where.add(g.column + QStringLiteral(" <= ") + bound, {to});
-    list.where.equals(QStringLiteral("m.Reference"), g.client->text());
+    list.where.equals(QStringLiteral("m.Reference COLLATE NOCASE"), g.client->text());
     list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number COLLATE NOCASE");
     const bool zero = g.zero;
     const bool typeFirst = g.typeFirst;

@@ -149,8 +149,8 @@ int frmCR_MatterStat::Build_Report()
             QStringLiteral("SELECT ") + matterColumns() +
                 QStringLiteral(", c.Reference, c.Title, c.Address1, c.Address2, c.Address3, c.Address4, ") +
                 lineColumns() +
-                QStringLiteral(
-                    " FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference") +
+                QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE "
+                               "NOCASE = m.Reference COLLATE NOCASE") +
                 linesJoin() + where.where() + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, ") +
                 linesOrder(),
             where.params(), true,

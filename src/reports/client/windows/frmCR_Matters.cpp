@@ -114,8 +114,8 @@ int frmCR_Matters::Build_Report()
     if (chkUndertaking->isChecked())
         where.add(QStringLiteral("m.Undertaking <> 0"));
     const bool withLines = listing || excludeEmpty;
-    const QString from_ =
-        QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference");
+    const QString from_ = QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference "
+                                         "COLLATE NOCASE = m.Reference COLLATE NOCASE");
     const int count = common::DataConnection
                           .scalar(QStringLiteral("SELECT COUNT(*)") + from_ + where.where(), where.params())
                           .toInt();

@@ -92,7 +92,8 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
     }
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT m.Number, m.Description, c.First_Name, c.Last_Name FROM Matter_Details m "
-                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE = ? "
+                       "JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE "
+                       "WHERE m.Number COLLATE NOCASE = ? "
                        "COLLATE NOCASE"),
         {text});
     if (rs.eof())
@@ -143,15 +144,15 @@ int frmCR_MattersBatch::Build_Report()
             params.append(box->text());
         }
     QHash<QString, MatterRecord> matters;
-    forEachMatter(
-        QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
-            QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference") +
-            linesJoin() + QStringLiteral(" WHERE m.Number COLLATE NOCASE IN (") + marks.join(u',') +
-            QStringLiteral(") ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
-        params, true, [&matters](MatterRecord &m) {
-            const QString key = reportout::matterKey(m.number);
-            matters.insert(key, std::move(m));
-        });
+    forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
+                      QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference COLLATE "
+                                     "NOCASE = m.Reference COLLATE NOCASE") +
+                      linesJoin() + QStringLiteral(" WHERE m.Number COLLATE NOCASE IN (") + marks.join(u',') +
+                      QStringLiteral(") ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
+                  params, true, [&matters](MatterRecord &m) {
+                      const QString key = reportout::matterKey(m.number);
+                      matters.insert(key, std::move(m));
+                  });
 
     reportout::ReportColumns block = matterBlockLayout();
     DescriptionCache feeEarners(QStringLiteral("FeeEarners"));

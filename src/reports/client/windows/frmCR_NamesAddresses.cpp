@@ -33,7 +33,7 @@ int frmCR_NamesAddresses::Build_Report()
     rep.DoColumnHeader();
 
     reportout::SqlConditions where;
-    where.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+    where.between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                   reportout::clientTo(txtCliRef[1]->text()));
     const int count =
         common::DataConnection
@@ -43,7 +43,7 @@ int frmCR_NamesAddresses::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         forEachClient(
             QStringLiteral("SELECT ") + clientColumns() + QStringLiteral(" FROM Client_Details c") +
-                where.where() + QStringLiteral(" ORDER BY c.Reference"),
+                where.where() + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE"),
             where.params(), false, false, [&](ClientRecord &client) {
                 reportout::Step_Progress();
                 const auto f = [&client](const char *column) {

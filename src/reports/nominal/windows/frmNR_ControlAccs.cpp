@@ -204,7 +204,8 @@ int frmNR_ControlAccs::Build_Report()
     openReport(rep);
     setWindowTitle(caption);
     const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Description FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral("SELECT Description FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     const QString accountCaption = code + QStringLiteral("  ") +
                                    (account.eof() ? QStringLiteral("Unknown nominal code")
                                                   : account.text(QStringLiteral("Description")));
@@ -401,7 +402,10 @@ int frmNR_ControlAccs::Build_Report()
                                ? QStringLiteral("Balance")
                                : nominalreports::periodColumn(datafiles::NominalPeriod::Actual, to);
     const platform::db::Recordset ledger = common::DataConnection.query(
-        QStringLiteral("SELECT COALESCE(%1, 0) AS Amount FROM Nominal WHERE Code = ?").arg(column), {code});
+        QStringLiteral(
+            "SELECT COALESCE(%1, 0) AS Amount FROM Nominal WHERE Code COLLATE NOCASE = ? COLLATE NOCASE")
+            .arg(column),
+        {code});
     const Currency stored = ledger.eof() ? Currency() : ledger.currency(QStringLiteral("Amount"));
     l.columns.clear();
     l.columns.texts[l.details] = QStringLiteral("Balance As Per Nominal Ledger");

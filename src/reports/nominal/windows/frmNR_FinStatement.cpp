@@ -81,9 +81,10 @@ QVector<Account> accounts(int p, bool current)
             columns << nominalreports::periodColumn(NominalPeriod::Actual, n)
                     << nominalreports::periodColumn(NominalPeriod::LastYear, n);
     QVector<Account> list;
-    for (platform::db::Recordset rs = common::DataConnection.query(
-             QStringLiteral("SELECT Code, Description, PartnerType, Balance, ") +
-             columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Nominal ORDER BY Code"));
+    for (platform::db::Recordset rs =
+             common::DataConnection.query(QStringLiteral("SELECT Code, Description, PartnerType, Balance, ") +
+                                          columns.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" FROM Nominal ORDER BY Code COLLATE NOCASE"));
          !rs.eof(); rs.moveNext()) {
         const auto at = [&rs](NominalPeriod kind, int n) {
             return n < 1 ? Currency() : rs.currency(nominalreports::periodColumn(kind, n));

@@ -23,7 +23,9 @@ int frmNR_NomNames::Build_Report()
     reportout::printBoldLine(rep, QStringLiteral("From Code: ") + txtNomAccount[0]->text() +
                                       QStringLiteral("     To Code: ") + txtNomAccount[1]->text());
     platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description FROM Nominal WHERE Code >= ? AND Code <= ? ORDER BY Code"),
+        QStringLiteral(
+            "SELECT Code,Description FROM Nominal WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND "
+            "Code COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
         {codeFrom(txtNomAccount[0]->text()), codeTo(txtNomAccount[1]->text())});
     if (reportout::Print_Codes_Two_Across(rep, rs, WidestCode))
         reportout::Close_Progress();

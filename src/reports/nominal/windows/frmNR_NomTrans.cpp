@@ -170,8 +170,8 @@ int frmNR_NomTrans::Build_Report()
     rep.DoColumnHeader();
 
     QString sql =
-        QStringLiteral("SELECT Code, Description, Balance, TransType, Status FROM Nominal WHERE Code >= ? "
-                       "AND Code <= ?");
+        QStringLiteral("SELECT Code, Description, Balance, TransType, Status FROM Nominal WHERE Code COLLATE "
+                       "NOCASE >= ? COLLATE NOCASE AND Code COLLATE NOCASE <= ? COLLATE NOCASE");
     platform::db::Params params = {txtNomAccount[0]->text(), codeTo(txtNomAccount[1]->text())};
     if (!chkZeroBal->isChecked()) {
         sql += QStringLiteral(" AND Balance <> ?");
@@ -184,7 +184,7 @@ int frmNR_NomTrans::Build_Report()
     };
     QVector<Account> accounts;
     for (platform::db::Recordset rs =
-             common::DataConnection.query(sql + QStringLiteral(" ORDER BY Code"), params);
+             common::DataConnection.query(sql + QStringLiteral(" ORDER BY Code COLLATE NOCASE"), params);
          !rs.eof(); rs.moveNext())
         accounts.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description")),
                             rs.text(QStringLiteral("Status")), rs.currency(QStringLiteral("Balance"))});

@@ -152,18 +152,20 @@ int frmNR_TrialBalance::Build_Report()
         const platform::db::Recordset open = common::DataConnection.query(
             QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0"));
         const qint64 number = open.eof() ? 0 : open.integer(QStringLiteral("TransNumber"));
-        sql =
-            QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
-                           "LEFT JOIN NominalTrans t ON t.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE AND "
-                           "t.TransLink = ? "
-                           "GROUP BY n.Code, n.Description ORDER BY n.Code")
-                .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
-                                   QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        sql = QStringLiteral(
+                  "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(SUM(%1), 0) AS "
+                  "Amount FROM Nominal n "
+                  "LEFT JOIN NominalTrans t ON t.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE AND "
+                  "t.TransLink = ? "
+                  "GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
+                  .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
+                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
         params = {number};
     } else if (optPeriod->isChecked()) {
         suffix = QStringLiteral(" (Periodic)");
         criteriaText = QStringLiteral("To end of period: ") + txtPeriod->text();
-        sql = QStringLiteral("SELECT Code, Description, COALESCE(%1, 0) AS Amount FROM Nominal ORDER BY Code")
+        sql = QStringLiteral("SELECT Code, Description, COALESCE(%1, 0) AS Amount FROM Nominal ORDER BY Code "
+                             "COLLATE NOCASE")
                   .arg(nominalreports::periodColumn(datafiles::NominalPeriod::Actual, periodNumber()));
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
@@ -181,18 +183,20 @@ int frmNR_TrialBalance::Build_Report()
                 .arg(QLatin1String(column));
         };
         sql = QStringLiteral(
-                  "SELECT n.Code, n.Description, COALESCE(%1, 0) AS Amount FROM Nominal n LEFT JOIN "
+                  "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(%1, 0) AS Amount FROM "
+                  "Nominal n LEFT JOIN "
                   "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? GROUP BY "
-                  "NomCode) s ON s.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code, "
-                  "n.Description, n.TransType ORDER BY n.Code")
+                  "NomCode) s ON s.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code COLLATE "
+                  "NOCASE, "
+                  "n.Description, n.TransType ORDER BY n.Code COLLATE NOCASE")
                   .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("SUM(s.Net)"),
                                      QStringLiteral("SUM(s.Vat)")),
                        signedSum("TransNet"), signedSum("TransVat"));
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
-        sql = QStringLiteral(
-            "SELECT Code, Description, COALESCE(Balance, 0) AS Amount FROM Nominal ORDER BY Code");
+        sql = QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) AS Amount FROM Nominal ORDER BY "
+                             "Code COLLATE NOCASE");
     }
 
     reportout::RepPrint rep;

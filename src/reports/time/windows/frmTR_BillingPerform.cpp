@@ -67,7 +67,7 @@ int frmTR_BillingPerform::Build_Report()
     const QString sql = QStringLiteral("SELECT ") + group +
                         QStringLiteral(R"(, m.Number, c.First_Name, c.Last_Name, m.Budget,
        b.Bills, b.LastBill, b.Billed, b.MonthBilled, u.TimeBilled, u.MonthTime
-FROM Client_Details c JOIN Matter_Details m ON c.Reference = m.Reference
+FROM Client_Details c JOIN Matter_Details m ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE
 JOIN (SELECT mt.MatterRef COLLATE NOCASE AS MatterRef, COUNT(*) AS Bills, MAX(t.Date) AS LastBill, SUM(t.Net) AS Billed,
              SUM(CASE WHEN t.Number >= ? THEN t.Net ELSE 0 END) AS MonthBilled
       FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink

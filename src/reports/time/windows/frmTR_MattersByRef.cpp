@@ -51,8 +51,8 @@ int frmTR_MattersByRef::Build_Report()
         QStringLiteral(
             R"(SELECT m.Number, m.Description, m.Fee_Earner, m.Office_Bal, m.Client_Bal, m.Time_Bal,
        c.First_Name, c.Last_Name
-FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference
-WHERE m.Reference >= ? AND m.Reference <= ?
+FROM Matter_Details m JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE
+WHERE m.Reference COLLATE NOCASE >= ? COLLATE NOCASE AND m.Reference COLLATE NOCASE <= ? COLLATE NOCASE
 ORDER BY m.Number COLLATE NOCASE)"),
         {txtCliRef[0]->text(), reportout::clientTo(txtCliRef[1]->text())});
     Currency office;

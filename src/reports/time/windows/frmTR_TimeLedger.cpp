@@ -45,7 +45,7 @@ const QString kLedgerRead = QStringLiteral(
     R"(SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, c.Last_Name,
        t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
 FROM Matter_Details m
-JOIN Client_Details c ON c.Reference = m.Reference
+JOIN Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE
 LEFT JOIN TimeTrans tt ON tt.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE
 LEFT JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE m.Number COLLATE NOCASE >= ? COLLATE NOCASE AND m.Number COLLATE NOCASE <= ? COLLATE NOCASE
@@ -114,7 +114,8 @@ int frmTR_TimeLedger::Build_Report()
     const int matters =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details m JOIN Client_Details c "
-                                   "ON c.Reference = m.Reference WHERE m.Number COLLATE NOCASE >= ? COLLATE "
+                                   "ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE "
+                                   "m.Number COLLATE NOCASE >= ? COLLATE "
                                    "NOCASE AND m.Number COLLATE NOCASE <= ? COLLATE NOCASE"),
                     {from, to})
             .toInt();

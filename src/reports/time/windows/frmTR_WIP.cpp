@@ -72,9 +72,10 @@ QString MatterBalancesWindow::fromJoin() const
 {
     // By partner a matter whose client is missing falls out; by fee earner it stays, and as a matter has one
     // client at most and nothing of the client is read, the clients are not joined.
-    return (byPartner() ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = "
-                                         "m.Reference")
-                        : QStringLiteral(" FROM Matter_Details m")) +
+    return (byPartner()
+                ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference COLLATE "
+                                 "NOCASE = m.Reference COLLATE NOCASE")
+                : QStringLiteral(" FROM Matter_Details m")) +
            QStringLiteral(" WHERE ") + groupKey() + QStringLiteral(" >= ? COLLATE NOCASE AND ") + groupKey() +
            QStringLiteral(" <= ? COLLATE NOCASE");
 }
