@@ -347,12 +347,16 @@ int runClientReportsBench(const Args &args)
         "c.Address3, c.Address4, c.PostCode, c.TaxNumber, c.Work_Phone, c.Home_Phone, c.Mobile_Phone, "
         "c.Email, c.Fax, c.TakeOnDate, c.Will, c.Memo, c.Partner, c.ClientType, c.Local, c.GenRef FROM "
         "Client_Details c ORDER BY c.Reference COLLATE NOCASE");
+    // A line a client prints nine of its columns.
+    const QString clientLines = QStringLiteral(
+        "SELECT c.Reference, c.First_Name, c.Last_Name, c.Home_Phone, c.Will, c.Partner, c.ClientType, "
+        "c.Local, c.GenRef FROM Client_Details c ORDER BY c.Reference COLLATE NOCASE");
     for (const QString &name :
          {QStringLiteral("client details, a line a client"), QStringLiteral("  the same again")})
         reportBesideFastestStatements(
             name,
             [] { return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {}); },
-            {{clients}});
+            {{clients}, {clientLines}});
     keep();
     // The matters with the fee earners' names read apart, or joined to each matter.
     const QString matters = QStringLiteral(

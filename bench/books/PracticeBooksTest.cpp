@@ -14,7 +14,6 @@
 #include "posting/BalanceCheck.h"
 #include "posting/Codes.h"
 #include "reports/client/MatterLedger.h"
-#include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/nominal/BankReports.h"
 
 #include <QSet>
@@ -135,19 +134,12 @@ TEST_F(PracticeBooks, OnlyThePaymentsInErrorTakeClientMoneyIntoDebit)
 
     // The report of matters having had negative balances, over all time, finds exactly those.
     QSet<QString> found;
-    int matters = 0;
-    clientreports::forEachMatter(
-        QStringLiteral("SELECT ") + clientreports::matterColumns() + QStringLiteral(", ") +
-            clientreports::lineColumns() +
-            QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE "
-                           "= m.Reference COLLATE NOCASE") +
-            clientreports::linesJoin() + QStringLiteral(" ORDER BY m.Number, ") + clientreports::linesOrder(),
-        {}, true, [&](clientreports::MatterRecord &m) {
-            ++matters;
-            if (clientreports::frmCR_MattersNeg::Had_Negative_Balance(m.lines, QDate(100, 1, 1),
-                                                                      QDate(9999, 12, 31)))
-                found.insert(m.number);
-        });
+    const clientreports::MatterSet had =
+        clientreports::mattersHadNegativeBalances(QDate(100, 1, 1), QDate(9999, 12, 31));
+    conn.forEachRow(QStringLiteral("SELECT m.Number FROM Matter_Details m INNER JOIN (") + had.sql +
+                        QStringLiteral(") n ON n.Had COLLATE NOCASE = m.Number COLLATE NOCASE"),
+                    had.params, [&](const QVector<QVariant> &row) { found.insert(row.at(0).toString()); });
+    const int matters = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt();
     EXPECT_GT(matters, 0);
     EXPECT_EQ(found, inError) << "found and not paid in error: " << listed(found - inError).toStdString()
                               << "; paid in error and not found: " << listed(inError - found).toStdString();

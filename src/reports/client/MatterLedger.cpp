@@ -168,6 +168,34 @@ QString linesOrder()
     return QStringLiteral("mt.TransDate, mt.TransLink, mt.SubLink");
 }
 
+MatterSet mattersHadNegativeBalances(const QDate &from, const QDate &to)
+{
+    const QString moved = QStringLiteral(
+        "CASE WHEN t.Type = ? THEN 0 WHEN mt.DebitCredit = ? THEN COALESCE(t.Net, 0) WHEN mt.DebitCredit = ? "
+        "THEN -COALESCE(t.Net, 0) ELSE 0 END");
+    MatterSet set;
+    set.sql =
+        QStringLiteral("SELECT DISTINCT r.MatterRef COLLATE NOCASE AS Had FROM (SELECT mt.MatterRef, t.Date, "
+                       "LAG(t.Date) OVER w AS Previous, LEAD(mt.TransLink) OVER w AS Next, SUM(%1) OVER w "
+                       "AS Office, SUM(%1) OVER w AS Client FROM MatterTrans mt INNER JOIN Transactions t ON "
+                       "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink WHERE t.Date <= ? OR t.Date IS "
+                       "NULL WINDOW w AS (PARTITION BY mt.MatterRef COLLATE NOCASE ORDER BY %2 ROWS BETWEEN "
+                       "UNBOUNDED PRECEDING AND CURRENT ROW)) r WHERE (r.Office < 0 OR r.Client < 0) AND "
+                       "((r.Date > ? AND (r.Previous IS NULL OR r.Previous <> r.Date)) OR r.Next IS NULL)")
+            .arg(moved, linesOrder());
+    const QString memo = posting::codeText(posting::TransType::Memo);
+    const auto side = [](posting::Side s) { return posting::codeText(s); };
+    set.params = {memo,
+                  side(posting::Side::OfficeDebit),
+                  side(posting::Side::OfficeCredit),
+                  memo,
+                  side(posting::Side::ClientCredit),
+                  side(posting::Side::ClientDebit),
+                  to,
+                  from};
+    return set;
+}
+
 void forEachMatter(const QString &sql, const platform::db::Params &params, bool withLines,
                    const std::function<void(MatterRecord &)> &each, int extra)
 {

@@ -77,6 +77,18 @@ QString clientAccountLines();
 // The order that keeps a matter's lines together, in ledger order.
 QString linesOrder();
 
+// The matters whose office or client balance fell below zero between the dates: looked at as each new
+// date after `from` begins (its first line applied; a matter's very first line begins one too, so a payment
+// out before any receipt is caught) and after the last line up to `to`; memo lines move nothing. One
+// statement run along every matter's lines on the database, a row a matter found: its number, case-blind,
+// as `Had`.
+struct MatterSet
+{
+    QString sql;
+    platform::db::Params params;
+};
+MatterSet mattersHadNegativeBalances(const QDate &from, const QDate &to);
+
 // Runs the read (matters m joined to clients c, with or without their lines) and hands each matter, with
 // its lines in ledger order, to `each`; one matter's lines in memory at a time. `extra` columns of the read
 // stand between the matter's and the lines'.

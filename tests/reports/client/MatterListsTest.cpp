@@ -588,54 +588,81 @@ TEST_F(MatterListsTest, ByMatterTypeGroupsEachTypeUnderItsDescription)
     EXPECT_EQ(listed(), (QStringList{"AAA001001", "BBB001003"}));
 }
 
-TEST(MattersNegativeTest, TheBalancesAreLookedAtAsEachDateOfTheRangeBeginsAndAfterTheLastLine)
+TEST_F(MatterListsTest, HavingHadNegativeBalancesLooksAsEachDateOfTheRangeBeginsAndAfterTheLastLine)
 {
-    const auto line = [](const char *date, const char *side, qint64 pounds, const char *type = "BR") {
-        MatterLine l;
-        l.date = QDate::fromString(QString::fromLatin1(date), Qt::ISODate);
-        l.side = QString::fromLatin1(side);
-        l.type = QString::fromLatin1(type);
-        l.net = Currency::fromRaw(pounds * 10000);
-        return l;
+    struct Line
+    {
+        const char *date, *side;
+        qint64 pounds;
+        const char *type = "BR";
     };
     struct Case
     {
         const char *name;
-        QVector<MatterLine> lines;
+        QVector<Line> lines;
         bool had;
+        const char *ref = nullptr; // the lines' matter reference, when stored in another case
     };
     const Case cases[] = {
         {"no lines", {}, false},
-        {"overdrawn before the range and still", {line("2026-01-10", "OC", 100)}, true},
+        {"overdrawn before the range and still", {{"2026-01-10", "OC", 100}}, true},
         {"overdrawn before the range and mended",
-         {line("2026-01-10", "CD", 100), line("2026-01-20", "CC", 100)},
+         {{"2026-01-10", "CD", 100}, {"2026-01-20", "CC", 100}},
          false},
         {"a receipt covers the payment after it",
-         {line("2026-02-10", "CC", 100), line("2026-02-15", "CC", 50), line("2026-02-15", "CD", 120)},
+         {{"2026-02-10", "CC", 100}, {"2026-02-15", "CC", 50}, {"2026-02-15", "CD", 120}},
          false},
         {"the payment first overdraws the day",
-         {line("2026-02-10", "CC", 100), line("2026-02-15", "CD", 120), line("2026-02-15", "CC", 50)},
+         {{"2026-02-10", "CC", 100}, {"2026-02-15", "CD", 120}, {"2026-02-15", "CC", 50}},
          true},
         {"a line after the To date counts not",
-         {line("2026-02-10", "CC", 100), line("2026-04-10", "CD", 200)},
+         {{"2026-02-10", "CC", 100}, {"2026-04-10", "CD", 200}},
          false},
         {"a payment out before any receipt, mended the next day",
-         {line("2026-02-10", "CD", 120), line("2026-02-11", "CC", 500)},
+         {{"2026-02-10", "CD", 120}, {"2026-02-11", "CC", 500}},
          true},
         {"an office credit first, mended the same day",
-         {line("2026-02-10", "OC", 50), line("2026-02-10", "OD", 50)},
+         {{"2026-02-10", "OC", 50}, {"2026-02-10", "OD", 50}},
          true},
         {"a first line before the range, mended before it",
-         {line("2026-01-10", "CD", 120), line("2026-01-11", "CC", 500)},
+         {{"2026-01-10", "CD", 120}, {"2026-01-11", "CC", 500}},
          false},
-        {"a memo line moves nothing",
-         {line("2026-02-10", "CC", 100), line("2026-02-15", "CD", 500, "MM")},
+        {"a memo line moves nothing", {{"2026-02-10", "CC", 100}, {"2026-02-15", "CD", 500, "MM"}}, false},
+        {"a side of another ledger moves nothing",
+         {{"2026-02-10", "CC", 100}, {"2026-02-15", "D", 500}},
          false},
+        {"the lines of a matter stored in another case are its own",
+         {{"2026-02-10", "CC", 100}, {"2026-02-15", "CD", 120}, {"2026-02-16", "CC", 50}},
+         true,
+         "bbb100111"},
+        {"the same, mended the same day",
+         {{"2026-02-10", "CC", 100}, {"2026-02-15", "CC", 50}, {"2026-02-15", "CD", 120}},
+         false,
+         "bbb100112"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(frmCR_MattersNeg::Had_Negative_Balance(c.lines, QDate(2026, 2, 1), QDate(2026, 3, 31)),
-                  c.had)
-            << c.name;
+    // A matter a case, each on its own lines in number order; the fixture's matters have none.
+    QStringList expected;
+    int number = 100;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        const QString matter = QStringLiteral("BBB1001%1").arg(i, 2, 10, QLatin1Char('0'));
+        addMatter(matter, QStringLiteral("BBB001"), QStringLiteral("FE1"), {}, 0, 0);
+        for (const Line &l : c.lines)
+            addLine(c.ref ? QString::fromLatin1(c.ref) : matter, ++number, QString::fromLatin1(l.date),
+                    QString::fromLatin1(l.side), l.pounds * 100, QString::fromLatin1(l.type));
+        if (c.had)
+            expected << matter;
+    }
+    run<frmCR_MattersNeg>([](frmCR_MattersNeg &w) {
+        w.txtDate[0]->setText(QStringLiteral("01/02/2026"));
+        w.txtDate[1]->setText(QStringLiteral("31/03/2026"));
+    });
+    const QStringList found = listed();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString matter = QStringLiteral("BBB1001%1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(found.contains(matter), cases[i].had) << cases[i].name;
+    }
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(MatterListsTest, HavingHadNegativeBalancesListsTheMattersTheReplayFinds)

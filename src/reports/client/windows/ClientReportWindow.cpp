@@ -44,7 +44,7 @@ bool Check_Header_Depth(QLineEdit *box)
 
 QDate storedDateOf(const QVariant &v)
 {
-    return QDate::fromString(v.toString().left(10), platform::db::StoredDateFormat);
+    return platform::db::dateOfStored(v.toString());
 }
 
 void printCriteria(reportout::RepPrint &rep, const QString &text)

@@ -4,6 +4,8 @@
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
 
+#include <QRegularExpression>
+
 namespace clientreports {
 
 QString amountText(Currency value)
@@ -23,9 +25,14 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     // Every matter, with or without its client, so that the totals hold every matter the boxes select.
     const QString from = QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference "
                                         "COLLATE NOCASE = m.Reference COLLATE NOCASE");
+    // A matter has one client at most (its key is the clients' own), so conditions that name no client
+    // column count the matters alone, which SQLite answers from an index without the join.
+    static const QRegularExpression clientColumn(QStringLiteral("\\bc\\."));
+    const QString counted =
+        list.where.where().contains(clientColumn) ? from : QStringLiteral(" FROM Matter_Details m");
     const int count =
         common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(*)") + from + list.where.where(), list.where.params())
+            .scalar(QStringLiteral("SELECT COUNT(*)") + counted + list.where.where(), list.where.params())
             .toInt();
     QVector<Currency> group, whole;
     int inGroup = 0, listed = 0;
@@ -46,11 +53,29 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
         QString sql = QStringLiteral("SELECT ") + matterColumns();
         for (const QString &column : list.extra)
             sql += QStringLiteral(", ") + column;
-        if (list.withLines)
+        // Some of each matter's lines: the lines and their transactions as a set of their own (l), which
+        // SQLite makes in one pass along the matter lines as they lie, rather than a seek of each line's
+        // transaction in the matters' order.
+        const bool someLines = list.withLines && !list.linesOn.isEmpty();
+        if (someLines)
+            sql += QStringLiteral(", l.Date, l.Number, l.SubNumber, l.Reference, l.Details, l.Type, "
+                                  "l.DebitCredit, l.BillNumber, l.BillStatus, l.Net");
+        else if (list.withLines)
             sql += QStringLiteral(", ") + lineColumns();
-        sql += from + list.join + (list.withLines ? linesJoin(list.linesOn) : QString()) +
-               list.where.where() + QStringLiteral(" ORDER BY ") + list.order;
-        if (list.withLines)
+        sql += from + list.join;
+        if (someLines)
+            sql +=
+                QStringLiteral(" LEFT JOIN (SELECT mt.MatterRef, mt.TransDate, mt.TransLink, mt.SubLink, ") +
+                lineColumns() +
+                QStringLiteral(" FROM MatterTrans mt INNER JOIN Transactions t ON t.Number = mt.TransLink "
+                               "AND t.SubNumber = mt.SubLink WHERE ") +
+                list.linesOn + QStringLiteral(") l ON l.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE");
+        else if (list.withLines)
+            sql += linesJoin();
+        sql += list.where.where() + QStringLiteral(" ORDER BY ") + list.order;
+        if (someLines)
+            sql += QStringLiteral(", l.TransDate, l.TransLink, l.SubLink");
+        else if (list.withLines)
             sql += QStringLiteral(", ") + linesOrder();
         platform::db::Params params = list.joinParams;
         for (int i = 0; i < list.where.params().size(); ++i)

@@ -112,13 +112,21 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
                                                 bool creditNotes)
 {
     QHash<QString, QVector<BillLine>> lines;
+    // An open From box bounds nothing (the To date still leaves out a line without a date): SQLite, given
+    // both bounds, walks every line of the range by date and seeks its bill, where the year's bills are few.
+    const bool fromOpen = from == reportout::dateFrom(QString());
+    platform::db::Params params = {yearStart};
+    if (!fromOpen)
+        params.append(from);
+    params.append(to);
     common::DataConnection.forEachStep(
         QStringLiteral("SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
                        "b.CostsVat, b.Outstanding FROM Bills b JOIN Transactions t ON b.TransLink = "
-                       "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > ? AND t.Date >= ? "
-                       "AND t.Date <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS "
-                       "NULL) ORDER BY t.Date, t.Number, t.SubNumber"),
-        {yearStart, from, to}, [&lines](const platform::db::RowView &row) {
+                       "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > ? AND ") +
+            (fromOpen ? QString() : QStringLiteral("t.Date >= ? AND ")) +
+            QStringLiteral("t.Date <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS NULL) "
+                           "ORDER BY t.Date, t.Number, t.SubNumber"),
+        params, [&lines](const platform::db::RowView &row) {
             BillLine line;
             line.date = row.date(1);
             line.details = row.text(2);
@@ -291,8 +299,13 @@ int frmCR_BillsFeeEarner::Build_Report()
         (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
         QStringLiteral(" Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE") +
         where.where();
+    // A matter has one client at most: without the clients' condition the matters alone are counted.
     const int count =
-        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + matters, where.params()).toInt();
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*)") +
+                        (g.clients ? matters : QStringLiteral(" FROM Matter_Details m") + where.where()),
+                    where.params())
+            .toInt();
     const QHash<QString, QVector<billlists::BillLine>> bills =
         billlists::readBillLines(yearStart, from, to, creditNotes);
 

@@ -245,11 +245,15 @@ int frmCR_Statements::Build_Report()
     openReport(rep, Heading{false, false, false});
 
     reportout::SqlConditions where;
-    where
-        .between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
-                 reportout::clientTo(txtCliRef[1]->text()))
-        .between(QStringLiteral("t.Date"), from, to)
-        .add(QStringLiteral("b.Outstanding > 0"));
+    where.between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
+                  reportout::clientTo(txtCliRef[1]->text()));
+    // An open From box bounds nothing (the To date still leaves out a line without a date): SQLite, given
+    // both bounds, walks every line of the range by date and seeks its bill.
+    if (from == reportout::dateFrom(QString()))
+        where.add(QStringLiteral("t.Date <= ?"), {to});
+    else
+        where.between(QStringLiteral("t.Date"), from, to);
+    where.add(QStringLiteral("b.Outstanding > 0"));
     const QString joins = QStringLiteral(
         " FROM Client_Details c JOIN Matter_Details m ON m.Reference COLLATE NOCASE = c.Reference COLLATE "
         "NOCASE JOIN Bills b ON "
@@ -296,18 +300,17 @@ int frmCR_Statements::Build_Report()
     };
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        common::DataConnection.forEachRow(
+        common::DataConnection.forEachStep(
             QStringLiteral("SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, "
                            "c.Address3, c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, "
                            "b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding") +
                 joins + where.where() +
                 QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE, t.Date, t.Number, t.SubNumber"),
-            where.params(), [&](const QVector<QVariant> &row) {
-                using platform::db::currencyOf;
-                if (row[0].toString() != client) {
+            where.params(), [&](const platform::db::RowView &row) {
+                if (row.text(0) != client) {
                     closeClient();
                     reportout::Step_Progress();
-                    client = row[0].toString();
+                    client = row.text(0);
                     total = Currency();
                     inBand = {};
                     // The head of the statement.
@@ -321,11 +324,10 @@ int frmCR_Statements::Build_Report()
                         rep.Skip_Y(2.0f);
                     }
                     address.setUp(rep);
-                    address.print(rep, {QString(), (row[1].toString() + u' ' + row[2].toString() + u' ' +
-                                                    row[3].toString())
-                                                       .trimmed()});
+                    address.print(
+                        rep, {QString(), (row.text(1) + u' ' + row.text(2) + u' ' + row.text(3)).trimmed()});
                     for (int i = 4; i <= 7; ++i)
-                        address.print(rep, {QString(), row[i].toString()});
+                        address.print(rep, {QString(), row.text(i)});
                     rep.Skip_Y(0.5f);
                     title.setUp(rep);
                     title.print(rep,
@@ -335,13 +337,13 @@ int frmCR_Statements::Build_Report()
                     bills.setUp(rep);
                     rep.DoColumnHeader();
                 }
-                const QDate date = storedDateOf(row[8]);
+                const QDate date = row.date(8);
                 const Currency amount =
-                    currencyOf(row[12]) + currencyOf(row[13]) + currencyOf(row[14]) + currencyOf(row[15]);
-                const Currency outstanding = currencyOf(row[16]);
-                bills.print(rep, {dateText(date), row[9].toString() + u'/' + row[10].toString(),
-                                  row[11].toString(), amountText(amount), amountText(amount - outstanding),
-                                  amountText(outstanding)});
+                    row.currency(12) + row.currency(13) + row.currency(14) + row.currency(15);
+                const Currency outstanding = row.currency(16);
+                bills.print(rep,
+                            {dateText(date), row.text(9) + u'/' + row.text(10), row.text(11),
+                             amountText(amount), amountText(amount - outstanding), amountText(outstanding)});
                 total = total + outstanding;
                 const auto band = static_cast<size_t>(ageBand(to, date));
                 inBand[band] = inBand[band] + outstanding;

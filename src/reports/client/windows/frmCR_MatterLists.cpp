@@ -103,6 +103,18 @@ void datesBetween(MatterList &list, const QString &column, QLineEdit *const date
         list.where.add(column + QStringLiteral(" <= ?"), {to});
 }
 
+// The matters of the client range of the boxes. An empty From box adds no lower bound ('' is below every
+// text, and the To bound still leaves out a matter without a client): given both, SQLite reads the matters
+// along their clients and sorts them, where the lists want them along their numbers.
+void clientRange(reportout::SqlConditions &where, QLineEdit *const refs[2])
+{
+    const QString to = reportout::clientTo(refs[1]->text());
+    if (refs[0]->text().isEmpty())
+        where.add(QStringLiteral("m.Reference COLLATE NOCASE <= ? COLLATE NOCASE"), {to});
+    else
+        where.between(QStringLiteral("m.Reference COLLATE NOCASE"), refs[0]->text(), to);
+}
+
 } // namespace lists
 } // namespace
 
@@ -208,8 +220,7 @@ int frmCR_MattersByRef::Build_Report()
         list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5},
                                      {{0, reportout::WidestMatter}, {3, WidestCode}});
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
-    list.where.between(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
-                       reportout::clientTo(txtCliRef[1]->text()));
+    lists::clientRange(list.where, txtCliRef);
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
@@ -480,26 +491,6 @@ frmCR_MattersNeg::frmCR_MattersNeg()
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
 }
 
-// The balances are looked at as each new date in the range begins (its first line applied; the matter's
-// very first line begins one too, so a payment out before any receipt is caught) and after the last line up
-// to the To date; memo lines move nothing.
-bool frmCR_MattersNeg::Had_Negative_Balance(const QVector<MatterLine> &lines, const QDate &from,
-                                            const QDate &to)
-{
-    MatterReplay replay;
-    const Currency none;
-    QDate previous;
-    for (const MatterLine &line : lines) {
-        if (line.date > to)
-            break;
-        replay.apply(line);
-        if (line.date > from && line.date != previous && (replay.office < none || replay.client < none))
-            return true;
-        previous = line.date;
-    }
-    return replay.office < none || replay.client < none;
-}
-
 int frmCR_MattersNeg::Build_Report()
 {
     const QDate from = reportout::dateFrom(txtDate[0]->text());
@@ -512,12 +503,15 @@ int frmCR_MattersNeg::Build_Report()
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text());
     list.order = QStringLiteral("m.Fee_Earner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE");
-    list.withLines = true;
+    // Only the matters found come back, not every line.
+    const MatterSet had = mattersHadNegativeBalances(from, to);
+    list.join = QStringLiteral(" INNER JOIN (") + had.sql +
+                QStringLiteral(") n ON n.Had COLLATE NOCASE = m.Number COLLATE NOCASE");
+    list.joinParams = had.params;
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
                                   MatterTerm + QStringLiteral(" Details"), QStringLiteral("FE")},
                                  {}, {{0, reportout::WidestMatter}, {3, WidestCode}});
-    list.skip = [from, to](const MatterRecord &m) { return !Had_Negative_Balance(m.lines, from, to); };
     // A gap, not a total, between the fee earners.
     auto printedAny = std::make_shared<bool>(false);
     auto current = std::make_shared<QString>();
@@ -1026,10 +1020,8 @@ int frmCR_MattersDormant::Build_Report()
                                             : QStringLiteral("   Off. & Cli. Trans.")) +
                            (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
     MatterList list;
-    list.where
-        .between(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
-                 reportout::clientTo(txtCliRef[1]->text()))
-        .add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
+    lists::clientRange(list.where, txtCliRef);
+    list.where.add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed());
     if (!txtMatterType[0]->text().trimmed().isEmpty())
         list.where.add(QStringLiteral("m.Description_Code >= ?"), {txtMatterType[0]->text().trimmed()});

@@ -67,9 +67,6 @@ public:
     QLineEdit *txtFeeEarner;
     QAbstractButton *cmdFeeList;
 
-    // Whether the matter's balances, replayed from its lines in ledger order, fell below zero in the range.
-    static bool Had_Negative_Balance(const QVector<MatterLine> &lines, const QDate &from, const QDate &to);
-
 protected:
     int Build_Report() override;
 };

@@ -70,11 +70,14 @@ struct Capital
 
 QString MatterBalancesWindow::fromJoin() const
 {
-    // By partner a matter whose client is missing falls out; by fee earner it stays.
-    return (byPartner() ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c")
-                        : QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c")) +
-           QStringLiteral(" ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE ") + groupKey() +
-           QStringLiteral(" >= ? COLLATE NOCASE AND ") + groupKey() + QStringLiteral(" <= ? COLLATE NOCASE");
+    // By partner a matter whose client is missing falls out; by fee earner it stays, and as a matter has one
+    // client at most and nothing of the client is read, the clients are not joined.
+    return (byPartner()
+                ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference COLLATE "
+                                 "NOCASE = m.Reference COLLATE NOCASE")
+                : QStringLiteral(" FROM Matter_Details m")) +
+           QStringLiteral(" WHERE ") + groupKey() + QStringLiteral(" >= ? COLLATE NOCASE AND ") + groupKey() +
+           QStringLiteral(" <= ? COLLATE NOCASE");
 }
 
 int MatterBalancesWindow::countMatters() const
