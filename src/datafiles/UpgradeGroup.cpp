@@ -190,13 +190,14 @@ bool Main_File_Up_To_Date(Connection &main)
 
 void Mark_Main_File_Up_To_Date(Connection &main)
 {
-    // Steps 26, 27, 32 and 35 mark what they made, and 29, 30 and 31 where there are columns to change;
+    // Steps 26, 27, 32, 35 and 36 mark what they made, and 29, 30 and 31 where there are columns to change;
     // without them (no repair given) the file is not up to date. A year end's copy of it is an earlier year
     // with every change made: it carries that mark too, so the first start after a year end does not open the
     // closed year.
     const bool oneCaseSteps = platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn;
     detail::runGroup(main, detail::FailureRule::EachStatement, [oneCaseSteps](detail::FileGroup &g) {
         if (!g.repairMade(26) || !g.repairMade(27) || !g.repairMade(32) || !g.repairMade(35) ||
+            !g.repairMade(36) ||
             (oneCaseSteps && (!g.repairMade(29) || !g.repairMade(30) || !g.repairMade(31))))
             return;
         for (const int mark : {detail::kMainFileUpToDate, detail::kEarlierYearUpToDate})

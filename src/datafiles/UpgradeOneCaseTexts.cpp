@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 32 and 35: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 32, 35 and 36: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -164,6 +164,22 @@ void feeEarnerCodes(FileGroup &g)
     g.markRepairMade(kStep);
 }
 
+// The suppliers' references, their lines' and the cheque requests' account, and the unique index that keeps
+// the suppliers' key case-blind on a server, which a file made before it lacks too.
+void supplierReferences(FileGroup &g)
+{
+    constexpr int kStep = 36;
+    if (g.repairMade(kStep))
+        return;
+    platform::db::Connection &conn = g.connection();
+    if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn)
+        foldColumns(conn, kStep);
+    if (conn.tableExists(QStringLiteral("Creditors")))
+        g.createIndex(QStringLiteral("Creditors"), QStringLiteral("Creditors_Reference"),
+                      QStringLiteral("CREATE UNIQUE INDEX Creditors_Reference ON Creditors (Reference)"));
+    g.markRepairMade(kStep);
+}
+
 } // namespace
 
 void Upgrade_One_Case_Texts(platform::db::Connection &main, const QString &)
@@ -196,6 +212,11 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
 void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, feeEarnerCodes);
+}
+
+void Upgrade_Supplier_References(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, supplierReferences);
 }
 
 } // namespace datafiles

@@ -192,6 +192,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index FeeEarners_Code on FeeEarners (Code) unique=1",
         "index Client_Details_Partner on Client_Details (Partner) unique=0",
         "index Matter_Details_FeeEarner on Matter_Details (Fee_Earner) unique=0",
+        "index Creditors_Reference on Creditors (Reference) unique=1",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",

@@ -9,8 +9,8 @@
 // too: every read that compares, orders or matches one names it `col COLLATE NOCASE` (and its value
 // `? COLLATE NOCASE`), which a file answers from its NOCASE index and a server reads as `lower(col)`, from
 // an index the server makes on `lower(col)` where the DDL indexes the column (the key of a table led by one
-// has a unique index of its own in the DDL for it). The matter numbers and the fee earners' codes are folded
-// too. The rest are citext.
+// has a unique index of its own in the DDL for it). The matter numbers, the fee earners' codes and the
+// suppliers' references are folded too. The rest are citext.
 #pragma once
 
 #include <QStringView>

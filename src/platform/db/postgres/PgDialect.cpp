@@ -36,7 +36,12 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Matter_Details", "Fee_Earner", 35},
                                      {"TimeTrans", "FeeEarner", 35},
                                      {"Client_Details", "Partner", 35},
-                                     {"Users", "FECode", 35}};
+                                     {"Users", "FECode", 35},
+                                     // The suppliers' references, their lines' and the cheque requests'
+                                     // account (a matter or a supplier).
+                                     {"Creditors", "Reference", 36},
+                                     {"CreditorTrans", "CreditorRef", 36},
+                                     {"ChequeRequest", "CR_Account", 36}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
