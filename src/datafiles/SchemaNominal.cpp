@@ -130,7 +130,10 @@ QVector<TableDdl> nominalTables()
     BIC TEXT COLLATE NOCASE,
     IBAN TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral("CREATE INDEX Creditors_Name ON Creditors (Name)")}},
+          QStringLiteral("CREATE INDEX Creditors_Name ON Creditors (Name)"),
+          // The key again: a server makes this one on lower(Reference), where the key itself is not
+          // case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX Creditors_Reference ON Creditors (Reference)")}},
 
         // Request numbers are given afresh after a compacting.
         {QStringLiteral("ChequeRequest"),

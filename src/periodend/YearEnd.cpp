@@ -455,12 +455,13 @@ void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
     YearEndBar::show("Bring Forward Supplier Balances", 3);
-    conn.execute(
-        QStringLiteral("DELETE FROM CreditorTrans WHERE CreditorRef IN (SELECT Reference FROM Creditors)"));
+    conn.execute(QStringLiteral(
+        "DELETE FROM CreditorTrans WHERE CreditorRef COLLATE NOCASE IN (SELECT Reference COLLATE "
+        "NOCASE FROM Creditors)"));
     YearEndBar::step();
     const qint64 base = nextNumber(conn);
     const QString lines =
-        QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
+        QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference COLLATE NOCASE) "
                        "- 1 AS NewNumber FROM Creditors WHERE Balance <> 0");
     const int added = conn.execute(
         QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
@@ -494,7 +495,8 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
                        "c.CreditorRef, c.TransLink, c.SubLink, CASE WHEN c.DebitCredit = 'D' THEN "
                        "t.Net + t.Vat ELSE -(t.Net + t.Vat) END FROM CreditorTrans c INNER JOIN "
                        "Transactions t ON t.Number = c.TransLink AND t.SubNumber = c.SubLink WHERE "
-                       "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.Date <= ? AND "
+                       "c.CreditorRef COLLATE NOCASE IN (SELECT Reference COLLATE NOCASE FROM Creditors) AND "
+                       "t.Date <= ? AND "
                        "t.Net + t.Vat = c.Allocated"),
         {date});
     YearEndBar::step();
@@ -514,9 +516,9 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
     const qint64 base = nextNumber(conn);
     const QString lines =
         QStringLiteral("SELECT n.CreditorRef, n.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
-                       "n.CreditorRef) - 1 AS NewNumber FROM (SELECT CreditorRef, SUM(Amount) "
-                       "AS Amount FROM YearEndAllocated GROUP BY CreditorRef) n WHERE n.Amount "
-                       "<> 0");
+                       "n.CreditorRef COLLATE NOCASE) - 1 AS NewNumber FROM (SELECT MIN(CreditorRef "
+                       "COLLATE BINARY) AS CreditorRef, SUM(Amount) AS Amount FROM YearEndAllocated "
+                       "GROUP BY CreditorRef COLLATE NOCASE) n WHERE n.Amount <> 0");
     const int added = conn.execute(
         QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
                        "Number, SubNumber) SELECT ?, 'Allocated balance forward', CASE WHEN l.Amount > 0 "

@@ -28,14 +28,17 @@ QString shown(const std::optional<Currency> &value, const QString &format)
     return value ? platform::runtime::Format(*value, format) : QStringLiteral("(no value)");
 }
 
-// Accounts whose stored balance is null or differs from `sums` (key, lines), in key order.
+// Accounts whose stored balance is null or differs from `sums` (key, lines), in key order. A folded key
+// (platform/db/OneCaseTexts.h) meets its lines' account case-blind.
 QVector<AccountFinding> accountFaults(platform::db::Connection &conn, const QString &table,
-                                      const QString &key, const QString &sums)
+                                      const QString &key, const QString &sums, bool folded = false)
 {
+    const QString blind = folded ? QStringLiteral(" COLLATE NOCASE") : QString();
     QVector<AccountFinding> found;
     conn.forEachRow(
         QStringLiteral("SELECT a.") + key + QStringLiteral(", a.Balance, COALESCE(s.total, 0) FROM ") +
-            table + QStringLiteral(" a LEFT JOIN (") + sums + QStringLiteral(") s ON s.account = a.") + key +
+            table + QStringLiteral(" a LEFT JOIN (") + sums + QStringLiteral(") s ON s.account") + blind +
+            QStringLiteral(" = a.") + key + blind +
             QStringLiteral(" WHERE a.Balance IS NULL OR a.Balance <> COALESCE(s.total, 0) ORDER BY a.") +
             key + QStringLiteral(" COLLATE NOCASE"),
         {}, [&](const QVector<QVariant> &row) {
@@ -93,9 +96,10 @@ QVector<AccountFinding> Supplier_Balance_Faults(platform::db::Connection &conn)
     return accountFaults(
         conn, QStringLiteral("Creditors"), QStringLiteral("Reference"),
         QStringLiteral(
-            "SELECT l.CreditorRef AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
-            "(x.Net + x.Vat)) AS total FROM CreditorTrans l INNER JOIN Transactions x ON "
-            "x.Number = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef"));
+            "SELECT MIN(l.CreditorRef COLLATE BINARY) AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 "
+            "ELSE -1 END * (x.Net + x.Vat)) AS total FROM CreditorTrans l INNER JOIN Transactions x ON "
+            "x.Number = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef COLLATE NOCASE"),
+        true);
 }
 
 QVector<BillItemFinding> Bill_Item_Faults(platform::db::Connection &conn)

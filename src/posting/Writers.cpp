@@ -103,12 +103,13 @@ struct Ledger
     const char *match;    // the accounts' key compared with one value, as moveBalance takes it
     MissingAccount::Kind kind;
 };
-// The matter number and the nominal code are folded (platform/db/OneCaseTexts.h).
+// The matter number, the nominal code and the supplier's reference are folded (platform/db/OneCaseTexts.h).
 constexpr char kMatterNumber[] = "%1Number COLLATE NOCASE = ? COLLATE NOCASE";
 constexpr char kNominalCode[] = "%1Code COLLATE NOCASE = ? COLLATE NOCASE";
+constexpr char kSupplierReference[] = "%1Reference COLLATE NOCASE = ? COLLATE NOCASE";
 constexpr Ledger kNominal{"NominalTrans", "Nominal", kNominalCode, MissingAccount::Kind::Nominal};
 constexpr Ledger kMatters{"MatterTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};
-constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "%1Reference = ?", MissingAccount::Kind::Supplier};
+constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", kSupplierReference, MissingAccount::Kind::Supplier};
 constexpr Ledger kTime{"TimeTrans", "Matter_Details", kMatterNumber, MissingAccount::Kind::Matter};
 
 // One ledger line, written only beside its account: selected from the account's row, so no row means no

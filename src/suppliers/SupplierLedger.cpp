@@ -23,7 +23,7 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
                        "c.DebitCredit, c.Allocated") +
             matter +
             QStringLiteral(" FROM CreditorTrans c INNER JOIN Transactions t ON t.Number = c.TransLink AND "
-                           "t.SubNumber = c.SubLink WHERE c.CreditorRef = ?") +
+                           "t.SubNumber = c.SubLink WHERE c.CreditorRef COLLATE NOCASE = ? COLLATE NOCASE") +
             order,
         {reference});
     SupplierLedger ledger;

@@ -91,7 +91,8 @@ QVector<OpenItem> Load_Unallocated(Connection &conn, const QString &supplier)
     platform::db::Recordset rs = conn.query(
         QStringLiteral("SELECT t.Date, t.Number, c.SubLink, t.Reference, t.Details, t.Type, t.Net, "
                        "t.Vat, c.Allocated FROM Transactions t INNER JOIN CreditorTrans c ON t.Number = "
-                       "c.TransLink AND t.SubNumber = c.SubLink WHERE c.CreditorRef = ? ORDER BY t.Date, "
+                       "c.TransLink AND t.SubNumber = c.SubLink WHERE c.CreditorRef COLLATE NOCASE = ? "
+                       "COLLATE NOCASE ORDER BY t.Date, "
                        "t.Number"),
         {supplier});
     QVector<OpenItem> items;
@@ -135,11 +136,11 @@ SupplierPostingResult Post_Allocation(const AllocationEntry &entry, Connection &
                         if (item.payment.isZero())
                             continue;
                         const platform::db::Recordset rs = c.query(
-                            QStringLiteral(
-                                "SELECT t.Net, t.Vat, c.Allocated FROM CreditorTrans c INNER JOIN "
-                                "Transactions t ON t.Number = c.TransLink AND t.SubNumber = "
-                                "c.SubLink WHERE c.TransLink = ? AND c.SubLink = ? AND c.CreditorRef = "
-                                "?"),
+                            QStringLiteral("SELECT t.Net, t.Vat, c.Allocated FROM CreditorTrans c INNER JOIN "
+                                           "Transactions t ON t.Number = c.TransLink AND t.SubNumber = "
+                                           "c.SubLink WHERE c.TransLink = ? AND c.SubLink = ? AND "
+                                           "c.CreditorRef COLLATE NOCASE = "
+                                           "? COLLATE NOCASE"),
                             {item.number, item.subNumber, entry.supplier});
                         if (rs.eof()) {
                             refusal = QStringLiteral("Transaction %1 is no longer on the supplier's account.")
@@ -162,7 +163,7 @@ SupplierPostingResult Post_Allocation(const AllocationEntry &entry, Connection &
                             c.execute(
                                 QStringLiteral("UPDATE CreditorTrans SET Allocated = COALESCE(Allocated, "
                                                "0) + ? WHERE TransLink = ? AND SubLink = ? AND "
-                                               "CreditorRef = ?"),
+                                               "CreditorRef COLLATE NOCASE = ? COLLATE NOCASE"),
                                 {absolute(item.payment), item.number, item.subNumber, entry.supplier});
                     if (entry.amount <= Currency())
                         return;
@@ -233,7 +234,10 @@ SupplierPostingResult Post_Cancellation(const CancellationEntry &entry, Connecti
 
 QString supplierMark(Connection &conn, const QString &supplier)
 {
-    return conn.scalar(QStringLiteral("SELECT CreditorLocked FROM Creditors WHERE Reference = ?"), {supplier})
+    return conn
+        .scalar(QStringLiteral(
+                    "SELECT CreditorLocked FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                {supplier})
         .toString();
 }
 
@@ -244,10 +248,11 @@ bool Take_Supplier_Mark(Connection &conn, const QString &supplier, const QString
     int written = 0;
     const UnitOutcome outcome =
         common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-            written = unit.connection().execute(
-                QStringLiteral("UPDATE Creditors SET CreditorLocked = ? WHERE Reference = ? AND "
-                               "COALESCE(CreditorLocked, '') = COALESCE(?, '')"),
-                {common::CurrentUser, supplier, heldBy});
+            written =
+                unit.connection().execute(QStringLiteral("UPDATE Creditors SET CreditorLocked = ? WHERE "
+                                                         "Reference COLLATE NOCASE = ? COLLATE NOCASE AND "
+                                                         "COALESCE(CreditorLocked, '') = COALESCE(?, '')"),
+                                          {common::CurrentUser, supplier, heldBy});
         });
     return outcome == UnitOutcome::Committed && written == 1;
 }
@@ -257,10 +262,9 @@ void Release_Supplier_Mark(Connection &conn, const QString &supplier)
     if (supplier.isEmpty())
         return;
     common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-        unit.connection().execute(
-            QStringLiteral(
-                "UPDATE Creditors SET CreditorLocked = '' WHERE Reference = ? AND CreditorLocked = ?"),
-            {supplier, common::CurrentUser});
+        unit.connection().execute(QStringLiteral("UPDATE Creditors SET CreditorLocked = '' WHERE Reference "
+                                                 "COLLATE NOCASE = ? COLLATE NOCASE AND CreditorLocked = ?"),
+                                  {supplier, common::CurrentUser});
     });
 }
 

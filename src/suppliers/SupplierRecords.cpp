@@ -64,9 +64,11 @@ bool isSupplierReference(const QString &text)
 
 std::optional<SupplierRow> loadSupplier(Connection &conn, const QString &reference)
 {
-    auto rs = conn.query(QStringLiteral("SELECT Reference, ") + kSupplierColumns +
-                             QStringLiteral(", Balance, TimeStamp FROM Creditors WHERE Reference = ?"),
-                         {reference});
+    auto rs = conn.query(
+        QStringLiteral("SELECT Reference, ") + kSupplierColumns +
+            QStringLiteral(
+                ", Balance, TimeStamp FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {reference});
     if (rs.eof())
         return std::nullopt;
     SupplierRow row;
@@ -102,15 +104,18 @@ std::optional<SupplierRow> loadSupplier(Connection &conn, const QString &referen
 
 bool supplierExists(Connection &conn, const QString &reference)
 {
-    return !conn.query(QStringLiteral("SELECT Reference FROM Creditors WHERE Reference = ?"), {reference})
+    return !conn.query(
+                    QStringLiteral(
+                        "SELECT Reference FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                    {reference})
                 .eof();
 }
 
 bool Allow_Delete(Connection &conn, const QString &reference)
 {
-    return conn.scalar(QStringLiteral(
-                           "SELECT CASE WHEN EXISTS (SELECT 1 FROM CreditorTrans WHERE CreditorRef = ?) "
-                           "THEN 1 ELSE 0 END"),
+    return conn.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CreditorTrans WHERE "
+                                      "CreditorRef COLLATE NOCASE = ? COLLATE NOCASE) "
+                                      "THEN 1 ELSE 0 END"),
                        {reference})
                .toInt() == 0;
 }
@@ -129,7 +134,9 @@ bool supplierStampsDiffer(const QDateTime &kept, const QDateTime &stored)
 
 QDateTime storedSupplierStamp(Connection &conn, const QString &reference)
 {
-    auto rs = conn.query(QStringLiteral("SELECT TimeStamp FROM Creditors WHERE Reference = ?"), {reference});
+    auto rs = conn.query(
+        QStringLiteral("SELECT TimeStamp FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {reference});
     if (rs.eof() || rs.isNull(QStringLiteral("TimeStamp")))
         return {};
     return rs.dateTime(QStringLiteral("TimeStamp"));
@@ -180,7 +187,7 @@ SupplierSave updateSupplier(Connection &conn, const QString &reference, const Su
                            "Terms = ?, Type = ?, VatNumber = ?, S239 = ?, DefaultNominal = ?, "
                            "IndFirstName = ?, IndLastName = ?, IndAddress1 = ?, IndAddress2 = ?, "
                            "IndAddress3 = ?, IndAddress4 = ?, Bank = ?, BIC = ?, IBAN = ?, TimeStamp = ? "
-                           "WHERE Reference = ?"),
+                           "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
             values);
     });
     if (result.outcome == UnitOutcome::Committed && !result.rowMissing && !result.changedMeanwhile)
@@ -198,7 +205,9 @@ SupplierDeletion deleteSupplier(Connection &conn, const QString &reference)
             result = SupplierDeletion::HasLines;
             return;
         }
-        result = c.execute(QStringLiteral("DELETE FROM Creditors WHERE Reference = ?"), {reference}) == 0
+        result = c.execute(QStringLiteral(
+                               "DELETE FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                           {reference}) == 0
                      ? SupplierDeletion::Missing
                      : SupplierDeletion::Deleted;
     });

@@ -206,8 +206,9 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
         filter = QStringLiteral(" AND Balance <> 0");
     auto rs =
         conn.query(QStringLiteral("SELECT Reference, Name, Type, Contact, Phone, Balance FROM Creditors "
-                                  "WHERE Reference >= ? AND Reference <= ?") +
-                       filter + QStringLiteral(" ORDER BY Reference"),
+                                  "WHERE Reference COLLATE NOCASE >= ? COLLATE NOCASE AND Reference COLLATE "
+                                  "NOCASE <= ? COLLATE NOCASE") +
+                       filter + QStringLiteral(" ORDER BY Reference COLLATE NOCASE"),
                    {lowerBound(c.from), upperBound(c.to)});
 
     QString criteria =
@@ -262,7 +263,8 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
 const QString ThirdPartyLedgerTotalsSql = QStringLiteral(
     "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM CreditorTrans ct INNER JOIN "
     "Transactions t "
-    "ON t.Number = ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
+    "ON t.Number = ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef COLLATE NOCASE = ? COLLATE "
+    "NOCASE AND (t.Type = ? OR "
     "t.Type = ?) AND t.Number > ? AND t.Date >= ? AND t.Date <= ?");
 const QString ThirdPartyMatterTotalsSql = QStringLiteral(
     "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM MatterTrans m INNER JOIN Transactions "
@@ -273,9 +275,11 @@ const QString ThirdPartyMatterTotalsSql = QStringLiteral(
 const QString AgedOpenItemsSql =
     QStringLiteral("SELECT ct.CreditorRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
                    "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.Number = "
-                   "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
-                   "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
-                   "ORDER BY ct.CreditorRef, t.Date, t.Number, t.SubNumber");
+                   "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef COLLATE NOCASE >= ? "
+                   "COLLATE NOCASE AND ct.CreditorRef "
+                   "COLLATE NOCASE <= ? COLLATE NOCASE AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + "
+                   "COALESCE(t.Vat, 0) "
+                   "ORDER BY ct.CreditorRef COLLATE NOCASE, t.Date, t.Number, t.SubNumber");
 
 Currency Sum_S239_Payments(platform::db::Connection &conn, const QString &reference, qint32 yearStart,
                            const QDate &from, const QDate &to)
@@ -294,7 +298,8 @@ QVector<ThirdPartyTotal> thirdPartyTotals(platform::db::Connection &conn, qint32
 {
     QVector<ThirdPartyTotal> totals;
     auto flagged = conn.query(
-        QStringLiteral("SELECT Reference FROM Creditors WHERE S239 = ? ORDER BY Reference"), {true});
+        QStringLiteral("SELECT Reference FROM Creditors WHERE S239 = ? ORDER BY Reference COLLATE NOCASE"),
+        {true});
     for (; !flagged.eof(); flagged.moveNext()) {
         const QString reference = flagged.text(QStringLiteral("Reference"));
         totals.push_back({reference, Sum_S239_Payments(conn, reference, yearStart, from, to)});
@@ -350,7 +355,8 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
     print(conn.query(
               QStringLiteral("SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat "
                              "FROM CreditorTrans ct INNER JOIN Transactions t ON t.Number = ct.TransLink "
-                             "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
+                             "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef COLLATE NOCASE = ? COLLATE "
+                             "NOCASE AND (t.Type = ? OR "
                              "t.Type = ?) AND t.Number > ? AND t.Date >= ? AND t.Date <= ? "
                              "ORDER BY t.Date, t.Number, t.SubNumber"),
               {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
@@ -384,7 +390,7 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
     auto rs =
         conn.query(QStringLiteral("SELECT c.*, ct.Description AS TypeDescription FROM Creditors c LEFT JOIN "
                                   "CreditorTypes ct ON ct.Code = c.Type WHERE c.S239 = ? ORDER BY "
-                                  "c.Reference"),
+                                  "c.Reference COLLATE NOCASE"),
                    {true});
     QHash<QString, Currency> totalOf;
     for (const ThirdPartyTotal &t : totals)
@@ -453,10 +459,11 @@ AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, 
 {
     AgedAnalysis analysis;
     const QString last = upperBound(to);
-    auto suppliers =
-        conn.query(QStringLiteral("SELECT Reference, Name, Balance FROM Creditors WHERE Reference >= ? "
-                                  "AND Reference <= ? ORDER BY Reference"),
-                   {lowerBound(from), last});
+    auto suppliers = conn.query(
+        QStringLiteral("SELECT Reference, Name, Balance FROM Creditors WHERE Reference COLLATE NOCASE >= ? "
+                       "COLLATE NOCASE AND Reference COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Reference "
+                       "COLLATE NOCASE"),
+        {lowerBound(from), last});
     QHash<QString, int> at;
     for (; !suppliers.eof(); suppliers.moveNext()) {
         ++analysis.suppliersInRange;

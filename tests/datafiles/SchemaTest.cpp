@@ -198,6 +198,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Client_Details_Reference on Client_Details (Reference) unique=1",
         "index ClientsDB_Client on ClientsDB (CliReference,Number) unique=1",
         "index Matter_Details_Client on Matter_Details (Reference) unique=0",
+        "index Creditors_Reference on Creditors (Reference) unique=1",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",

@@ -1527,6 +1527,124 @@ TEST_F(DataFilesUserNamesTest, AStepThatFailsLeavesTheNamesAndTheirIndexesAsThey
     EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
 }
 
+// Step 36 on a main file made before it: on a server the suppliers' references, their lines' and the cheque
+// requests' account citext, each indexed on the column itself, and on both engines without the unique index
+// that keeps the suppliers' key case-blind there.
+class DataFilesSupplierReferencesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_Folded_Texts(main, folder.folder());
+        main.execute(QStringLiteral("DROP INDEX Creditors_Reference"));
+        citextBeforeStep(36);
+        main.execute(
+            QStringLiteral("INSERT INTO Creditors (Reference, Balance) VALUES ('ACME', -30), ('ZED001', 0)"));
+        main.execute(
+            QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit) "
+                           "VALUES ('acme', 5, 1, 'C'), ('Acme', 6, 1, 'C'), ('ZED001', 7, 1, 'D')"));
+        main.execute(QStringLiteral(
+            "INSERT INTO ChequeRequest (CR_Account, CR_Ident) VALUES ('acme', 1), ('SMI001001', 2)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    bool suppliersMarked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 36")).isValid();
+    }
+
+    // The supplier's lines, matter lines and cheque requests, read as the program reads them.
+    QString acmeReads()
+    {
+        const QString reference = QStringLiteral("ACME");
+        return QStringLiteral("%1 %2 %3")
+            .arg(one(main,
+                     QStringLiteral(
+                         "SELECT count(*) FROM CreditorTrans l INNER JOIN Creditors c ON c.Reference "
+                         "COLLATE NOCASE = l.CreditorRef COLLATE NOCASE WHERE c.Reference COLLATE "
+                         "NOCASE = ? COLLATE NOCASE"),
+                     {reference.toLower()})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM MatterTrans m INNER JOIN Creditors c ON m.SuppCode "
+                                    "COLLATE NOCASE = c.Reference COLLATE NOCASE WHERE c.Reference COLLATE "
+                                    "NOCASE = ? COLLATE NOCASE"),
+                     {reference})
+                     .toInt())
+            .arg(one(main,
+                     QStringLiteral("SELECT count(*) FROM ChequeRequest WHERE CR_Account COLLATE NOCASE = ? "
+                                    "COLLATE NOCASE"),
+                     {reference})
+                     .toInt());
+    }
+
+    // Whether a supplier's reference but for its case is refused as a duplicate.
+    bool duplicateRefused()
+    {
+        try {
+            main.execute(QStringLiteral("INSERT INTO Creditors (Reference) VALUES ('acme')"));
+        } catch (const DbError &e) {
+            return e.category() == platform::db::ErrorCategory::DuplicateKey;
+        }
+        return false;
+    }
+};
+
+TEST_F(DataFilesSupplierReferencesTest, ReferencesBecomePlainTextOnceTheirKeyStillCaseBlind)
+{
+    const qsizetype count = foldedTypes(36).size();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(foldedTypes(36),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
+    EXPECT_TRUE(duplicateRefused());
+    Upgrade_Supplier_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(36), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(suppliersMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
+    EXPECT_TRUE(duplicateRefused());
+    // As a file made now, once step 29's columns are too: the key's unique index there, on lower(Reference)
+    // on a server as every index over a supplier's reference.
+    Upgrade_One_Case_Texts(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                             "'creditors_reference' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("UNIQUE INDEX creditors_reference ON")));
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX Creditors_Reference"));
+    Upgrade_Supplier_References(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("Creditors_Reference")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesSupplierReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(36);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Supplier_References(main, folder.folder());
+        EXPECT_EQ(foldedTypes(36), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(suppliersMarked());
+    }
+    Upgrade_Supplier_References(main, folder.folder());
+    EXPECT_EQ(foldedTypes(36), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(suppliersMarked());
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
+}
+
 } // namespace
 
 } // namespace datafiles::test

@@ -57,10 +57,12 @@ void expectLedgerInvariant(platform::db::Connection &conn)
     expectNoRows(
         conn, "supplier balance differs from its lines",
         QStringLiteral("SELECT s.Reference, s.Balance, x.lines FROM Creditors s LEFT JOIN "
-                       "(SELECT l.CreditorRef AS ref, SUM(CASE l.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * "
+                       "(SELECT MIN(l.CreditorRef COLLATE BINARY) AS ref, SUM(CASE l.DebitCredit WHEN 'C' "
+                       "THEN -1 ELSE 1 END * "
                        "(t.Net + t.Vat)) AS lines FROM CreditorTrans l") +
             kLine +
-            QStringLiteral("GROUP BY l.CreditorRef) x ON x.ref = s.Reference "
+            QStringLiteral("GROUP BY l.CreditorRef COLLATE NOCASE) x ON x.ref COLLATE NOCASE = s.Reference "
+                           "COLLATE NOCASE "
                            "WHERE COALESCE(s.Balance, 0) <> COALESCE(x.lines, 0)"));
 
     expectNoRows(
@@ -100,7 +102,7 @@ void expectLedgerInvariant(platform::db::Connection &conn)
         expectNoRows(
             conn, "ledger line of an account that does not exist",
             QStringLiteral("SELECT '%1' AS Ledger, l.%2 AS Account, l.TransLink FROM %1 l WHERE NOT EXISTS "
-                           "(SELECT 1 FROM %3 a WHERE a.%4 = l.%2)")
+                           "(SELECT 1 FROM %3 a WHERE a.%4 COLLATE NOCASE = l.%2 COLLATE NOCASE)")
                 .arg(table, QString::fromLatin1(l.account), QString::fromLatin1(l.accounts),
                      QString::fromLatin1(l.key)));
     }

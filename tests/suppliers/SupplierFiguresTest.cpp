@@ -284,6 +284,24 @@ TEST_F(SupplierFiguresTest, AgedAnalysisAgesOpenItemsEmptyValuesCountingAsZero)
     ASSERT_EQ(one.suppliers.size(), 1);
 }
 
+// A supplier's lines written in another case than its row, read by its reference typed in a third: the
+// enquiry and the ageing find them on both engines.
+TEST_F(SupplierFiguresTest, LinesAndReferenceInAnotherCaseThanTheRowAreTheSuppliers)
+{
+    db().execute(
+        QStringLiteral("UPDATE CreditorTrans SET CreditorRef = 'bbb001' WHERE TransLink IN (16, 17)"));
+    const suppliers::SupplierLedger l =
+        suppliers::supplierLedger(common::DataConnection, QStringLiteral("Bbb001"), false);
+    EXPECT_EQ(l.lines.size(), 2);
+    const auto aged = suppliers::agedSuppliers(common::DataConnection, QStringLiteral("bBB001"),
+                                               QStringLiteral("bbB001"), QDate(2026, 6, 15));
+    EXPECT_EQ(aged.suppliersInRange, 1);
+    ASSERT_EQ(aged.suppliers.size(), 1);
+    EXPECT_EQ(aged.suppliers[0].reference, QStringLiteral("BBB001"));
+    EXPECT_EQ(aged.suppliers[0].buckets,
+              (std::array<Currency, 5>{money(-20), Currency(), Currency(), Currency(), money(300)}));
+}
+
 TEST_F(SupplierFiguresTest, AgedReportTotalsEveryColumnAndRefusesAnEmptyDate)
 {
     auto *w = Forms::instance<suppliers::frmSR_AgedSupplier>();

@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/BalanceCheck.h"
 #include "posting/SupplierBatchPoster.h"
 #include "suppliers/SupplierPayments.h"
 #include "suppliers/windows/SupplierInvoiceBatch.h"
@@ -197,6 +198,37 @@ TEST_F(SupplierPaymentsTest, APaymentAllocatesItsInvoiceAndLeavesTheRestOpenOnIt
     const QVector<OpenItem> left = suppliers::Load_Unallocated(conn(), kSupplier);
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.at(0).outstanding, money(-50)) << "the unallocated 50.00 stays open on the payment";
+}
+
+// A reference typed in another case than the supplier's row names that supplier on both engines: its
+// invoice's line and balance, its open items, its payment's allocation, its mark and the balance check.
+TEST_F(SupplierPaymentsTest, AReferenceInAnotherCaseNamesTheSameSupplier)
+{
+    const qint32 inv = invoice(100, 0, QStringLiteral("acm001"));
+    EXPECT_EQ(supplierBalance(kSupplier), money(-100));
+    QVector<OpenItem> items = suppliers::Load_Unallocated(conn(), QStringLiteral("Acm001"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).number, inv);
+    ASSERT_TRUE(suppliers::Take_Supplier_Mark(conn(), QStringLiteral("aCm001"), QString()));
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QStringLiteral("ANN"));
+    items[0].payment = money(100);
+    const AllocationEntry e{QStringLiteral("acM001"),
+                            QStringLiteral("7650"),
+                            QDate(2026, 6, 10),
+                            QStringLiteral("CHQ2"),
+                            QStringLiteral("Paid"),
+                            QStringLiteral("Acme"),
+                            money(100),
+                            money(100),
+                            items,
+                            true};
+    const suppliers::SupplierPostingResult r = suppliers::Post_Allocation(e);
+    ASSERT_TRUE(r.posted()) << r.reason.toStdString();
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv, QStringLiteral("acm001"))), money(100));
+    EXPECT_EQ(supplierBalance(kSupplier), Currency());
+    EXPECT_TRUE(posting::Supplier_Balance_Faults(conn()).isEmpty());
+    suppliers::Release_Supplier_Mark(conn(), QStringLiteral("ACm001"));
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QString());
 }
 
 TEST_F(SupplierPaymentsTest, AnAllocationTouchesOnlyTheSuppliersOwnLine)

@@ -212,7 +212,8 @@ void frmRequestCheque::Load_List()
     platform::db::Recordset r = common::DataConnection.query(
         QStringLiteral("SELECT CR_DateRequested, CR_RequestedBy, CR_ChequeType, CR_Reference, CR_Details, "
                        "CR_DateProcessed, CR_ProcessedBy, CR_Gross, CR_Ident FROM ChequeRequest "
-                       "WHERE CR_Account = ? ORDER BY CR_DateRequested DESC, CR_Ident DESC"),
+                       "WHERE CR_Account COLLATE NOCASE = ? COLLATE NOCASE ORDER BY CR_DateRequested DESC, "
+                       "CR_Ident DESC"),
         {LedgerReference});
     for (; !r.eof(); r.moveNext()) {
         auto *item = new QTreeWidgetItem(
@@ -358,7 +359,7 @@ void frmRequestCheque::DataGrid1_DblClick()
         QStringLiteral(
             "SELECT CR_ChequeType, CR_BankAc, CR_DateRequested, CR_Details, CR_Reference, CR_Gross, "
             "CR_Net, CR_Vat, CR_Notes, CR_VatCode, CR_Payee, CR_ProcessedBy FROM ChequeRequest "
-            "WHERE CR_Ident = ? AND CR_Account = ?"),
+            "WHERE CR_Ident = ? AND CR_Account COLLATE NOCASE = ? COLLATE NOCASE"),
         {ident, LedgerReference});
     if (r.eof()) {
         ui::MsgBox(QStringLiteral("This request has been deleted by another user"), ui::MsgButtons::vbOKOnly,

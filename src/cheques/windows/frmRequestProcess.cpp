@@ -390,7 +390,8 @@ bool frmRequestProcess::supplierCheck()
     if (code.size() != 6)
         return false;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Name FROM Creditors WHERE Reference = ?"), {code});
+        QStringLiteral("SELECT Name FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (r.eof())
         return false;
     if (txtPayee->isVisible() && txtPayee->isEnabled())

@@ -233,7 +233,9 @@ bool frmEditTransaction::txtSupplier_Validate()
     if (code.size() < 6)
         return false;
     if (!common::DataConnection
-             .scalar(QStringLiteral("SELECT Reference FROM Creditors WHERE Reference = ?"), {code})
+             .scalar(QStringLiteral(
+                         "SELECT Reference FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                     {code})
              .isValid()) {
         platform::ask::Beep();
         return false;

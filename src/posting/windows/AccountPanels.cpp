@@ -137,7 +137,8 @@ void Refresh_Supplier_Balance(QLineEdit *supplierBox, QLabel *balanceLabel)
     if (reference.size() != 6 || balanceLabel->text().isEmpty())
         return;
     const platform::db::Recordset supplier = common::DataConnection.query(
-        QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), {reference});
+        QStringLiteral("SELECT Balance FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {reference});
     if (!supplier.eof())
         balanceLabel->setText(rt::Format(supplier.currency(QStringLiteral("Balance")), DebitFormat));
 }

@@ -869,7 +869,9 @@ bool BatchWindow::txtSupplier_Validate()
     if (code.size() != 6)
         return false;
     const platform::db::Recordset found = common::DataConnection.query(
-        QStringLiteral("SELECT Reference,Name FROM Creditors WHERE Reference = ?"), {code});
+        QStringLiteral(
+            "SELECT Reference,Name FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (found.eof())
         return false;
     if (txtPayee && txtPayee->isVisible() && txtPayee->isEnabled())

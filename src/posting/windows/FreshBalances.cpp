@@ -36,7 +36,9 @@ void FreshBalances::supplier(QLineEdit *box, QLabel *balance,
              if (box->text().size() != 6 || balance->text().isEmpty())
                  return;
              const platform::db::Recordset row = common::DataConnection.query(
-                 QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), {box->text()});
+                 QStringLiteral(
+                     "SELECT Balance FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+                 {box->text()});
              if (!row.eof())
                  balance->setText(shown(row.currency(QStringLiteral("Balance"))));
          }});

@@ -160,7 +160,8 @@ bool SupplierInvoiceBatch::Account_Check()
                    ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation,
                    QStringLiteral("Supplier Invoices Warning!!!"));
     const platform::db::Recordset found = common::DataConnection.query(
-        QStringLiteral("SELECT Reference,Name,Balance,DefaultNominal FROM Creditors WHERE Reference = ?"),
+        QStringLiteral("SELECT Reference,Name,Balance,DefaultNominal FROM Creditors WHERE Reference COLLATE "
+                       "NOCASE = ? COLLATE NOCASE"),
         {code});
     if (found.eof())
         return false;

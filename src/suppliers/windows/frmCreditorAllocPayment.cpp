@@ -395,7 +395,8 @@ bool frmCreditorAllocPayment::txtTrans_Validate(bool tell)
     bool accepted = false;
     if (code.size() == 6) {
         const platform::db::Recordset found = common::DataConnection.query(
-            QStringLiteral("SELECT Reference,Name,Balance,CreditorLocked FROM Creditors WHERE Reference = ?"),
+            QStringLiteral("SELECT Reference,Name,Balance,CreditorLocked FROM Creditors WHERE Reference "
+                           "COLLATE NOCASE = ? COLLATE NOCASE"),
             {code});
         if (!found.eof()) {
             labDetails->setText(found.text(QStringLiteral("Name")));

@@ -17,8 +17,8 @@ void frmCreditorList::open(QLineEdit *box, widgets::PickAdjust adjust)
 bool frmCreditorList::Form_Load()
 {
     platform::ui::Hourglass wait;
-    bindKeyedRows(common::DataConnection.query(
-                      QStringLiteral("SELECT Reference, Name FROM Creditors ORDER BY Reference")),
+    bindKeyedRows(common::DataConnection.query(QStringLiteral(
+                      "SELECT Reference, Name FROM Creditors ORDER BY Reference COLLATE NOCASE")),
                   {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1095, {}},
                    {QStringLiteral("Supplier"), QStringLiteral("Name"), 2985, {}}});
     return true;

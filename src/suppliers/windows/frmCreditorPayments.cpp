@@ -87,7 +87,9 @@ bool frmCreditorPayments::supplierPanel(QLineEdit *box, QLabel *name, QLabel *ba
     if (code.size() != 6)
         return false;
     const platform::db::Recordset found = common::DataConnection.query(
-        QStringLiteral("SELECT Reference,Name,Balance FROM Creditors WHERE Reference = ?"), {code});
+        QStringLiteral(
+            "SELECT Reference,Name,Balance FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (found.eof())
         return false;
     name->setText(found.text(QStringLiteral("Name")));

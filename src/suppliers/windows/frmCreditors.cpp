@@ -222,7 +222,7 @@ void frmCreditors::Form_Activate()
         layoutWindow();
         if (!isMinimized()) {
             FormActive = true;
-            readInFirstOrder(kHeadings, BaseSql + QStringLiteral(" ORDER BY Reference"));
+            readInFirstOrder(kHeadings, BaseSql + QStringLiteral(" ORDER BY Reference COLLATE NOCASE"));
             if (common::CurrentSupplierRef.size() != 6)
                 common::CurrentSupplierRef = QStringLiteral(" ");
             widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"),
@@ -246,9 +246,11 @@ void frmCreditors::DataGrid1_HeadClick(int column)
     resetHeadings();
     bool &ascending = SortAscending.at(size_t(column));
     ascending = !ascending;
-    widgets::restartListQuery(
-        m_query, BaseSql + QStringLiteral(" ORDER BY ") + QLatin1String(kFields[column]) +
-                     (ascending ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", Reference"));
+    widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" ORDER BY ") +
+                                           QLatin1String(kFields[column]) +
+                                           (column == 0 ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                                           (ascending ? QString() : QStringLiteral(" DESC")) +
+                                           QStringLiteral(", Reference COLLATE NOCASE"));
     m_model->setHeading(column, QLatin1String(kHeadings[column]) +
                                     (ascending ? QStringLiteral(" >") : QStringLiteral(" <")));
     requery();

@@ -1022,4 +1022,140 @@ TEST_P(DbCaseBlindUserReadsTest, TheNameStaysCaseBlindUniqueAndItsReadsUseTheirI
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindUserReadsTest);
 
+// The suppliers, their lines and the cheque requests' account, with references in any case; the matter lines'
+// supplier codes are the base fixture's.
+class DbCaseBlindSupplierReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE Creditors (Reference TEXT COLLATE NOCASE NOT NULL PRIMARY "
+                                    "KEY, Name TEXT COLLATE NOCASE, Balance INTEGER DEFAULT 0)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX Creditors_Reference ON Creditors (Reference)"));
+        conn.execute(QStringLiteral("CREATE TABLE CreditorTrans (CreditorRef TEXT COLLATE NOCASE, TransLink "
+                                    "INTEGER, Amount INTEGER)"));
+        conn.execute(
+            QStringLiteral("CREATE INDEX CreditorTrans_Creditor ON CreditorTrans (CreditorRef, TransLink)"));
+        conn.execute(QStringLiteral("CREATE TABLE ChequeRequest (CR_Account TEXT COLLATE NOCASE, CR_Ident "
+                                    "INTEGER PRIMARY KEY)"));
+        conn.execute(QStringLiteral("CREATE INDEX ChequeRequest_Account ON ChequeRequest (CR_Account)"));
+        const struct
+        {
+            const char *reference;
+            int balance;
+        } suppliers[] = {{"ACME", -30}, {"b-sup", 0}, {"Acme_1", 5}, {"ZED002", 0}};
+        for (const auto &s : suppliers)
+            conn.execute(
+                QStringLiteral("INSERT INTO Creditors (Reference, Name, Balance) VALUES (?, ?, ?)"),
+                {QLatin1String(s.reference), QLatin1String(s.reference) + QStringLiteral(" Ltd"), s.balance});
+        const struct
+        {
+            const char *creditor;
+            int link, amount;
+        } lines[] = {{"acme", 1, -10}, {"ACME", 2, -15}, {"Acme", 3, -5}, {"acme_1", 4, 5}, {"B-SUP", 5, 0}};
+        for (const auto &l : lines)
+            conn.execute(
+                QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, Amount) VALUES (?, "
+                               "?, ?)"),
+                {QLatin1String(l.creditor), l.link, l.amount});
+        int ident = 0;
+        for (const char *account : {"acme", "SMI001", "ACME", "zed002"})
+            conn.execute(QStringLiteral("INSERT INTO ChequeRequest (CR_Account, CR_Ident) VALUES (?, ?)"),
+                         {QLatin1String(account), ++ident});
+    }
+};
+
+TEST_P(DbCaseBlindSupplierReadsTest, EveryReadOfASuppliersReferenceGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a supplier's lines bound in another case",
+         QStringLiteral("SELECT TransLink FROM CreditorTrans WHERE CreditorRef COLLATE NOCASE = ? COLLATE "
+                        "NOCASE ORDER BY TransLink"),
+         {QStringLiteral("aCmE")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+        {"a supplier found by its reference typed in another case",
+         QStringLiteral("SELECT Reference, Balance FROM Creditors WHERE Reference COLLATE NOCASE = ? COLLATE "
+                        "NOCASE"),
+         {QStringLiteral("B-Sup")},
+         {QStringLiteral("b-sup 0")}},
+        {"a range of suppliers typed in another case, in the case-blind order",
+         QStringLiteral("SELECT Reference FROM Creditors WHERE Reference COLLATE NOCASE >= ? COLLATE NOCASE "
+                        "AND Reference COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("acme"), QStringLiteral("bzz")},
+         {QStringLiteral("ACME"), QStringLiteral("Acme_1"), QStringLiteral("b-sup")}},
+        {"the lines of every supplier there, as the year end clears them",
+         QStringLiteral("SELECT TransLink FROM CreditorTrans WHERE CreditorRef COLLATE NOCASE IN (SELECT "
+                        "Reference COLLATE NOCASE FROM Creditors) ORDER BY TransLink"),
+         {},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+          QStringLiteral("5")}},
+        {"each supplier beside its lines' sum grouped case-blind, as the balance check",
+         QStringLiteral(
+             "SELECT a.Reference, a.Balance, COALESCE(s.total, 0) FROM Creditors a LEFT JOIN "
+             "(SELECT MIN(l.CreditorRef COLLATE BINARY) AS account, SUM(l.Amount) AS total FROM "
+             "CreditorTrans l GROUP BY l.CreditorRef COLLATE NOCASE) s ON s.account COLLATE NOCASE "
+             "= a.Reference COLLATE NOCASE ORDER BY a.Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("ACME -30 -30"), QStringLiteral("Acme_1 5 5"), QStringLiteral("b-sup 0 0"),
+          QStringLiteral("ZED002 0 0")}},
+        {"the matter lines of each supplier joined by their code",
+         QStringLiteral("SELECT c.Reference, m.TransLink FROM Creditors c INNER JOIN MatterTrans m ON "
+                        "m.SuppCode COLLATE NOCASE = c.Reference COLLATE NOCASE ORDER BY c.Reference COLLATE "
+                        "NOCASE, m.TransLink"),
+         {},
+         {QStringLiteral("ACME 1"), QStringLiteral("ACME 2"), QStringLiteral("Acme_1 3"),
+          QStringLiteral("b-sup 5")}},
+        {"a ledger's cheque requests by its account typed in another case",
+         QStringLiteral(
+             "SELECT CR_Ident FROM ChequeRequest WHERE CR_Account COLLATE NOCASE = ? COLLATE NOCASE "
+             "ORDER BY CR_Ident"),
+         {QStringLiteral("Acme")},
+         {QStringLiteral("1"), QStringLiteral("3")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The references and the columns naming one are plain text on a server, and the suppliers' key case-blind
+// unique there by Creditors_Reference; a supplier's lines are read from the index that leads by the
+// reference.
+TEST_P(DbCaseBlindSupplierReadsTest, TheReferencesArePlainTextTheKeyCaseBlindUniqueAndReadThroughTheirIndex)
+{
+    const bool server = GetParam() == Store::Server;
+    QStringList found;
+    for (const char *table : {"Creditors", "CreditorTrans", "ChequeRequest"})
+        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
+            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
+                found << QStringLiteral("%1.%2 %3")
+                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QString caseBlind = server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(found, QStringList({QStringLiteral("Creditors.reference text"),
+                                  QStringLiteral("Creditors.name ") + caseBlind,
+                                  QStringLiteral("CreditorTrans.creditorref text"),
+                                  QStringLiteral("ChequeRequest.cr_account text")}));
+    try {
+        conn.execute(QStringLiteral("INSERT INTO Creditors (Reference) VALUES ('acme')"));
+        ADD_FAILURE() << "a reference but for its case taken again";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+    }
+    const QString read = QStringLiteral(
+        "SELECT TransLink FROM CreditorTrans WHERE CreditorRef COLLATE NOCASE = 'acme' COLLATE NOCASE");
+    QStringList plan;
+    if (server) {
+        conn.execute(QStringLiteral("SET enable_seqscan = off"));
+        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
+        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    } else {
+        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
+    }
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("CreditorTrans_Creditor"), Qt::CaseInsensitive))
+        << plan.join(u'\n').toStdString();
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindSupplierReadsTest);
+
 } // namespace

@@ -51,7 +51,11 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"TimeTrans", "FeeEarner", 35},
                                      {"Client_Details", "Partner", 35},
                                      {"Users", "FECode", 35},
-
+                                     // The suppliers' references, their lines' and the cheque requests'
+                                     // account (a matter or a supplier).
+                                     {"Creditors", "Reference", 36},
+                                     {"CreditorTrans", "CreditorRef", 36},
+                                     {"ChequeRequest", "CR_Account", 36},
                                      // The users' names and the columns that name a user.
                                      {"Users", "UserName", 37},
                                      {"Matter_Details", "UserName", 37},
