@@ -77,6 +77,7 @@ void PgEngine::open(const QString &location, bool create)
     QByteArray options =
         sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
     options += stallBoundOptions(settings.server.stalledHolderMs);
+    options += " -c temp_buffers=" + QByteArray::number(std::max(1, settings.server.tempBuffersMb)) + "MB";
     session_.stalledHolderMs = std::max(1, settings.server.stalledHolderMs);
     session_.serverBackMs = std::max(0, settings.server.serverBackMs);
     session_.busyWaitMs = settings.busyWaitMs;
