@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 35 and 37: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 35, 37 and 38: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -159,9 +159,9 @@ void linesLowestCode(platform::db::Connection &conn)
 }
 
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
-// earners' codes, step 37 the users' names, and the indexes over them that a file made before them lacks: the
-// unique ones that keep their tables' keys case-blind on a server (in a file they repeat the key), and the
-// clients' by partner.
+// earners' codes, step 37 the users' names, step 38 the code tables' codes, and the indexes over them that a
+// file made before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a file
+// they repeat the key), and the clients' by partner.
 template <int kStep> void foldedKeys(FileGroup &g)
 {
     if (g.repairMade(kStep))
@@ -217,6 +217,11 @@ void Upgrade_Client_References(platform::db::Connection &main, const QString &)
 void Upgrade_User_Names(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
+}
+
+void Upgrade_Code_Tables(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<38>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
