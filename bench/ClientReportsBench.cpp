@@ -97,7 +97,8 @@ void timeMatterLists()
     // order along the matter lines' date index.
     const QStringList rates = {
         QStringLiteral("SELECT BandNumber, Amount FROM InterestBands ORDER BY Amount DESC"),
-        QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band, RateDate")};
+        QStringLiteral(
+            "SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band COLLATE NOCASE, RateDate")};
     const QString lines = QStringLiteral(
         "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.Office_Bal, "
         "m.Client_Bal, mt.TransDate, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions t ON "

@@ -34,7 +34,9 @@ TableDdl codeTable(const QString &name)
             {QStringLiteral("CREATE TABLE %1 (\n"
                             "    Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,\n"
                             "    Description TEXT COLLATE NOCASE\n)")
-                 .arg(name)}};
+                 .arg(name),
+             // The key again: a server makes this one on lower(Code), where the key itself is not case-blind.
+             QStringLiteral("CREATE UNIQUE INDEX %1_Code ON %1 (Code)").arg(name)}};
 }
 
 namespace {
@@ -157,18 +159,23 @@ QVector<TableDdl> settingsTables()
           QStringLiteral("CREATE INDEX Payees_Name ON Payees (Name)")}},
 
         // BandNumber is the two-digit text "01" to "10"; Amount -1 (as money) marks a band not in use.
-        {QStringLiteral("InterestBands"), {QStringLiteral(R"(CREATE TABLE InterestBands (
+        {QStringLiteral("InterestBands"),
+         {QStringLiteral(R"(CREATE TABLE InterestBands (
     BandNumber TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     Amount INTEGER DEFAULT 0
-))")}},
+))"),
+          // The keys again, case-blind on a server as FeeEarners_Code.
+          QStringLiteral("CREATE UNIQUE INDEX InterestBands_BandNumber ON InterestBands (BandNumber)")}},
 
-        {QStringLiteral("InterestRates"), {QStringLiteral(R"(CREATE TABLE InterestRates (
+        {QStringLiteral("InterestRates"),
+         {QStringLiteral(R"(CREATE TABLE InterestRates (
     IDNumber INTEGER PRIMARY KEY AUTOINCREMENT,
     Band TEXT COLLATE NOCASE,
     RateDate TEXT,
     Rate REAL,
     UNIQUE (Band, RateDate)
-))")}},
+))"),
+          QStringLiteral("CREATE UNIQUE INDEX InterestRates_Band ON InterestRates (Band, RateDate)")}},
 
         {QStringLiteral("PeriodicDetails"), {QStringLiteral(R"(CREATE TABLE PeriodicDetails (
     PeriodNumber INTEGER NOT NULL PRIMARY KEY,

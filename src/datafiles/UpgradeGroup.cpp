@@ -190,13 +190,13 @@ bool Main_File_Up_To_Date(Connection &main)
 
 void Mark_Main_File_Up_To_Date(Connection &main)
 {
-    // Steps 26, 27 and 32 to 37 mark what they made, and 29, 30 and 31 where there are columns to
+    // Steps 26, 27 and 32 to 38 mark what they made, and 29, 30 and 31 where there are columns to
     // change; without them (no repair given) the file is not up to date. A year end's copy of it is an
     // earlier year with every change made: it carries that mark too, so the first start after a year end does
     // not open the closed year.
     const bool oneCaseSteps = platform::db::storeTraits(main.filePath()).caseBlindTextIsATypeOfItsOwn;
     detail::runGroup(main, detail::FailureRule::EachStatement, [oneCaseSteps](detail::FileGroup &g) {
-        for (const int step : {26, 27, 32, 33, 34, 35, 36, 37})
+        for (const int step : {26, 27, 32, 33, 34, 35, 36, 37, 38})
             if (!g.repairMade(step))
                 return;
         if (oneCaseSteps && (!g.repairMade(29) || !g.repairMade(30) || !g.repairMade(31)))

@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 37: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 38: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -159,7 +159,8 @@ void linesLowestCode(platform::db::Connection &conn)
 }
 
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
-// earners' codes, step 36 the suppliers' references, step 37 the users' names, and the indexes over them that
+// earners' codes, step 36 the suppliers' references, step 37 the users' names, step 38 the code tables'
+// codes, and the indexes over them that
 // a file made before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a
 // file they repeat the key), and the clients' by partner.
 template <int kStep> void foldedKeys(FileGroup &g)
@@ -217,6 +218,11 @@ void Upgrade_Client_References(platform::db::Connection &main, const QString &)
 void Upgrade_User_Names(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
+}
+
+void Upgrade_Code_Tables(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<38>);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -178,13 +178,18 @@ void Upgrade_Supplier_References(platform::db::Connection &main, const QString &
 // main file, marked as step 32 on both engines.
 void Upgrade_User_Names(platform::db::Connection &main, const QString &dataFolder);
 
+// 38: the code tables' codes, the interest bands and the columns naming one of them (OneCaseTexts.h) folded
+// as step 32's on a server, and the unique indexes that keep their keys case-blind there made where they are
+// missing; one unit of the main file, marked as step 32 on both engines.
+void Upgrade_Code_Tables(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
-// with no group failing, steps 26, 27 and 32 to 37 marked among them (and 29, 30 and 31 where the
+// with no group failing, steps 26, 27 and 32 to 38 marked among them (and 29, 30 and 31 where the
 // store's case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT
 // codes', and sends none of their statements. False when the question fails. A new step takes a new mark
 // (kMainFileUpToDate), so that a file marked before it runs the steps once more.
 bool Main_File_Up_To_Date(platform::db::Connection &main);
-// Marks the main file, provided steps 26, 27 and 32 to 37 (and 29, 30 and 31 on a server) are
+// Marks the main file, provided steps 26, 27 and 32 to 38 (and 29, 30 and 31 on a server) are
 // marked in it, and as an earlier year up to date (what a year end copies of it is one); a failure is
 // counted, not thrown.
 void Mark_Main_File_Up_To_Date(platform::db::Connection &main);

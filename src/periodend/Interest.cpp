@@ -106,17 +106,22 @@ InterestTable InterestTable::load(platform::db::Connection &conn)
         table.bands_.thresholds[i] = rs.currency(QStringLiteral("Amount"));
     }
     table.readRates(
-        conn, QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band, RateDate"), {});
+        conn,
+        QStringLiteral(
+            "SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band COLLATE NOCASE, RateDate"),
+        {});
     return table;
 }
 
 InterestTable InterestTable::loadBand(platform::db::Connection &conn, const QString &band)
 {
     InterestTable table;
-    table.readRates(conn,
-                    QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates WHERE Band = ? "
-                                   "ORDER BY RateDate"),
-                    {band});
+    table.readRates(
+        conn,
+        QStringLiteral(
+            "SELECT Band, RateDate, Rate FROM InterestRates WHERE Band COLLATE NOCASE = ? COLLATE NOCASE "
+            "ORDER BY RateDate"),
+        {band});
     return table;
 }
 

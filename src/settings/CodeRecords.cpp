@@ -34,8 +34,9 @@ CodeSave saveCode(Connection &conn, const QString &table, bool adding, const QSt
 {
     return saveCodedRow(
         conn, adding, QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(table),
-        QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(table), {description, code},
-        QStringLiteral("This code is already in use.  Record will not be updated."));
+        QStringLiteral("UPDATE %1 SET Description = ? WHERE Code COLLATE NOCASE = ? COLLATE NOCASE")
+            .arg(table),
+        {description, code}, QStringLiteral("This code is already in use.  Record will not be updated."));
 }
 
 CodeSave saveFeeEarner(Connection &conn, bool adding, const FeeEarnerFields &f)

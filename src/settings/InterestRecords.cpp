@@ -11,8 +11,10 @@ using namespace platform::db::units;
 UnitOutcome saveBandAmount(Connection &conn, const QString &band, platform::runtime::Currency amount)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
-        unit.connection().execute(QStringLiteral("UPDATE InterestBands SET Amount = ? WHERE BandNumber = ?"),
-                                  {amount, band});
+        unit.connection().execute(
+            QStringLiteral(
+                "UPDATE InterestBands SET Amount = ? WHERE BandNumber COLLATE NOCASE = ? COLLATE NOCASE"),
+            {amount, band});
     });
 }
 

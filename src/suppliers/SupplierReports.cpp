@@ -387,11 +387,12 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
     const QVector<ThirdPartyTotal> totals = thirdPartyTotals(conn, c.yearStart, from, to);
     if (totals.isEmpty())
         return;
-    auto rs =
-        conn.query(QStringLiteral("SELECT c.*, ct.Description AS TypeDescription FROM Creditors c LEFT JOIN "
-                                  "CreditorTypes ct ON ct.Code = c.Type WHERE c.S239 = ? ORDER BY "
-                                  "c.Reference COLLATE NOCASE"),
-                   {true});
+    auto rs = conn.query(
+        QStringLiteral(
+            "SELECT c.*, ct.Description AS TypeDescription FROM Creditors c LEFT JOIN "
+            "CreditorTypes ct ON ct.Code COLLATE NOCASE = c.Type COLLATE NOCASE WHERE c.S239 = ? ORDER BY "
+            "c.Reference COLLATE NOCASE"),
+        {true});
     QHash<QString, Currency> totalOf;
     for (const ThirdPartyTotal &t : totals)
         totalOf.insert(t.reference.toUpper(), t.total);

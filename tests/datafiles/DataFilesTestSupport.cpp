@@ -190,6 +190,7 @@ void runStepsOfEveryStart(Connection &main, const QString &dataFolder)
     Upgrade_One_Case_Texts(main, dataFolder);
     Upgrade_Folded_Texts(main, dataFolder);
     Upgrade_Nominal_Code_Texts(main, dataFolder);
+    Upgrade_Code_Tables(main, dataFolder);
     Upgrade_Unit_Marks(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }

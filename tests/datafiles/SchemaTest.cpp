@@ -207,6 +207,18 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Users_UserName on Users (UserName) unique=1",
         "index Messages_To on Messages (ToUser,MessDate) unique=0",
         "index Messages_From on Messages (FromUser,MessDate) unique=0",
+        "index MatterTypes_Code on MatterTypes (Code) unique=1",
+        "index LocalityCodes_Code on LocalityCodes (Code) unique=1",
+        "index GeneralCodes_Code on GeneralCodes (Code) unique=1",
+        "index DBCodes_Code on DBCodes (Code) unique=1",
+        "index DeptCodes_Code on DeptCodes (Code) unique=1",
+        "index GradeCodes_Code on GradeCodes (Code) unique=1",
+        "index CreditorTypes_Code on CreditorTypes (Code) unique=1",
+        "index ClientTypes_Code on ClientTypes (Code) unique=1",
+        "index UndertakingTypes_Code on UndertakingTypes (Code) unique=1",
+        "index InterestBands_BandNumber on InterestBands (BandNumber) unique=1",
+        "index InterestRates_Band on InterestRates (Band,RateDate) unique=1",
+        "index ClientsDB_Code on ClientsDB (DBCode) unique=0",
     };
     const QStringList dump = schemaDump(conn);
     // A server makes an index that leads by a folded column on lower(col), which the reads name; a folded key

@@ -1645,6 +1645,134 @@ TEST_F(DataFilesSupplierReferencesTest, AStepThatFailsLeavesTheReferencesAndThei
     EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
 }
 
+// Step 38 on a main file made before it (steps 29 to 31 made): on a server the code tables' codes, the
+// interest bands and the columns naming one citext, each indexed on the column itself, and on both engines
+// without the unique indexes that keep the codes case-blind there.
+class DataFilesCodeTablesTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        Upgrade_One_Case_Texts(main, folder.folder());
+        Upgrade_Folded_Texts(main, folder.folder());
+        for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
+            if (c.step == 38 && qstrcmp(c.column, "Code") == 0)
+                main.execute(QStringLiteral("DROP INDEX %1_Code").arg(QLatin1String(c.table)));
+        for (const char *index : {"InterestBands_BandNumber", "InterestRates_Band"})
+            main.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        citextBeforeStep(38);
+        main.execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Conveyancing'), "
+                           "('PROB', 'Probate')"));
+        main.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Description_Code) VALUES "
+                                    "('SMI001001', 'conv'), ('SMI001002', 'Conv'), ('SMI001003', 'prob')"));
+        main.execute(
+            QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2020-01-01', "
+                           "1.5), ('01', '2021-01-01', 2)"));
+        rows = sortedRows();
+        before = schemaDump(main);
+    }
+
+    // A code found by another case, and the matters of each type by the join of the matter lists.
+    QString conveyancing()
+    {
+        QStringList types;
+        main.forEachRow(
+            QStringLiteral("SELECT MIN(t.Description COLLATE BINARY), count(*) FROM Matter_Details m "
+                           "JOIN MatterTypes t ON t.Code COLLATE NOCASE = m.Description_Code COLLATE "
+                           "NOCASE GROUP BY m.Description_Code COLLATE NOCASE ORDER BY "
+                           "m.Description_Code COLLATE NOCASE"),
+            {}, [&](const QVector<QVariant> &row) {
+                types << row.at(0).toString() + u' ' + row.at(1).toString();
+            });
+        return one(main,
+                   QStringLiteral("SELECT Description FROM MatterTypes WHERE Code COLLATE NOCASE = ? COLLATE "
+                                  "NOCASE"),
+                   {QStringLiteral("conV")})
+                   .toString() +
+               u' ' + types.join(u',');
+    }
+
+    // A code, or a band's rate of a date, that is one already given but for its case, unless refused.
+    QString duplicateAccepted(const QString &sql)
+    {
+        try {
+            main.execute(sql);
+            return QStringLiteral("accepted");
+        } catch (const DbError &e) {
+            if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                return e.description();
+        }
+        return QString();
+    }
+
+    QString duplicatesAccepted()
+    {
+        return duplicateAccepted(QStringLiteral("INSERT INTO MatterTypes (Code) VALUES ('conv')")) +
+               duplicateAccepted(
+                   QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', "
+                                  "'2020-01-01', 3)"));
+    }
+};
+
+TEST_F(DataFilesCodeTablesTest, CodesBecomePlainTextOnceStillCaseBlindUnique)
+{
+    const qsizetype count = foldedTypes(38).size();
+    EXPECT_EQ(count, 19);
+    EXPECT_EQ(foldedTypes(38),
+              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
+    Connection again;
+    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+    again.close();
+    const QString found = QStringLiteral("Conveyancing Conveyancing 2,Probate 1");
+    EXPECT_EQ(conveyancing(), found);
+    EXPECT_EQ(duplicatesAccepted(), QString());
+    Upgrade_Code_Tables(main, folder.folder());
+    EXPECT_EQ(foldedTypes(38), QStringList(count, QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(38));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(conveyancing(), found);
+    EXPECT_EQ(duplicatesAccepted(), QString());
+    // As a file made now: the codes' unique indexes there, on lower(col) on a server.
+    EXPECT_EQ(schemaDump(main), fresh);
+    if (server) {
+        for (const char *index :
+             {"mattertypes_code", "interestbands_bandnumber", "interestrates_band", "clientsdb_code"})
+            EXPECT_TRUE(one(main,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("(lower(")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    main.execute(QStringLiteral("DROP INDEX MatterTypes_Code"));
+    Upgrade_Code_Tables(main, folder.folder());
+    EXPECT_FALSE(main.indexExists(QStringLiteral("MatterTypes_Code")));
+}
+
+// A failure at the mark leaves every column and index as it was; the next start makes them.
+TEST_F(DataFilesCodeTablesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
+{
+    const QStringList types = foldedTypes(38);
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        Upgrade_Code_Tables(main, folder.folder());
+        EXPECT_EQ(foldedTypes(38), types);
+        EXPECT_EQ(schemaDump(main), before);
+        EXPECT_FALSE(foldedMarked(38));
+    }
+    Upgrade_Code_Tables(main, folder.folder());
+    EXPECT_EQ(foldedTypes(38), QStringList(types.size(), QStringLiteral("text")));
+    EXPECT_TRUE(foldedMarked(38));
+    EXPECT_EQ(sortedRows(), rows);
+    EXPECT_EQ(conveyancing(), QStringLiteral("Conveyancing Conveyancing 2,Probate 1"));
+}
+
 } // namespace
 
 } // namespace datafiles::test

@@ -26,15 +26,15 @@ QString codeColumn(ChartKind kind)
     return byFeeEarner(kind) ? QStringLiteral("m.Fee_Earner") : QStringLiteral("m.Description_Code");
 }
 
-// The group of the sums, and the code it shows: a fee earner's code groups case-blind, shown in one spelling.
+// The group of the sums, and the code it shows: a code groups case-blind, shown in one spelling.
 QString groupOf(ChartKind kind)
 {
-    return byFeeEarner(kind) ? QStringLiteral("m.Fee_Earner COLLATE NOCASE") : codeColumn(kind);
+    return codeColumn(kind) + QStringLiteral(" COLLATE NOCASE");
 }
 
 QString shownOf(ChartKind kind)
 {
-    return byFeeEarner(kind) ? QStringLiteral("MIN(m.Fee_Earner COLLATE BINARY)") : codeColumn(kind);
+    return QStringLiteral("MIN(") + codeColumn(kind) + QStringLiteral(" COLLATE BINARY)");
 }
 
 // Each row: a code (Null for none) and an amount.
@@ -143,7 +143,7 @@ ChartSlots readChart(ChartKind kind)
     QStringList codes;
     common::DataConnection.forEachRow(
         byFeeEarner(kind) ? QStringLiteral("SELECT Code FROM FeeEarners ORDER BY Code COLLATE NOCASE")
-                          : QStringLiteral("SELECT Code FROM MatterTypes ORDER BY Code"),
+                          : QStringLiteral("SELECT Code FROM MatterTypes ORDER BY Code COLLATE NOCASE"),
         {}, [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
     ChartSlots table(codes);
     const QString code = charts::codeColumn(kind);

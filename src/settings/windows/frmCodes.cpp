@@ -158,8 +158,9 @@ bool frmCodes::Code_Okay()
     // m_table is one of the fixed list, never typed text.
     return codeRecordOkay(
         labInfo, txtCode->text(),
-        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table), AddingNew,
-        CodeChanged,
+        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code COLLATE NOCASE = ? COLLATE NOCASE")
+            .arg(m_table),
+        AddingNew, CodeChanged,
         [this](const platform::db::Recordset &rs) {
             txtDescription->setText(rs.text(QStringLiteral("Description")));
         },

@@ -25,7 +25,8 @@ QString frmIntBandList::amountText(const QVariant &stored)
 
 bool frmIntBandList::Form_Load()
 {
-    bindRows(common::DataConnection.query(QStringLiteral("SELECT * FROM InterestBands ORDER BY BandNumber")),
+    bindRows(common::DataConnection.query(
+                 QStringLiteral("SELECT * FROM InterestBands ORDER BY BandNumber COLLATE NOCASE")),
              {{QStringLiteral("Band"), QStringLiteral("BandNumber"), 800, {}},
               {QStringLiteral("Excess Amount"), QStringLiteral("Amount"), 2000, &frmIntBandList::amountText,
                true}});

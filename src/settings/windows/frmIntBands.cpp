@@ -175,7 +175,9 @@ void frmIntBands::Load_Interest_Rates(const QString &band)
 {
     QAbstractItemModel *old = dgdRates->model();
     m_rates = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM InterestRates WHERE Band = ? ORDER BY RateDate"), {band});
+        QStringLiteral(
+            "SELECT * FROM InterestRates WHERE Band COLLATE NOCASE = ? COLLATE NOCASE ORDER BY RateDate"),
+        {band});
     const auto shownDate = [](const QVariant &v) {
         return QDate::fromString(v.toString(), platform::db::StoredDateFormat)
             .toString(QStringLiteral("dd/MM/yyyy"));
@@ -214,9 +216,12 @@ bool frmIntBands::Band_Okay()
     txtBandValue->clear();
     const QString text = txtBandCode->text();
     const platform::db::Recordset row =
-        text.size() == 2 ? common::DataConnection.query(
-                               QStringLiteral("SELECT * FROM InterestBands WHERE BandNumber = ?"), {text})
-                         : platform::db::Recordset();
+        text.size() == 2
+            ? common::DataConnection.query(
+                  QStringLiteral(
+                      "SELECT * FROM InterestBands WHERE BandNumber COLLATE NOCASE = ? COLLATE NOCASE"),
+                  {text})
+            : platform::db::Recordset();
     if (row.eof()) {
         if (text.size() == 2)
             labInfo->setText(QStringLiteral("Invalid Code"));
@@ -279,9 +284,11 @@ void frmIntBands::cmdBandUpdate_Click()
         if (!platform::runtime::IsNumeric(text))
             return;
         amount = platform::runtime::CCur(text);
-        const QVariant other = common::DataConnection.scalar(
-            QStringLiteral("SELECT BandNumber FROM InterestBands WHERE BandNumber <> ? AND Amount = ?"),
-            {m_band, amount});
+        const QVariant other =
+            common::DataConnection.scalar(QStringLiteral("SELECT BandNumber FROM InterestBands WHERE "
+                                                         "BandNumber COLLATE NOCASE <> ? COLLATE NOCASE AND "
+                                                         "Amount = ?"),
+                                          {m_band, amount});
         if (other.isValid()) {
             interestInfo(QStringLiteral("Band value already setup. Cannot update."),
                          QStringLiteral("Interest Bands"));
@@ -331,8 +338,10 @@ void frmIntBands::saveRate(bool inserting)
         // A new rate has no number yet, so no row is passed over.
         const qint64 self = inserting ? qint64(-1) : m_rateId;
         if (common::DataConnection
-                .scalar(QStringLiteral("SELECT Band FROM InterestRates WHERE Band = ? AND RateDate= ? AND "
-                                       "IDNumber <> ?"),
+                .scalar(QStringLiteral(
+                            "SELECT Band FROM InterestRates WHERE Band COLLATE NOCASE = ? COLLATE NOCASE AND "
+                            "RateDate= ? AND "
+                            "IDNumber <> ?"),
                         {m_band, date, self})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));

@@ -1158,4 +1158,112 @@ TEST_P(DbCaseBlindSupplierReadsTest, TheReferencesArePlainTextTheKeyCaseBlindUni
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindSupplierReadsTest);
 
+// The code tables' codes, folded, and the columns that name one (a client's type here), written in any case,
+// as codes typed before the boxes made them capitals are; and the interest bands' rates, one a band and day.
+class DbCaseBlindCodeReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(
+            QStringLiteral("CREATE TABLE ClientTypes (Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                           "Description TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX ClientTypes_Code ON ClientTypes (Code)"));
+        conn.execute(QStringLiteral("CREATE TABLE Client_Details (Reference TEXT COLLATE NOCASE NOT NULL "
+                                    "PRIMARY KEY, ClientType TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE TABLE InterestRates (IDNumber INTEGER PRIMARY KEY, Band TEXT "
+                                    "COLLATE NOCASE, RateDate TEXT, Rate REAL, UNIQUE (Band, RateDate))"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX InterestRates_Band ON InterestRates (Band, RateDate)"));
+        for (const char *code : {"IND", "com", "Chy"})
+            conn.execute(QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES (?, ?)"),
+                         {QLatin1String(code), QLatin1String(code) + QStringLiteral(" name")});
+        const struct
+        {
+            const char *reference, *type;
+        } clients[] = {
+            {"SMI001", "ind"}, {"ABC001", "IND"}, {"DEF001", "Com"}, {"XYZ001", nullptr}, {"GHI001", "chy"}};
+        for (const auto &c : clients)
+            conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, ClientType) VALUES (?, ?)"),
+                         {QLatin1String(c.reference), c.type ? QVariant(QLatin1String(c.type)) : QVariant()});
+        conn.execute(
+            QStringLiteral("INSERT INTO InterestRates (IDNumber, Band, RateDate, Rate) VALUES (1, '01', "
+                           "'2020-01-01', 1.5), (2, '01', '2021-01-01', 2), (3, '02', '2020-01-01', 3)"));
+    }
+};
+
+TEST_P(DbCaseBlindCodeReadsTest, EveryReadOfACodeGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a type's clients bound in another case",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE ClientType COLLATE NOCASE = ? COLLATE "
+                        "NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("Ind")},
+         {QStringLiteral("ABC001"), QStringLiteral("SMI001")}},
+        {"each type with its clients joined case-blind, in the case-blind order",
+         QStringLiteral("SELECT t.Code, COUNT(c.Reference) FROM ClientTypes t LEFT JOIN Client_Details c ON "
+                        "c.ClientType COLLATE NOCASE = t.Code COLLATE NOCASE GROUP BY t.Code ORDER BY t.Code "
+                        "COLLATE NOCASE"),
+         {},
+         {QStringLiteral("Chy 1"), QStringLiteral("com 1"), QStringLiteral("IND 2")}},
+        {"a range of codes typed in another case",
+         QStringLiteral("SELECT Code FROM ClientTypes WHERE Code COLLATE NOCASE >= ? COLLATE NOCASE AND Code "
+                        "COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY Code COLLATE NOCASE"),
+         {QStringLiteral("c"), QStringLiteral("D")},
+         {QStringLiteral("Chy"), QStringLiteral("com")}},
+        {"a type's pattern",
+         QStringLiteral("SELECT Reference FROM Client_Details WHERE ClientType COLLATE NOCASE LIKE ? COLLATE "
+                        "NOCASE ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("C%")},
+         {QStringLiteral("DEF001"), QStringLiteral("GHI001")}},
+        {"clients grouped by type, a group shown in its least spelling by bytes",
+         QStringLiteral(
+             "SELECT MIN(ClientType COLLATE BINARY), COUNT(*) FROM Client_Details WHERE ClientType IS "
+             "NOT NULL GROUP BY ClientType COLLATE NOCASE ORDER BY ClientType COLLATE NOCASE"),
+         {},
+         {QStringLiteral("chy 1"), QStringLiteral("Com 1"), QStringLiteral("IND 2")}},
+        {"a band's rates",
+         QStringLiteral(
+             "SELECT Rate FROM InterestRates WHERE Band COLLATE NOCASE = ? COLLATE NOCASE ORDER BY "
+             "RateDate"),
+         {QStringLiteral("01")},
+         {QStringLiteral("1.5"), QStringLiteral("2")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The codes are plain text on a server, and the keys case-blind unique there by their repeated indexes.
+TEST_P(DbCaseBlindCodeReadsTest, TheCodesArePlainTextAndTheKeysCaseBlindUnique)
+{
+    QStringList found;
+    for (const char *table : {"ClientTypes", "Client_Details", "InterestRates"})
+        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
+            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive) &&
+                c.name.compare(QLatin1String("RateDate"), Qt::CaseInsensitive) != 0)
+                found << QStringLiteral("%1.%2 %3")
+                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QString caseBlind = GetParam() == Store::Server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(found, QStringList({QStringLiteral("ClientTypes.code text"),
+                                  QStringLiteral("ClientTypes.description ") + caseBlind,
+                                  QStringLiteral("Client_Details.reference text"),
+                                  QStringLiteral("Client_Details.clienttype text"),
+                                  QStringLiteral("InterestRates.band text")}));
+    for (const char *sql :
+         {"INSERT INTO ClientTypes (Code) VALUES ('ind')",
+          "INSERT INTO InterestRates (IDNumber, Band, RateDate) VALUES (4, '02', '2020-01-01')"}) {
+        try {
+            conn.execute(QLatin1String(sql));
+            ADD_FAILURE() << "taken again: " << sql;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+        }
+    }
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindCodeReadsTest);
+
 } // namespace

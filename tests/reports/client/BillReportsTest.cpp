@@ -310,6 +310,17 @@ TEST_F(AllBillsTest, ByClientTypeAClientWithoutATypeGroupsWithTheEmptyOneAndNoth
     EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 1);
 }
 
+TEST_F(AllBillsTest, ByClientTypeAClientsTypeWrittenInAnotherCaseIsThatType)
+{
+    db().execute(QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES ('PRV', 'Private')"));
+    db().execute(QStringLiteral("UPDATE Client_Details SET ClientType = 'prv' WHERE Reference = 'BBB001'"));
+    db().execute(QStringLiteral("UPDATE Client_Details SET ClientType = NULL WHERE Reference = 'AAA001'"));
+    run<frmCR_BillsClientType>([](frmCR_BillsClientType &w) { w.txtCode->setText(QStringLiteral("Prv")); });
+    EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 1);
+    run<frmCR_BillsClientType>([](frmCR_BillsClientType &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("Not setup as a Client Type")), 1);
+}
+
 // ---- cost payments
 
 class CostPaymentsTest : public BillReportsTest

@@ -63,7 +63,28 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Nominal", "UserName", 37},
                                      {"Messages", "FromUser", 37},
                                      {"Messages", "ToUser", 37},
-                                     {"ChequeRequest", "CR_RequestedBy", 37}};
+                                     {"ChequeRequest", "CR_RequestedBy", 37},
+                                     // The code tables' codes, the interest bands, and the columns that name
+                                     // one of them.
+                                     {"MatterTypes", "Code", 38},
+                                     {"LocalityCodes", "Code", 38},
+                                     {"GeneralCodes", "Code", 38},
+                                     {"DBCodes", "Code", 38},
+                                     {"DeptCodes", "Code", 38},
+                                     {"GradeCodes", "Code", 38},
+                                     {"CreditorTypes", "Code", 38},
+                                     {"ClientTypes", "Code", 38},
+                                     {"UndertakingTypes", "Code", 38},
+                                     {"InterestBands", "BandNumber", 38},
+                                     {"InterestRates", "Band", 38},
+                                     {"Matter_Details", "Description_Code", 38},
+                                     {"Client_Details", "ClientType", 38},
+                                     {"Client_Details", "Local", 38},
+                                     {"Client_Details", "GenRef", 38},
+                                     {"ClientsDB", "DBCode", 38},
+                                     {"Undertakings", "TypeOfUT", 38},
+                                     {"FeeEarners", "Dept", 38},
+                                     {"FeeEarners", "Grade", 38}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};

@@ -68,16 +68,22 @@ Grouping groupingOf(BillGroup group)
 {
     switch (group) {
     case BillGroup::MatterType:
-        return {QStringLiteral("COALESCE(m.Description_Code, '')"), QStringLiteral("m.Description_Code"),
-                QStringLiteral("MatterTypes"), QStringLiteral("MT"), MatterTypeTerm};
+        return {QStringLiteral("COALESCE(m.Description_Code, '')"),
+                QStringLiteral("m.Description_Code COLLATE NOCASE"),
+                QStringLiteral("MatterTypes"),
+                QStringLiteral("MT"),
+                MatterTypeTerm,
+                false,
+                QStringLiteral("lower(COALESCE(m.Description_Code, ''))")};
     case BillGroup::ClientType:
         // A client without a type groups with the empty type.
         return {QStringLiteral("COALESCE(c.ClientType, '')"),
-                QStringLiteral("c.ClientType"),
+                QStringLiteral("c.ClientType COLLATE NOCASE"),
                 QStringLiteral("ClientTypes"),
                 QStringLiteral("CT"),
                 QStringLiteral("Client Type"),
-                true};
+                true,
+                QStringLiteral("lower(COALESCE(c.ClientType, ''))")};
     case BillGroup::FeeEarner:
         break;
     }
@@ -394,9 +400,10 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        const QString order = (g.keyOrder.isEmpty() ? g.keyColumn : g.keyOrder) +
-                              (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
-                              QStringLiteral(", m.Number COLLATE NOCASE");
+        const QString order =
+            (g.keyOrder.isEmpty() ? g.keyColumn : g.keyOrder) +
+            (subTotals ? QStringLiteral(", lower(COALESCE(m.Description_Code, ''))") : QString()) +
+            QStringLiteral(", m.Number COLLATE NOCASE");
         const QString billText = QStringLiteral("Bill");
         const QString noteText = QStringLiteral("C.N.");
         common::DataConnection.forEachStep(
@@ -415,8 +422,8 @@ int frmCR_BillsFeeEarner::Build_Report()
                         closeType(key);
                     }
                 } else {
-                    if (subPrinted &&
-                        (type != currentType || key.compare(currentKey, Qt::CaseInsensitive) != 0))
+                    if (subPrinted && (type.compare(currentType, Qt::CaseInsensitive) != 0 ||
+                                       key.compare(currentKey, Qt::CaseInsensitive) != 0))
                         printSubTotal();
                     if (groupPrinted && key.compare(currentKey, Qt::CaseInsensitive) != 0) {
                         addToSummary(currentKey, group);

@@ -99,9 +99,9 @@ int frmCR_Clients::Build_Report()
         .between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
         .equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
-        .equals(QStringLiteral("c.ClientType"), txtClientType->text())
-        .equals(QStringLiteral("c.Local"), txtLocality->text())
-        .equals(QStringLiteral("c.GenRef"), txtGeneralRef->text());
+        .equals(QStringLiteral("c.ClientType COLLATE NOCASE"), txtClientType->text())
+        .equals(QStringLiteral("c.Local COLLATE NOCASE"), txtLocality->text())
+        .equals(QStringLiteral("c.GenRef COLLATE NOCASE"), txtGeneralRef->text());
     const QString will = cboWillMade->currentText();
     if (will != QLatin1String("Ignore"))
         where.add(will == QLatin1String("Yes") ? QStringLiteral("c.Will <> 0")

@@ -50,7 +50,8 @@ bool frmCR_ClientsDB::txtDBCode_Validate(int i)
     if (code.isEmpty())
         return true;
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Description FROM DBCodes WHERE Code = ?"), {code});
+        QStringLiteral("SELECT Description FROM DBCodes WHERE Code COLLATE NOCASE = ? COLLATE NOCASE"),
+        {code});
     if (rs.eof()) {
         widgets::Refuse_Unknown_Code(txtDBCode[i], cmdDBCode[i]);
         return false;
@@ -96,7 +97,7 @@ int frmCR_ClientsDB::Build_Report()
     for (const QString &code : codes) {
         where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
                  QStringLiteral("EXISTS (SELECT 1 FROM ClientsDB d WHERE d.CliReference COLLATE NOCASE = "
-                                "c.Reference COLLATE NOCASE AND d.DBCode = ?)");
+                                "c.Reference COLLATE NOCASE AND d.DBCode COLLATE NOCASE = ? COLLATE NOCASE)");
         params.append(code);
     }
     const int count =

@@ -137,7 +137,7 @@ int frmCR_CostPaymentsFE::Build_Report()
     rep.DoColumnHeader();
 
     reportout::SqlConditions where;
-    where.equals(byMatterType_ ? keyColumn : keyColumn + QStringLiteral(" COLLATE NOCASE"), txtCode->text());
+    where.equals(keyColumn + QStringLiteral(" COLLATE NOCASE"), txtCode->text());
     const QString matters = QStringLiteral(" FROM Matter_Details m") + where.where();
     const int count =
         common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + matters, where.params()).toInt();
@@ -208,9 +208,7 @@ int frmCR_CostPaymentsFE::Build_Report()
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT COALESCE(") + keyColumn +
                 QStringLiteral(", ''), m.Number, m.Description, m.Budget") + matters +
-                QStringLiteral(" ORDER BY ") + (byMatterType_ ? QString() : QStringLiteral("lower(")) +
-                QStringLiteral("COALESCE(") + keyColumn + QStringLiteral(", '')") +
-                (byMatterType_ ? QString() : QStringLiteral(")")) +
+                QStringLiteral(" ORDER BY lower(COALESCE(") + keyColumn + QStringLiteral(", ''))") +
                 QStringLiteral(", m.Number COLLATE NOCASE"),
             where.params(), [&](const QVector<QVariant> &row) {
                 reportout::Step_Progress();

@@ -387,8 +387,9 @@ int frmCR_MattersByMT::Build_Report()
 {
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCodeGroups(rep, {QStringLiteral("m.Description_Code"), QStringLiteral("MatterTypes"), true,
-                                 common::MatterTypeTerm, txtMatterType, txtCliRef, chkZeroBal->isChecked()});
+    lists::printCodeGroups(rep, {QStringLiteral("m.Description_Code COLLATE NOCASE"),
+                                 QStringLiteral("MatterTypes"), true, common::MatterTypeTerm, txtMatterType,
+                                 txtCliRef, chkZeroBal->isChecked()});
     return rep.MaxPage;
 }
 
@@ -436,7 +437,7 @@ int frmCR_MattersValue::Build_Report()
                            QStringLiteral("     To: ") + txtDate[1]->text());
     MatterList list;
     list.where.add(column + QStringLiteral(" <> 0"))
-        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+        .equals(QStringLiteral("m.Description_Code COLLATE NOCASE"), txtMatterType->text().trimmed());
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
     list.order = column + QStringLiteral(" DESC, m.Number COLLATE NOCASE");
     const QString m0 = MatterTerm.left(1) + QLatin1Char('T');
@@ -723,7 +724,7 @@ int frmCR_MattersDate::Build_Report()
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
     list.where.equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text().trimmed())
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed())
-        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+        .equals(QStringLiteral("m.Description_Code COLLATE NOCASE"), txtMatterType->text().trimmed());
     list.order = QStringLiteral("m.Start_Date NULLS FIRST, m.Number COLLATE NOCASE");
     list.columns = lists::layout(
         {0, 11, 12, 24, 6, 27, 7, 12},
@@ -1024,9 +1025,11 @@ int frmCR_MattersDormant::Build_Report()
     list.where.add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed());
     if (!txtMatterType[0]->text().trimmed().isEmpty())
-        list.where.add(QStringLiteral("m.Description_Code >= ?"), {txtMatterType[0]->text().trimmed()});
+        list.where.add(QStringLiteral("m.Description_Code COLLATE NOCASE >= ? COLLATE NOCASE"),
+                       {txtMatterType[0]->text().trimmed()});
     if (!txtMatterType[1]->text().trimmed().isEmpty())
-        list.where.add(QStringLiteral("m.Description_Code <= ?"), {txtMatterType[1]->text().trimmed()});
+        list.where.add(QStringLiteral("m.Description_Code COLLATE NOCASE <= ? COLLATE NOCASE"),
+                       {txtMatterType[1]->text().trimmed()});
     if (excludeZero)
         list.where.add(accounts == 1   ? QStringLiteral("m.Client_Bal <> 0")
                        : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")

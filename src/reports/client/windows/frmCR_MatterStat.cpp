@@ -116,7 +116,7 @@ int frmCR_MatterStat::Build_Report()
     where
         .between(QStringLiteral("m.Number COLLATE NOCASE"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
-        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text());
+        .equals(QStringLiteral("m.Description_Code COLLATE NOCASE"), txtMatterType->text());
     const int count =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details m") + where.where(), where.params())

@@ -110,7 +110,7 @@ int frmCR_Matters::Build_Report()
     reportout::SqlConditions where;
     where.between(QStringLiteral("m.Number COLLATE NOCASE"), from, reportout::matterTo(to))
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text())
-        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text());
+        .equals(QStringLiteral("m.Description_Code COLLATE NOCASE"), txtMatterType->text());
     if (chkUndertaking->isChecked())
         where.add(QStringLiteral("m.Undertaking <> 0"));
     const bool withLines = listing || excludeEmpty;

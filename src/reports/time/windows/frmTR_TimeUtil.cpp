@@ -142,10 +142,11 @@ FROM FeeEarners f
 LEFT JOIN (TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink)
   ON tt.FeeEarner COLLATE NOCASE = f.Code COLLATE NOCASE AND t.Type = 'UI' AND t.Number > ?
 WHERE )") + group +
-            QStringLiteral(
-                " LIKE ? AND f.Code COLLATE NOCASE >= ? COLLATE NOCASE AND f.Code COLLATE NOCASE <= ? "
-                "COLLATE NOCASE\nGROUP BY f.Code, f.Description, ") +
-            group + QStringLiteral("\nORDER BY ") + group + QStringLiteral(", f.Code COLLATE NOCASE"),
+            QStringLiteral(" COLLATE NOCASE LIKE ? COLLATE NOCASE AND f.Code COLLATE NOCASE >= ? COLLATE "
+                           "NOCASE AND f.Code COLLATE NOCASE <= ? "
+                           "COLLATE NOCASE\nGROUP BY f.Code, f.Description, ") +
+            group + QStringLiteral("\nORDER BY ") + group +
+            QStringLiteral(" COLLATE NOCASE, f.Code COLLATE NOCASE"),
         {monthStart, monthStart, monthStart, monthStart, yearStart,
          chosen.isEmpty() ? QStringLiteral("%") : chosen, codeFrom(txtFeeEarner[0]->text()),
          codeTo(txtFeeEarner[1]->text())});
@@ -167,7 +168,7 @@ WHERE )") + group +
     };
     for (; !rs.eof(); rs.moveNext()) {
         reportout::Step_Progress();
-        if (rs.text(QStringLiteral("GroupCode")) != key)
+        if (rs.text(QStringLiteral("GroupCode")).compare(key, Qt::CaseInsensitive) != 0)
             groupTotal();
         util::Figures f;
         f.month = {rs.integer(QStringLiteral("MonthUnits")), rs.currency(QStringLiteral("MonthCost")),
