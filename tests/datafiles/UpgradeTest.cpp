@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace datafiles::test {
 namespace {
 
@@ -730,6 +732,26 @@ protected:
             .toInt();
     }
 
+    // A failure at the step's mark leaves its columns and indexes as they were; the next start makes them,
+    // the rows and what `reads` gives as before.
+    void failedAtTheMarkThenMade(int step, const std::function<void()> &upgrade,
+                                 const std::function<QString()> &reads, const QString &expected)
+    {
+        const QStringList types = foldedTypes(step);
+        {
+            testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+            upgrade();
+            EXPECT_EQ(foldedTypes(step), types);
+            EXPECT_EQ(schemaDump(main), before);
+            EXPECT_FALSE(foldedMarked(step));
+        }
+        upgrade();
+        EXPECT_EQ(foldedTypes(step), QStringList(types.size(), QStringLiteral("text")));
+        EXPECT_TRUE(foldedMarked(step));
+        EXPECT_EQ(sortedRows(), rows);
+        EXPECT_EQ(reads(), expected);
+    }
+
     // On a server the step's folded columns as a practice made before it holds them: citext, each index over
     // one on the column itself, and a default cast as a citext column's, as the DDL made them then.
     void citextBeforeStep(int step)
@@ -928,19 +950,9 @@ TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseB
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(32);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Matter_Numbers(main, folder.folder());
-        EXPECT_EQ(foldedTypes(32), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(matterMarked());
-    }
-    Upgrade_Matter_Numbers(main, folder.folder());
-    EXPECT_EQ(foldedTypes(32), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(matterMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    failedAtTheMarkThenMade(
+        32, [&] { Upgrade_Matter_Numbers(main, folder.folder()); }, [&] { return smith(); },
+        QStringLiteral("2 1 1"));
 }
 
 // Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns
@@ -1055,19 +1067,9 @@ TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStill
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesNominalChartCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(33);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Nominal_Chart_Codes(main, folder.folder());
-        EXPECT_EQ(foldedTypes(33), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(foldedMarked(33));
-    }
-    Upgrade_Nominal_Chart_Codes(main, folder.folder());
-    EXPECT_EQ(foldedTypes(33), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(33));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
+    failedAtTheMarkThenMade(
+        33, [&] { Upgrade_Nominal_Chart_Codes(main, folder.folder()); }, [&] { return officeBank(); },
+        QStringLiteral("12 1 Office bank"));
 }
 
 // Step 31 on a main file made before it (and before steps 29 and 30): on a server the nominal lines' code
@@ -1275,19 +1277,9 @@ TEST_F(DataFilesFeeEarnerCodesTest, CodesBecomePlainTextOnceTheirKeyStillCaseBli
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesFeeEarnerCodesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(35);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Fee_Earner_Codes(main, folder.folder());
-        EXPECT_EQ(foldedTypes(35), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(earnersMarked());
-    }
-    Upgrade_Fee_Earner_Codes(main, folder.folder());
-    EXPECT_EQ(foldedTypes(35), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(earnersMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
+    failedAtTheMarkThenMade(
+        35, [&] { Upgrade_Fee_Earner_Codes(main, folder.folder()); }, [&] { return jones(); },
+        QStringLiteral("2 1 1"));
 }
 
 // Step 34 on a main file made before it: on a server its client references citext, each indexed on the
@@ -1398,19 +1390,9 @@ TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStil
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesClientReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(34);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Client_References(main, folder.folder());
-        EXPECT_EQ(foldedTypes(34), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(clientMarked());
-    }
-    Upgrade_Client_References(main, folder.folder());
-    EXPECT_EQ(foldedTypes(34), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(clientMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    failedAtTheMarkThenMade(
+        34, [&] { Upgrade_Client_References(main, folder.folder()); }, [&] { return smith(); },
+        QStringLiteral("2 2 1"));
 }
 
 // Step 37 on a main file made before it (steps 29 to 32 made): on a server the users' names and the columns
@@ -1512,19 +1494,9 @@ TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUniq
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesUserNamesTest, AStepThatFailsLeavesTheNamesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(37);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_User_Names(main, folder.folder());
-        EXPECT_EQ(foldedTypes(37), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(foldedMarked(37));
-    }
-    Upgrade_User_Names(main, folder.folder());
-    EXPECT_EQ(foldedTypes(37), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(37));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
+    failedAtTheMarkThenMade(
+        37, [&] { Upgrade_User_Names(main, folder.folder()); }, [&] { return john(); },
+        QStringLiteral("John Smith 2 1"));
 }
 
 // Step 36 on a main file made before it: on a server the suppliers' references, their lines' and the cheque
@@ -1630,19 +1602,9 @@ TEST_F(DataFilesSupplierReferencesTest, ReferencesBecomePlainTextOnceTheirKeySti
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesSupplierReferencesTest, AStepThatFailsLeavesTheReferencesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(36);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Supplier_References(main, folder.folder());
-        EXPECT_EQ(foldedTypes(36), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(suppliersMarked());
-    }
-    Upgrade_Supplier_References(main, folder.folder());
-    EXPECT_EQ(foldedTypes(36), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(suppliersMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
+    failedAtTheMarkThenMade(
+        36, [&] { Upgrade_Supplier_References(main, folder.folder()); }, [&] { return acmeReads(); },
+        QStringLiteral("2 2 1"));
 }
 
 // Step 38 on a main file made before it (steps 29 to 31 made): on a server the code tables' codes, the
@@ -1758,19 +1720,9 @@ TEST_F(DataFilesCodeTablesTest, CodesBecomePlainTextOnceStillCaseBlindUnique)
 // A failure at the mark leaves every column and index as it was; the next start makes them.
 TEST_F(DataFilesCodeTablesTest, AStepThatFailsLeavesTheCodesAndTheirIndexesAsTheyWere)
 {
-    const QStringList types = foldedTypes(38);
-    {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        Upgrade_Code_Tables(main, folder.folder());
-        EXPECT_EQ(foldedTypes(38), types);
-        EXPECT_EQ(schemaDump(main), before);
-        EXPECT_FALSE(foldedMarked(38));
-    }
-    Upgrade_Code_Tables(main, folder.folder());
-    EXPECT_EQ(foldedTypes(38), QStringList(types.size(), QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(38));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(conveyancing(), QStringLiteral("Conveyancing Conveyancing 2,Probate 1"));
+    failedAtTheMarkThenMade(
+        38, [&] { Upgrade_Code_Tables(main, folder.folder()); }, [&] { return conveyancing(); },
+        QStringLiteral("Conveyancing Conveyancing 2,Probate 1"));
 }
 
 } // namespace
