@@ -1,4 +1,6 @@
-// Upgrade steps 29 to 35 and 37: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 35, 37 and 39: a server's one-case and folded columns from citext to plain text.
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -159,13 +161,11 @@ void linesLowestCode(platform::db::Connection &conn)
 }
 
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
-// earners' codes, step 37 the users' names, and the indexes over them that a file made before them lacks: the
-// unique ones that keep their tables' keys case-blind on a server (in a file they repeat the key), and the
-// clients' by partner.
-template <int kStep> void foldedKeys(FileGroup &g)
+// earners' codes, step 37 the users' names, step 39 the archive's copies of the matter numbers, and the
+// indexes over them that a file made before them lacks: the unique ones that keep their tables' keys
+// case-blind on a server (in a file they repeat the key), and the clients' by partner.
+template <int kStep> void foldKeys(FileGroup &g)
 {
-    if (g.repairMade(kStep))
-        return;
     platform::db::Connection &conn = g.connection();
     if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn) {
         foldColumns(conn, kStep);
@@ -179,6 +179,13 @@ template <int kStep> void foldedKeys(FileGroup &g)
         for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
             g.createIndex(table, indexName(statement), statement);
     }
+}
+
+template <int kStep> void foldedKeys(FileGroup &g)
+{
+    if (g.repairMade(kStep))
+        return;
+    foldKeys<kStep>(g);
     g.markRepairMade(kStep);
 }
 
@@ -217,6 +224,24 @@ void Upgrade_Client_References(platform::db::Connection &main, const QString &)
 void Upgrade_User_Names(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
+}
+
+// The archive's own unit, marked in the main file once it went through: the archive holds no marks. A crash
+// between the two leaves the archive done and the step unmarked; run again, it finds nothing to change. A
+// missing archive is no failure: one made later is made so.
+void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder)
+{
+    constexpr int kStep = 39;
+    bool made = false;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure,
+                     [&made](FileGroup &g) { made = g.repairMade(kStep); });
+    if (made || !detail::runGroupOnFile(fileAt(dataFolder, kArchiveFile), true,
+                                        detail::FailureRule::StopAtFirstFailure, foldKeys<kStep>))
+        return;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, [](FileGroup &g) {
+        if (!g.repairMade(kStep))
+            g.markRepairMade(kStep);
+    });
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -172,14 +172,20 @@ void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &dat
 // main file, marked as step 32 on both engines.
 void Upgrade_User_Names(platform::db::Connection &main, const QString &dataFolder);
 
+// 39: the archive's copies of the matter numbers folded as step 32's on a server, and the unique index of
+// ArchiveMatters that keeps the number case-blind there made where it is missing; one unit of the archive,
+// marked in the main file after it on both engines.
+void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
-// with no group failing, steps 26, 27, 32, 33, 34, 35 and 37 marked among them (and 29, 30 and 31 where the store's
-// case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT codes', and
-// sends none of their statements. False when the question fails. A new step takes a new mark
+// with no group failing, steps 26, 27, 32, 33, 34, 35 and 37 marked among them (and 29, 30 and 31 where the
+// store's case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT
+// codes', and sends none of their statements. False when the question fails. A new step takes a new mark
 // (kMainFileUpToDate), so that a file marked before it runs the steps once more.
 bool Main_File_Up_To_Date(platform::db::Connection &main);
-// Marks the main file, provided steps 26, 27, 32, 33, 34, 35 and 37 (and 29, 30 and 31 on a server) are marked in it, and
-// as an earlier year up to date (what a year end copies of it is one); a failure is counted, not thrown.
+// Marks the main file, provided steps 26, 27, 32, 33, 34, 35 and 37 (and 29, 30 and 31 on a server) are
+// marked in it, and as an earlier year up to date (what a year end copies of it is one); a failure is
+// counted, not thrown.
 void Mark_Main_File_Up_To_Date(platform::db::Connection &main);
 // The upgrade groups that have failed in this process (a database error, a file that would not open): a
 // start whose steps saw one does not mark the main file.

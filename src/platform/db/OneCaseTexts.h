@@ -10,7 +10,8 @@
 // `? COLLATE NOCASE`), which a file answers from its NOCASE index and a server reads as `lower(col)`, from
 // an index the server makes on `lower(col)` where the DDL indexes the column (the key of a table led by one
 // has a unique index of its own in the DDL for it). The matter numbers, the chart's codes, the client
-// references, the fee earners' codes and the users' names are folded too. The rest are citext.
+// references, the fee earners' codes and the users' names are folded too, and the archive's matter numbers.
+// The rest are citext.
 #pragma once
 
 #include <QStringView>

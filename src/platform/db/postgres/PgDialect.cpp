@@ -59,7 +59,13 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"Nominal", "UserName", 37},
                                      {"Messages", "FromUser", 37},
                                      {"Messages", "ToUser", 37},
-                                     {"ChequeRequest", "CR_RequestedBy", 37}};
+                                     {"ChequeRequest", "CR_RequestedBy", 37},
+
+                                     // The archive's copies of the matter numbers.
+                                     {"ArchiveMatters", "Number", 39},
+                                     {"ArchiveTrans", "Matter", 39},
+                                     {"ArchiveTime", "Matter", 39},
+                                     {"ArchiveUndertakings", "MatterRef", 39}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
