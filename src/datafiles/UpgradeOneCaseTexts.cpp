@@ -235,8 +235,21 @@ void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QStrin
     bool made = false;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure,
                      [&made](FileGroup &g) { made = g.repairMade(kStep); });
-    if (made || !detail::runGroupOnFile(fileAt(dataFolder, kArchiveFile), true,
-                                        detail::FailureRule::StopAtFirstFailure, foldKeys<kStep>))
+    if (made)
+        return;
+    // Where the files share one session (a server's schemas) an archive that has its number's unique index,
+    // made with it or by this step's unit, is asked for it without opening it.
+    const QString archive = fileAt(dataFolder, kArchiveFile);
+    bool done = false;
+    if (platform::db::storeTraits(dataFolder).filesShareOneSession) {
+        try {
+            done = platform::db::indexInFile(archive, QStringLiteral("ArchiveMatters_Number"));
+        } catch (const platform::db::DbError &) {
+            // Not known: the archive is opened.
+        }
+    }
+    if (!done &&
+        !detail::runGroupOnFile(archive, true, detail::FailureRule::StopAtFirstFailure, foldKeys<kStep>))
         return;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, [](FileGroup &g) {
         if (!g.repairMade(kStep))
