@@ -186,6 +186,9 @@ QStringList caseBlindBeforeStep29(FileKind kind)
 
 QStringList upgradedStatements(FileKind kind)
 {
+    // The archive's matter numbers as a server made them before step 39.
+    if (kind == FileKind::Archive)
+        return caseBlindBeforeStep29(kind);
     if (kind != FileKind::Main)
         return {};
     // An earlier year's file gets the nominal status without the main file's default: given in the chart's

@@ -47,6 +47,8 @@ QVector<TableDdl> archiveTables()
     Budget INTEGER DEFAULT 0,
     SettleValue INTEGER DEFAULT 0
 ))"),
+          // The key again: a server makes this one on lower(Number), where the key itself is not case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX ArchiveMatters_Number ON ArchiveMatters (Number)"),
           QStringLiteral("CREATE INDEX ArchiveMatters_Client ON ArchiveMatters (Reference)")}},
 
         {QStringLiteral("ArchiveTrans"),

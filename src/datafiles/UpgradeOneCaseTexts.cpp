@@ -1,4 +1,6 @@
-// Upgrade steps 29 to 38: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 39: a server's one-case and folded columns from citext to plain text.
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
@@ -160,13 +162,11 @@ void linesLowestCode(platform::db::Connection &conn)
 
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
 // earners' codes, step 36 the suppliers' references, step 37 the users' names, step 38 the code tables'
-// codes, and the indexes over them that
-// a file made before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a
-// file they repeat the key), and the clients' by partner.
-template <int kStep> void foldedKeys(FileGroup &g)
+// codes, step 39 the archive's copies of the matter numbers, and the indexes over them that a file made
+// before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a file they
+// repeat the key), and the clients' by partner.
+template <int kStep> void foldKeys(FileGroup &g)
 {
-    if (g.repairMade(kStep))
-        return;
     platform::db::Connection &conn = g.connection();
     if (platform::db::storeTraits(conn.filePath()).caseBlindTextIsATypeOfItsOwn) {
         foldColumns(conn, kStep);
@@ -180,6 +180,13 @@ template <int kStep> void foldedKeys(FileGroup &g)
         for (const QString &statement : indexesOver(table, QLatin1StringView(c.column)))
             g.createIndex(table, indexName(statement), statement);
     }
+}
+
+template <int kStep> void foldedKeys(FileGroup &g)
+{
+    if (g.repairMade(kStep))
+        return;
+    foldKeys<kStep>(g);
     g.markRepairMade(kStep);
 }
 
@@ -220,9 +227,45 @@ void Upgrade_User_Names(platform::db::Connection &main, const QString &)
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<37>);
 }
 
+void Upgrade_Supplier_References(platform::db::Connection &main, const QString &)
+{
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<36>);
+}
+
 void Upgrade_Code_Tables(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<38>);
+}
+
+// The archive's own unit, marked in the main file once it went through: the archive holds no marks. A crash
+// between the two leaves the archive done and the step unmarked; run again, it finds nothing to change. A
+// missing archive is no failure: one made later is made so.
+void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder)
+{
+    constexpr int kStep = 39;
+    bool made = false;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure,
+                     [&made](FileGroup &g) { made = g.repairMade(kStep); });
+    if (made)
+        return;
+    // Where the files share one session (a server's schemas) an archive that has its number's unique index,
+    // made with it or by this step's unit, is asked for it without opening it.
+    const QString archive = fileAt(dataFolder, kArchiveFile);
+    bool done = false;
+    if (platform::db::storeTraits(dataFolder).filesShareOneSession) {
+        try {
+            done = platform::db::indexInFile(archive, QStringLiteral("ArchiveMatters_Number"));
+        } catch (const platform::db::DbError &) {
+            // Not known: the archive is opened.
+        }
+    }
+    if (!done &&
+        !detail::runGroupOnFile(archive, true, detail::FailureRule::StopAtFirstFailure, foldKeys<kStep>))
+        return;
+    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, [](FileGroup &g) {
+        if (!g.repairMade(kStep))
+            g.markRepairMade(kStep);
+    });
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
@@ -235,11 +278,6 @@ void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)
 void Upgrade_Fee_Earner_Codes(platform::db::Connection &main, const QString &)
 {
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<35>);
-}
-
-void Upgrade_Supplier_References(platform::db::Connection &main, const QString &)
-{
-    detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<36>);
 }
 
 } // namespace datafiles

@@ -183,6 +183,11 @@ void Upgrade_User_Names(platform::db::Connection &main, const QString &dataFolde
 // missing; one unit of the main file, marked as step 32 on both engines.
 void Upgrade_Code_Tables(platform::db::Connection &main, const QString &dataFolder);
 
+// 39: the archive's copies of the matter numbers folded as step 32's on a server, and the unique index of
+// ArchiveMatters that keeps the number case-blind there made where it is missing; one unit of the archive,
+// marked in the main file after it on both engines.
+void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
 // with no group failing, steps 26, 27 and 32 to 38 marked among them (and 29, 30 and 31 where the
 // store's case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT

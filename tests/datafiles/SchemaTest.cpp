@@ -170,6 +170,31 @@ TEST_F(DataFilesSchemaTest, MainFileHoldsEveryTableAndColumn)
 }
 
 // The indexes the ledger reads go through, with their key columns in order.
+// The index's line as the engine makes it: a server makes an index that leads by a folded column on
+// lower(col), which the reads name; a folded key further in stays the column, but where the index's reads
+// seek by it (the unbilled lines of a matter), and follows lower(col) where they take its lowest (a line's
+// lowest code). Empty for a line that names no index.
+QString asMade(const char *line, bool server)
+{
+    static const QRegularExpression parts(QStringLiteral("^index (\\w+) on (\\w+) \\(([^)]*)\\)"));
+    QString wanted = QLatin1String(line);
+    const QRegularExpressionMatch m = parts.match(wanted);
+    if (!m.hasMatch())
+        return {};
+    if (server) {
+        const bool soughtFurtherIn = platform::db::foldedFurtherIn(m.captured(1));
+        const bool keptFurtherIn = platform::db::foldedAndKeptFurtherIn(m.captured(1));
+        QStringList keys = m.captured(3).split(u',');
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if ((i == 0 || soughtFurtherIn || keptFurtherIn) &&
+                platform::db::isFoldedColumn(m.captured(2), keys[i]))
+                keys[i] = i > 0 && keptFurtherIn ? QStringLiteral("<expression>,") + keys[i]
+                                                 : QStringLiteral("<expression>");
+        wanted.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
+    }
+    return wanted;
+}
+
 TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
 {
     Connection conn;
@@ -225,22 +250,9 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
     // further in stays the column, but where the index's reads seek by it (the unbilled lines of a matter),
     // and follows lower(col) where they take its lowest (a line's lowest code).
     const bool server = platform::db::namesServer(folder.folder());
-    static const QRegularExpression parts(QStringLiteral("^index (\\w+) on (\\w+) \\(([^)]*)\\)"));
     for (const char *line : expected) {
-        QString wanted = QLatin1String(line);
-        const QRegularExpressionMatch m = parts.match(wanted);
-        ASSERT_TRUE(m.hasMatch()) << line;
-        if (server) {
-            const bool soughtFurtherIn = platform::db::foldedFurtherIn(m.captured(1));
-            const bool keptFurtherIn = platform::db::foldedAndKeptFurtherIn(m.captured(1));
-            QStringList keys = m.captured(3).split(u',');
-            for (qsizetype i = 0; i < keys.size(); ++i)
-                if ((i == 0 || soughtFurtherIn || keptFurtherIn) &&
-                    platform::db::isFoldedColumn(m.captured(2), keys[i]))
-                    keys[i] = i > 0 && keptFurtherIn ? QStringLiteral("<expression>,") + keys[i]
-                                                     : QStringLiteral("<expression>");
-            wanted.replace(m.capturedStart(3), m.capturedLength(3), keys.join(u','));
-        }
+        const QString wanted = asMade(line, server);
+        ASSERT_FALSE(wanted.isEmpty()) << line;
         EXPECT_TRUE(dump.contains(wanted, Qt::CaseInsensitive)) << wanted.toStdString();
     }
 }
@@ -252,8 +264,11 @@ TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
     expectTables(archive, kArchiveTables);
     const QStringList archiveIndexes = schemaDump(archive);
     for (const char *line : {"index ArchiveTrans_Matter on ArchiveTrans (Matter,Number) unique=0",
-                             "index ArchiveTrans_Date on ArchiveTrans (Date,Matter,Number) unique=0"})
-        EXPECT_TRUE(archiveIndexes.contains(QLatin1String(line), Qt::CaseInsensitive)) << line;
+                             "index ArchiveTrans_Date on ArchiveTrans (Date,Matter,Number) unique=0",
+                             "index ArchiveMatters_Number on ArchiveMatters (Number) unique=1"})
+        EXPECT_TRUE(archiveIndexes.contains(asMade(line, platform::db::namesServer(folder.folder())),
+                                            Qt::CaseInsensitive))
+            << line;
 
     const QString update = folder.path(kUpdateFile);
     createEmptyDataFile(update, FileKind::Update);

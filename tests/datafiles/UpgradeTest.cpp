@@ -754,7 +754,8 @@ protected:
 
     // On a server the step's folded columns as a practice made before it holds them: citext, each index over
     // one on the column itself, and a default cast as a citext column's, as the DDL made them then.
-    void citextBeforeStep(int step)
+    void citextBeforeStep(int step) { citextBeforeStep(step, main); }
+    void citextBeforeStep(int step, Connection &file)
     {
         if (!server)
             return;
@@ -764,26 +765,26 @@ protected:
             const QString table = QLatin1String(c.table);
             const QString column = QString::fromLatin1(c.column).toLower();
             QStringList made;
-            main.forEachRow(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+            file.forEachRow(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
                                            "current_schema() AND tablename = lower(?) AND indexdef LIKE "
                                            "'%lower(' || ? || ')%'"),
                             {table, column}, [&](const QVector<QVariant> &row) {
-                                main.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
+                                file.execute(QStringLiteral("DROP INDEX %1").arg(row.at(0).toString()));
                                 made << row.at(1).toString().replace(QStringLiteral("lower(%1)").arg(column),
                                                                      column);
                             });
-            main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext").arg(table, column));
+            file.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext").arg(table, column));
             const QVariant given = one(
-                main,
+                file,
                 QStringLiteral("SELECT column_default FROM information_schema.columns WHERE table_schema = "
                                "current_schema() AND table_name = lower(?) AND column_name = ?"),
                 {table, column});
             if (!given.isNull())
-                main.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                file.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
                                  .arg(table, column, given.toString().remove(QStringLiteral("::text"))));
             // Written as the server gives them back, which the dialect leaves as they are.
             for (const QString &sql : std::as_const(made))
-                main.execute(sql);
+                file.execute(sql);
         }
     }
 
@@ -953,6 +954,135 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
     failedAtTheMarkThenMade(
         32, [&] { Upgrade_Matter_Numbers(main, folder.folder()); }, [&] { return smith(); },
         QStringLiteral("2 1 1"));
+}
+
+// Step 39 on an archive made before it: on a server its matter numbers citext, each indexed on the column
+// itself, and on both engines without the unique index that keeps the archive's key case-blind there.
+class DataFilesArchiveMatterNumbersTest : public DataFilesFoldedTextsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        archive.open(folder.path(kArchiveFile));
+        freshArchive = schemaDump(archive);
+        archive.execute(QStringLiteral("DROP INDEX ArchiveMatters_Number"));
+        citextBeforeStep(39, archive);
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveMatters (Number) VALUES ('SMI001001'), ('ABC001001')"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveTrans (Matter, Number) VALUES ('smi001001', 1), "
+                                       "('Smi001001', 2), ('ABC001001', 3)"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveTime (Matter, Number) VALUES ('sMI001001', 1)"));
+        archive.execute(QStringLiteral(
+            "INSERT INTO ArchiveUndertakings (MatterRef, DetailsOfUT) VALUES ('smi001001', 'Deeds')"));
+        archiveRows = archiveRowsSorted();
+    }
+
+    QStringList archiveRowsSorted()
+    {
+        QStringList lines = rowDump(archive);
+        lines.sort();
+        return lines;
+    }
+
+    QStringList archiveTypes()
+    {
+        QStringList found;
+        for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
+            if (c.step == 39)
+                for (const platform::db::ColumnDefinition &d :
+                     platform::db::columnDefinitionsOf(archive, QLatin1String(c.table)))
+                    if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                        found << d.type.toLower();
+        return found;
+    }
+
+    bool archiveMarked()
+    {
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 39")).isValid();
+    }
+
+    // The matter's lines, time lines and undertakings, read as the archive's windows read them.
+    QString smith()
+    {
+        const QString number = QStringLiteral("SMI001001");
+        QStringList counts;
+        for (const char *sql :
+             {"SELECT count(*) FROM ArchiveTrans t INNER JOIN ArchiveMatters m ON t.Matter COLLATE NOCASE = "
+              "m.Number COLLATE NOCASE WHERE m.Number COLLATE NOCASE = ? COLLATE NOCASE",
+              "SELECT count(*) FROM ArchiveTime WHERE Matter COLLATE NOCASE = ? COLLATE NOCASE",
+              "SELECT count(*) FROM ArchiveUndertakings u INNER JOIN ArchiveMatters m ON m.Number COLLATE "
+              "NOCASE = u.MatterRef COLLATE NOCASE WHERE u.MatterRef COLLATE NOCASE = ? COLLATE NOCASE"})
+            counts << QString::number(one(archive, QLatin1String(sql), {number.toLower()}).toInt());
+        return counts.join(u' ');
+    }
+
+    // Whether a number the archive holds but for its case is refused as a duplicate of it.
+    bool duplicateRefused()
+    {
+        try {
+            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Number) VALUES ('Smi001001')"));
+        } catch (const DbError &e) {
+            return e.category() == platform::db::ErrorCategory::DuplicateKey;
+        }
+        return false;
+    }
+
+    // As a start runs it: the archive is not open elsewhere.
+    void upgrade()
+    {
+        archive.close();
+        Upgrade_Archive_Matter_Numbers(main, folder.folder());
+        archive.open(folder.path(kArchiveFile));
+    }
+
+    Connection archive;
+    QStringList freshArchive, archiveRows;
+};
+
+TEST_F(DataFilesArchiveMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeyStillCaseBlind)
+{
+    EXPECT_EQ(archiveTypes(), QStringList(4, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    EXPECT_TRUE(duplicateRefused());
+    upgrade();
+    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
+    EXPECT_TRUE(archiveMarked());
+    EXPECT_EQ(archiveRowsSorted(), archiveRows);
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    EXPECT_TRUE(duplicateRefused());
+    // As an archive made now: the key's unique index there, on lower(Number) on a server as every index over
+    // an archived matter number that leads by it.
+    EXPECT_EQ(schemaDump(archive), freshArchive);
+    if (server) {
+        EXPECT_TRUE(one(archive, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                                "'archivematters_number' AND schemaname = current_schema()"))
+                        .toString()
+                        .contains(QLatin1String("lower(number)")));
+    }
+
+    // Once marked, the step looks no further.
+    archive.execute(QStringLiteral("DROP INDEX ArchiveMatters_Number"));
+    upgrade();
+    EXPECT_FALSE(archive.indexExists(QStringLiteral("ArchiveMatters_Number")));
+}
+
+// A failure at the mark, after the archive's unit went through, leaves the step unmarked; run again at the
+// next start it finds the archive done and marks it, changing nothing.
+TEST_F(DataFilesArchiveMatterNumbersTest, AStepUnmarkedAfterItsArchiveWentThroughIsMarkedNextStart)
+{
+    {
+        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+        upgrade();
+        EXPECT_FALSE(archiveMarked());
+    }
+    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
+    const QStringList done = schemaDump(archive);
+    upgrade();
+    EXPECT_TRUE(archiveMarked());
+    EXPECT_EQ(schemaDump(archive), done);
+    EXPECT_EQ(archiveRowsSorted(), archiveRows);
+    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
 }
 
 // Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns

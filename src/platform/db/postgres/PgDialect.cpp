@@ -84,7 +84,12 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"ClientsDB", "DBCode", 38},
                                      {"Undertakings", "TypeOfUT", 38},
                                      {"FeeEarners", "Dept", 38},
-                                     {"FeeEarners", "Grade", 38}};
+                                     {"FeeEarners", "Grade", 38},
+                                     // The archive's copies of the matter numbers.
+                                     {"ArchiveMatters", "Number", 39},
+                                     {"ArchiveTrans", "Matter", 39},
+                                     {"ArchiveTime", "Matter", 39},
+                                     {"ArchiveUndertakings", "MatterRef", 39}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};
