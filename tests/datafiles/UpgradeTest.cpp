@@ -732,6 +732,28 @@ protected:
             .toInt();
     }
 
+    // The step on a practice made before it: its `columns` folded columns citext on a server and the practice
+    // opened for its upgrade; after it text, marked, the rows, what `reads` gives and the keys' refusal of a
+    // duplicate but for its case (`taken` none) as before.
+    void foldedOnceKeepingRows(int step, qsizetype columns, const std::function<void()> &upgrade,
+                               const std::function<QString()> &reads, const QString &expected,
+                               const std::function<QString()> &taken)
+    {
+        EXPECT_EQ(foldedTypes(step),
+                  QStringList(columns, server ? QStringLiteral("citext") : QStringLiteral("text")));
+        Connection again;
+        EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
+        again.close();
+        EXPECT_EQ(reads(), expected);
+        EXPECT_EQ(taken(), QString());
+        upgrade();
+        EXPECT_EQ(foldedTypes(step), QStringList(columns, QStringLiteral("text")));
+        EXPECT_TRUE(foldedMarked(step));
+        EXPECT_EQ(sortedRows(), rows);
+        EXPECT_EQ(reads(), expected);
+        EXPECT_EQ(taken(), QString());
+    }
+
     // A failure at the step's mark leaves its columns and indexes as they were; the next start makes them,
     // the rows and what `reads` gives as before.
     void failedAtTheMarkThenMade(int step, const std::function<void()> &upgrade,
@@ -909,22 +931,9 @@ protected:
 
 TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseBlind)
 {
-    const qsizetype count = foldedTypes(32).size();
-    EXPECT_EQ(count, 7);
-    EXPECT_EQ(foldedTypes(32),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
-    EXPECT_EQ(duplicatesAccepted(), QStringList());
-    Upgrade_Matter_Numbers(main, folder.folder());
-    EXPECT_EQ(foldedTypes(32), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(matterMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
-    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    foldedOnceKeepingRows(
+        32, 7, [&] { Upgrade_Matter_Numbers(main, folder.folder()); }, [&] { return smith(); },
+        QStringLiteral("2 1 1"), [&] { return duplicatesAccepted().join(u'\n'); });
     // As a file made now, once step 29's columns are too: the keys' unique indexes there, on lower(col) on a
     // server as every index over a matter number.
     Upgrade_One_Case_Texts(main, folder.folder());
@@ -1154,22 +1163,9 @@ protected:
 
 TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStillCaseBlind)
 {
-    const qsizetype count = foldedTypes(33).size();
-    EXPECT_EQ(count, 9);
-    EXPECT_EQ(foldedTypes(33),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
-    EXPECT_EQ(duplicateAccepted(), QString());
-    Upgrade_Nominal_Chart_Codes(main, folder.folder());
-    EXPECT_EQ(foldedTypes(33), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(33));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(officeBank(), QStringLiteral("12 1 Office bank"));
-    EXPECT_EQ(duplicateAccepted(), QString());
+    foldedOnceKeepingRows(
+        33, 9, [&] { Upgrade_Nominal_Chart_Codes(main, folder.folder()); }, [&] { return officeBank(); },
+        QStringLiteral("12 1 Office bank"), [&] { return duplicateAccepted(); });
     // As a file made now: the chart's unique index there, on lower(Code) on a server as every index led by
     // one of the family.
     EXPECT_EQ(schemaDump(main), fresh);
@@ -1371,22 +1367,9 @@ protected:
 
 TEST_F(DataFilesFeeEarnerCodesTest, CodesBecomePlainTextOnceTheirKeyStillCaseBlind)
 {
-    const qsizetype count = foldedTypes(35).size();
-    EXPECT_EQ(count, 5);
-    EXPECT_EQ(foldedTypes(35),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
-    EXPECT_TRUE(duplicateRefused());
-    Upgrade_Fee_Earner_Codes(main, folder.folder());
-    EXPECT_EQ(foldedTypes(35), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(earnersMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(jones(), QStringLiteral("2 1 1"));
-    EXPECT_TRUE(duplicateRefused());
+    foldedOnceKeepingRows(
+        35, 5, [&] { Upgrade_Fee_Earner_Codes(main, folder.folder()); }, [&] { return jones(); },
+        QStringLiteral("2 1 1"), [&] { return duplicateRefused() ? QString() : QStringLiteral("taken"); });
     // As a file made now, once step 29's columns are too: the key's unique index there, on lower(Code) on a
     // server as every index over a fee earner's code.
     Upgrade_One_Case_Texts(main, folder.folder());
@@ -1480,22 +1463,9 @@ protected:
 
 TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStillCaseBlind)
 {
-    const qsizetype count = foldedTypes(34).size();
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(foldedTypes(34),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
-    EXPECT_EQ(duplicatesAccepted(), QStringList());
-    Upgrade_Client_References(main, folder.folder());
-    EXPECT_EQ(foldedTypes(34), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(clientMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
-    EXPECT_EQ(duplicatesAccepted(), QStringList());
+    foldedOnceKeepingRows(
+        34, 3, [&] { Upgrade_Client_References(main, folder.folder()); }, [&] { return smith(); },
+        QStringLiteral("2 2 1"), [&] { return duplicatesAccepted().join(u'\n'); });
     // As a file made now, once step 29's columns are too: the keys' unique indexes there, on lower(col) on a
     // server as every index led by a client reference.
     Upgrade_One_Case_Texts(main, folder.folder());
@@ -1585,22 +1555,9 @@ protected:
 
 TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUnique)
 {
-    const qsizetype count = foldedTypes(37).size();
-    EXPECT_EQ(count, 7);
-    EXPECT_EQ(foldedTypes(37),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
-    EXPECT_EQ(duplicateAccepted(), QString());
-    Upgrade_User_Names(main, folder.folder());
-    EXPECT_EQ(foldedTypes(37), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(37));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(john(), QStringLiteral("John Smith 2 1"));
-    EXPECT_EQ(duplicateAccepted(), QString());
+    foldedOnceKeepingRows(
+        37, 7, [&] { Upgrade_User_Names(main, folder.folder()); }, [&] { return john(); },
+        QStringLiteral("John Smith 2 1"), [&] { return duplicateAccepted(); });
     // As a file made now: the name's unique index there, on lower(col) on a server as every index led by one
     // of the family.
     EXPECT_EQ(schemaDump(main), fresh);
@@ -1696,22 +1653,9 @@ protected:
 
 TEST_F(DataFilesSupplierReferencesTest, ReferencesBecomePlainTextOnceTheirKeyStillCaseBlind)
 {
-    const qsizetype count = foldedTypes(36).size();
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(foldedTypes(36),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
-    EXPECT_TRUE(duplicateRefused());
-    Upgrade_Supplier_References(main, folder.folder());
-    EXPECT_EQ(foldedTypes(36), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(suppliersMarked());
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(acmeReads(), QStringLiteral("2 2 1"));
-    EXPECT_TRUE(duplicateRefused());
+    foldedOnceKeepingRows(
+        36, 3, [&] { Upgrade_Supplier_References(main, folder.folder()); }, [&] { return acmeReads(); },
+        QStringLiteral("2 2 1"), [&] { return duplicateRefused() ? QString() : QStringLiteral("taken"); });
     // As a file made now, once step 29's columns are too: the key's unique index there, on lower(Reference)
     // on a server as every index over a supplier's reference.
     Upgrade_One_Case_Texts(main, folder.folder());
@@ -1810,23 +1754,9 @@ protected:
 
 TEST_F(DataFilesCodeTablesTest, CodesBecomePlainTextOnceStillCaseBlindUnique)
 {
-    const qsizetype count = foldedTypes(38).size();
-    EXPECT_EQ(count, 19);
-    EXPECT_EQ(foldedTypes(38),
-              QStringList(count, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    // A practice not yet upgraded opens for its upgrade, and its reads give the same rows.
-    Connection again;
-    EXPECT_NO_THROW(again.open(folder.path(kMainFile)));
-    again.close();
-    const QString found = QStringLiteral("Conveyancing Conveyancing 2,Probate 1");
-    EXPECT_EQ(conveyancing(), found);
-    EXPECT_EQ(duplicatesAccepted(), QString());
-    Upgrade_Code_Tables(main, folder.folder());
-    EXPECT_EQ(foldedTypes(38), QStringList(count, QStringLiteral("text")));
-    EXPECT_TRUE(foldedMarked(38));
-    EXPECT_EQ(sortedRows(), rows);
-    EXPECT_EQ(conveyancing(), found);
-    EXPECT_EQ(duplicatesAccepted(), QString());
+    foldedOnceKeepingRows(
+        38, 19, [&] { Upgrade_Code_Tables(main, folder.folder()); }, [&] { return conveyancing(); },
+        QStringLiteral("Conveyancing Conveyancing 2,Probate 1"), [&] { return duplicatesAccepted(); });
     // As a file made now: the codes' unique indexes there, on lower(col) on a server.
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
