@@ -732,6 +732,30 @@ protected:
             .toInt();
     }
 
+    // Once marked, the step looks no further: an index it makes, dropped, stays gone.
+    void looksNoFurtherOnceMarked(const QString &index, const std::function<void()> &upgrade)
+    {
+        main.execute(QStringLiteral("DROP INDEX %1").arg(index));
+        upgrade();
+        EXPECT_FALSE(main.indexExists(index));
+    }
+
+    // Each insert of a key's duplicate but for its case that is not refused as one.
+    QStringList takenAsNew(std::initializer_list<const char *> inserts)
+    {
+        QStringList accepted;
+        for (const char *sql : inserts) {
+            try {
+                main.execute(QLatin1String(sql));
+                accepted << QLatin1String(sql);
+            } catch (const DbError &e) {
+                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
+                    accepted << QLatin1String(sql) + u' ' + e.description();
+            }
+        }
+        return accepted;
+    }
+
     // The step on a practice made before it: its `columns` folded columns citext on a server and the practice
     // opened for its upgrade; after it text, marked, the rows, what `reads` gives and the keys' refusal of a
     // duplicate but for its case (`taken` none) as before.
@@ -914,18 +938,8 @@ protected:
     // Each insert of a key's duplicate but for its case that is not refused as one.
     QStringList duplicatesAccepted()
     {
-        QStringList accepted;
-        for (const char *sql : {"INSERT INTO Matter_Details (Number) VALUES ('Smi001001')",
-                                "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 1)"}) {
-            try {
-                main.execute(QLatin1String(sql));
-                accepted << QLatin1String(sql);
-            } catch (const DbError &e) {
-                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
-                    accepted << QLatin1String(sql) + u' ' + e.description();
-            }
-        }
-        return accepted;
+        return takenAsNew({"INSERT INTO Matter_Details (Number) VALUES ('Smi001001')",
+                           "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 1)"});
     }
 };
 
@@ -952,9 +966,8 @@ TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseB
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX Bills_Matter"));
-    Upgrade_Matter_Numbers(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("Bills_Matter")));
+    looksNoFurtherOnceMarked(QStringLiteral("Bills_Matter"),
+                             [&] { Upgrade_Matter_Numbers(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1185,9 +1198,8 @@ TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStill
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX Nominal_Code"));
-    Upgrade_Nominal_Chart_Codes(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("Nominal_Code")));
+    looksNoFurtherOnceMarked(QStringLiteral("Nominal_Code"),
+                             [&] { Upgrade_Nominal_Chart_Codes(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1382,9 +1394,8 @@ TEST_F(DataFilesFeeEarnerCodesTest, CodesBecomePlainTextOnceTheirKeyStillCaseBli
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX FeeEarners_Code"));
-    Upgrade_Fee_Earner_Codes(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("FeeEarners_Code")));
+    looksNoFurtherOnceMarked(QStringLiteral("FeeEarners_Code"),
+                             [&] { Upgrade_Fee_Earner_Codes(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1446,18 +1457,8 @@ protected:
     // Each insert of a key's duplicate but for its case that is not refused as one.
     QStringList duplicatesAccepted()
     {
-        QStringList accepted;
-        for (const char *sql : {"INSERT INTO Client_Details (Reference) VALUES ('Smi001')",
-                                "INSERT INTO ClientsDB (CliReference, Number) VALUES ('sMI001', 1)"}) {
-            try {
-                main.execute(QLatin1String(sql));
-                accepted << QLatin1String(sql);
-            } catch (const DbError &e) {
-                if (e.category() != platform::db::ErrorCategory::DuplicateKey)
-                    accepted << QLatin1String(sql) + u' ' + e.description();
-            }
-        }
-        return accepted;
+        return takenAsNew({"INSERT INTO Client_Details (Reference) VALUES ('Smi001')",
+                           "INSERT INTO ClientsDB (CliReference, Number) VALUES ('sMI001', 1)"});
     }
 };
 
@@ -1482,9 +1483,8 @@ TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStil
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX ClientsDB_Client"));
-    Upgrade_Client_References(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("ClientsDB_Client")));
+    looksNoFurtherOnceMarked(QStringLiteral("ClientsDB_Client"),
+                             [&] { Upgrade_Client_References(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1573,9 +1573,8 @@ TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUniq
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX Users_UserName"));
-    Upgrade_User_Names(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("Users_UserName")));
+    looksNoFurtherOnceMarked(QStringLiteral("Users_UserName"),
+                             [&] { Upgrade_User_Names(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1668,9 +1667,8 @@ TEST_F(DataFilesSupplierReferencesTest, ReferencesBecomePlainTextOnceTheirKeySti
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX Creditors_Reference"));
-    Upgrade_Supplier_References(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("Creditors_Reference")));
+    looksNoFurtherOnceMarked(QStringLiteral("Creditors_Reference"),
+                             [&] { Upgrade_Supplier_References(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
@@ -1772,9 +1770,8 @@ TEST_F(DataFilesCodeTablesTest, CodesBecomePlainTextOnceStillCaseBlindUnique)
     }
 
     // Once marked, the step looks no further.
-    main.execute(QStringLiteral("DROP INDEX MatterTypes_Code"));
-    Upgrade_Code_Tables(main, folder.folder());
-    EXPECT_FALSE(main.indexExists(QStringLiteral("MatterTypes_Code")));
+    looksNoFurtherOnceMarked(QStringLiteral("MatterTypes_Code"),
+                             [&] { Upgrade_Code_Tables(main, folder.folder()); });
 }
 
 // A failure at the mark leaves every column and index as it was; the next start makes them.
