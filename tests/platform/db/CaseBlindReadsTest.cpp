@@ -29,6 +29,18 @@ struct SameRows
 class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
 {
 protected:
+    // The text columns of the tables, each as "Table.column type".
+    QStringList textColumns(std::initializer_list<const char *> tables)
+    {
+        QStringList found;
+        for (const char *table : tables)
+            for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
+                if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
+                    found << QStringLiteral("%1.%2 %3")
+                                 .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+        return found;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -407,12 +419,7 @@ TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSa
 TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTheirIndex)
 {
     const bool server = GetParam() == Store::Server;
-    QStringList found;
-    for (const char *table : {"Nominal", "NominalTrans"})
-        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
-            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
-                found << QStringLiteral("%1.%2 %3")
-                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QStringList found = textColumns({"Nominal", "NominalTrans"});
     EXPECT_EQ(found,
               QStringList({QStringLiteral("Nominal.code text"), QStringLiteral("NominalTrans.nomcode text"),
                            QStringLiteral("NominalTrans.debitcredit text")}));
@@ -694,12 +701,7 @@ TEST_P(DbCaseBlindFeeEarnerReadsTest, EveryReadOfAFeeEarnersCodeGivesTheSameRows
 TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueAndReadThroughTheirIndex)
 {
     const bool server = GetParam() == Store::Server;
-    QStringList found;
-    for (const char *table : {"FeeEarners", "TimeTrans", "Client_Details"})
-        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
-            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
-                found << QStringLiteral("%1.%2 %3")
-                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QStringList found = textColumns({"FeeEarners", "TimeTrans", "Client_Details"});
     const QString caseBlind = server ? QStringLiteral("citext") : QStringLiteral("text");
     EXPECT_EQ(found, QStringList({QStringLiteral("FeeEarners.code text"),
                                   QStringLiteral("FeeEarners.description ") + caseBlind,
@@ -1125,12 +1127,7 @@ TEST_P(DbCaseBlindSupplierReadsTest, EveryReadOfASuppliersReferenceGivesTheSameR
 TEST_P(DbCaseBlindSupplierReadsTest, TheReferencesArePlainTextTheKeyCaseBlindUniqueAndReadThroughTheirIndex)
 {
     const bool server = GetParam() == Store::Server;
-    QStringList found;
-    for (const char *table : {"Creditors", "CreditorTrans", "ChequeRequest"})
-        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
-            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive))
-                found << QStringLiteral("%1.%2 %3")
-                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    const QStringList found = textColumns({"Creditors", "CreditorTrans", "ChequeRequest"});
     const QString caseBlind = server ? QStringLiteral("citext") : QStringLiteral("text");
     EXPECT_EQ(found, QStringList({QStringLiteral("Creditors.reference text"),
                                   QStringLiteral("Creditors.name ") + caseBlind,
@@ -1239,13 +1236,8 @@ TEST_P(DbCaseBlindCodeReadsTest, EveryReadOfACodeGivesTheSameRowsOnBothEngines)
 // The codes are plain text on a server, and the keys case-blind unique there by their repeated indexes.
 TEST_P(DbCaseBlindCodeReadsTest, TheCodesArePlainTextAndTheKeysCaseBlindUnique)
 {
-    QStringList found;
-    for (const char *table : {"ClientTypes", "Client_Details", "InterestRates"})
-        for (const ColumnDefinition &c : columnDefinitionsOf(conn, QLatin1String(table)))
-            if (c.type.contains(QLatin1String("text"), Qt::CaseInsensitive) &&
-                c.name.compare(QLatin1String("RateDate"), Qt::CaseInsensitive) != 0)
-                found << QStringLiteral("%1.%2 %3")
-                             .arg(QLatin1String(table), c.name.toLower(), c.type.toLower());
+    QStringList found = textColumns({"ClientTypes", "Client_Details", "InterestRates"});
+    found.removeIf([](const QString &c) { return c.startsWith(QLatin1String("InterestRates.ratedate ")); });
     const QString caseBlind = GetParam() == Store::Server ? QStringLiteral("citext") : QStringLiteral("text");
     EXPECT_EQ(found, QStringList({QStringLiteral("ClientTypes.code text"),
                                   QStringLiteral("ClientTypes.description ") + caseBlind,
