@@ -328,14 +328,7 @@ void PgEngine::readEndAnswer()
     if (!session_.conn)
         return;
     sending(PgStage::ReadEnd, [&](Trip &) {
-        std::optional<DbError> failed;
-        while (PGresult *next = PQgetResult(session_.conn)) {
-            const PgResult r = adoptResult(next);
-            if (!failed && !pgAnswered(r.get()))
-                failed = errorOf(r.get());
-        }
-        if (failed)
-            throw *failed;
+        readAnswers();
         if (dropped() || PQtransactionStatus(session_.conn) != PQTRANS_IDLE)
             throw lostOrNotOpen();
         return 0;

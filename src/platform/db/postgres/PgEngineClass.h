@@ -232,6 +232,7 @@ private:
     bool reconnect();
     void endSession();
     void cleanUp(const QByteArray &sql);
+    void readAnswers();
     void resetLockTimeoutQuietly() { cleanUp("RESET lock_timeout"); }
     void rollbackQuietly();
 

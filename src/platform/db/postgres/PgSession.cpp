@@ -363,16 +363,23 @@ void PgEngine::cleanUp(const QByteArray &sql)
         countTrip();
         if (!PQsendQuery(session_.conn, sql.constData()))
             throw lostOrNotOpen();
-        std::optional<DbError> failed;
-        while (PGresult *next = PQgetResult(session_.conn)) {
-            const PgResult r = adoptResult(next);
-            if (!failed && !pgAnswered(r.get()))
-                failed = errorOf(r.get());
-        }
-        if (failed)
-            throw *failed;
+        readAnswers();
         return true;
     });
+}
+
+// Every answer of the trip sent, the first refusal among them thrown once all are read (the connection takes
+// nothing else until then).
+void PgEngine::readAnswers()
+{
+    std::optional<DbError> failed;
+    while (PGresult *next = PQgetResult(session_.conn)) {
+        const PgResult r = adoptResult(next);
+        if (!failed && !pgAnswered(r.get()))
+            failed = errorOf(r.get());
+    }
+    if (failed)
+        throw *failed;
 }
 
 // Ends the session from this side: the server undoes its transaction and lets its locks go as it ends
