@@ -29,6 +29,20 @@ struct SameRows
 class DbCaseBlindReadsTest : public ::testing::TestWithParam<Store>
 {
 protected:
+    // The plan of a read, the server's with its sequential scans off (a fixture's few rows it would read
+    // whole whatever the index).
+    QString planOf(const QString &read, const Params &params = {})
+    {
+        const bool server = GetParam() == Store::Server;
+        if (server)
+            conn.execute(QStringLiteral("SET enable_seqscan = off"));
+        const QStringList plan = rows(
+            (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read, params);
+        if (server)
+            conn.execute(QStringLiteral("RESET enable_seqscan"));
+        return plan.join(u'\n');
+    }
+
     // The text columns of the tables, each as "Table.column type".
     QStringList textColumns(std::initializer_list<const char *> tables)
     {
@@ -418,23 +432,15 @@ TEST_P(DbCaseBlindNominalReadsTest, EveryReadOfANominalLinesCodeOrSideGivesTheSa
 // account's lines are read from the index that leads by the code, a server's on lower(NomCode).
 TEST_P(DbCaseBlindNominalReadsTest, TheLinesCodeAndSideArePlainTextReadThroughTheirIndex)
 {
-    const bool server = GetParam() == Store::Server;
     const QStringList found = textColumns({"Nominal", "NominalTrans"});
     EXPECT_EQ(found,
               QStringList({QStringLiteral("Nominal.code text"), QStringLiteral("NominalTrans.nomcode text"),
                            QStringLiteral("NominalTrans.debitcredit text")}));
     const QString read = QStringLiteral(
         "SELECT TransLink FROM NominalTrans WHERE NomCode COLLATE NOCASE = '76ab' COLLATE NOCASE");
-    QStringList plan;
-    if (server) {
-        conn.execute(QStringLiteral("SET enable_seqscan = off"));
-        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
-        conn.execute(QStringLiteral("RESET enable_seqscan"));
-    } else {
-        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
-    }
-    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("NominalTrans_Code"), Qt::CaseInsensitive))
-        << plan.join(u'\n').toStdString();
+    const QString plan = planOf(read);
+    EXPECT_TRUE(plan.contains(QStringLiteral("NominalTrans_Code"), Qt::CaseInsensitive))
+        << plan.toStdString();
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindNominalReadsTest);
@@ -586,14 +592,7 @@ TEST_P(DbCaseBlindChartReadsTest, ALinesLowestCodeIsReadFromItsIndexUnsorted)
     const QString read = QStringLiteral("SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = ? ORDER BY "
                                         "x.NomCode COLLATE NOCASE LIMIT 1");
     EXPECT_EQ(rows(read, {3}), QStringList{QStringLiteral("10ab")});
-    const bool server = GetParam() == Store::Server;
-    if (server)
-        conn.execute(QStringLiteral("SET enable_seqscan = off"));
-    const QString plan =
-        rows((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + read, {3})
-            .join(u'\n');
-    if (server)
-        conn.execute(QStringLiteral("RESET enable_seqscan"));
+    const QString plan = planOf(read, {3});
     EXPECT_TRUE(plan.contains(QLatin1String("NominalTrans_LinkCode"), Qt::CaseInsensitive))
         << plan.toStdString();
     EXPECT_FALSE(plan.contains(QLatin1String("Sort")) || plan.contains(QLatin1String("TEMP B-TREE")))
@@ -721,16 +720,9 @@ TEST_P(DbCaseBlindFeeEarnerReadsTest, TheCodesArePlainTextTheKeyCaseBlindUniqueA
         1);
     const QString read = QStringLiteral(
         "SELECT TransLink FROM TimeTrans WHERE FeeEarner COLLATE NOCASE = 'jms' COLLATE NOCASE");
-    QStringList plan;
-    if (server) {
-        conn.execute(QStringLiteral("SET enable_seqscan = off"));
-        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
-        conn.execute(QStringLiteral("RESET enable_seqscan"));
-    } else {
-        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
-    }
-    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("TimeTrans_FeeEarnerLink"), Qt::CaseInsensitive))
-        << plan.join(u'\n').toStdString();
+    const QString plan = planOf(read);
+    EXPECT_TRUE(plan.contains(QStringLiteral("TimeTrans_FeeEarnerLink"), Qt::CaseInsensitive))
+        << plan.toStdString();
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindFeeEarnerReadsTest);
@@ -1141,16 +1133,9 @@ TEST_P(DbCaseBlindSupplierReadsTest, TheReferencesArePlainTextTheKeyCaseBlindUni
     }
     const QString read = QStringLiteral(
         "SELECT TransLink FROM CreditorTrans WHERE CreditorRef COLLATE NOCASE = 'acme' COLLATE NOCASE");
-    QStringList plan;
-    if (server) {
-        conn.execute(QStringLiteral("SET enable_seqscan = off"));
-        plan = rows(QStringLiteral("EXPLAIN ") + read, {});
-        conn.execute(QStringLiteral("RESET enable_seqscan"));
-    } else {
-        plan = rows(QStringLiteral("EXPLAIN QUERY PLAN ") + read, {});
-    }
-    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("CreditorTrans_Creditor"), Qt::CaseInsensitive))
-        << plan.join(u'\n').toStdString();
+    const QString plan = planOf(read);
+    EXPECT_TRUE(plan.contains(QStringLiteral("CreditorTrans_Creditor"), Qt::CaseInsensitive))
+        << plan.toStdString();
 }
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindSupplierReadsTest);
