@@ -53,6 +53,10 @@ struct Surface::Measure
     {
         characters.fill(-1);
         sixtyFourths.fill(Unmeasured);
+        // Never measured one by one: they stay negative, so a text holding one goes the long way.
+        for (char16_t c = 0; c < KnownCharacters; ++c)
+            if (!summable(c))
+                sixtyFourths[c] = Unsummable;
     }
     double advanceOf(char16_t c) const
     {
@@ -66,6 +70,7 @@ struct Surface::Measure
     // an advance that is no whole number of 64ths, summed as a double in order.
     static constexpr std::int32_t Unmeasured = -1;
     static constexpr std::int32_t Fractional = -2;
+    static constexpr std::int32_t Unsummable = -3;
     std::int32_t sixtyFourthsOf(char16_t c) const
     {
         std::int32_t &known = sixtyFourths[c];
@@ -283,6 +288,24 @@ double Surface::advance(const QString &text) const
     // Whole numbers of 64ths stay exact in a double up to 2^53: far beyond any text but a freak one.
     if (text.size() > (qsizetype{1} << 20))
         return m.summedInOrder(text);
+    // A text whose characters were all measured before, nearly every text of a report, is summed from the
+    // table alone: any character not known as a whole number of 64ths reads negative there and sends the
+    // text the long way below, which gives the same sum.
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    std::int64_t sum = 0;
+    std::int32_t marks = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c >= Measure::KnownCharacters)
+            break;
+        const std::int32_t k = m.sixtyFourths[c];
+        marks |= k;
+        sum += k;
+    }
+    if (i == n && marks >= 0)
+        return static_cast<double>(sum) / 64;
     std::int64_t whole = 0;
     for (const QChar c : text) {
         if (!Measure::summable(c.unicode()))
