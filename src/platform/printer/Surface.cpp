@@ -101,8 +101,19 @@ struct Surface::Measure
         return sum;
     }
 
+    // The width of a text in twips.
+    double advanceOfText(const QString &text) const;
+
     mutable std::array<double, KnownCharacters> characters;
     mutable std::array<std::int32_t, KnownCharacters> sixtyFourths;
+    struct KeptWidth
+    {
+        const char16_t *chars = nullptr;
+        qsizetype size = 0;
+        double width = 0;
+    };
+    static constexpr std::size_t KeptWidths = 128;
+    mutable std::array<KeptWidth, KeptWidths> kept;
 };
 
 QPageLayout measuringPage()
@@ -283,6 +294,20 @@ double Surface::advance(const QString &text) const
     if (text.isEmpty())
         return 0;
     const Measure &m = measure();
+    // A literal's characters never change where they lie (a report's labels and headings, measured at
+    // every row they head): its width is kept by where they lie. Any other text is measured each time.
+    if (text.data_ptr().isMutable())
+        return m.advanceOfText(text);
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    Measure::KeptWidth &kept = m.kept[(reinterpret_cast<std::uintptr_t>(chars) >> 1) % Measure::KeptWidths];
+    if (kept.chars != chars || kept.size != text.size())
+        kept = {chars, text.size(), m.advanceOfText(text)};
+    return kept.width;
+}
+
+double Surface::Measure::advanceOfText(const QString &text) const
+{
+    const Measure &m = *this;
     // The report fonts are drawn without shaping or kerning, so a text of these characters is as wide as
     // its characters' advances added up; shaping each text again cost more than reading the ledger.
     // Whole numbers of 64ths stay exact in a double up to 2^53: far beyond any text but a freak one.
