@@ -189,8 +189,10 @@ public:
 
     bool insideUnit() const override { return false; }
 
-    // The closed year as it stands, compacted into the copy by the connection that holds it; what an earlier
-    // run that never committed left there goes first.
+    // The closed year as it stands, its pages copied by the connection that holds it: a fraction of what a
+    // `VACUUM INTO` costs, which decodes every row and builds every index again. The free pages come along,
+    // as few as the live file has; the closed year is only read from here on. What an earlier run that never
+    // committed left there goes first.
     void beforeUnit() override
     {
         const QDir folder = QFileInfo(lastYear_).dir();
@@ -202,7 +204,7 @@ public:
             platform::files::removeFile(copy_);
         try {
             platform::files::makeEmptyFile(copy_);
-            conn_.execute(QStringLiteral("VACUUM main INTO ?"), {copy_});
+            sqlite::copyPages(conn_, copy_);
         } catch (...) {
             try {
                 if (platform::files::fileExists(copy_))
