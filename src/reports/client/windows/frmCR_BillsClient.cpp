@@ -243,9 +243,10 @@ int frmCR_TopBilledClients::Build_Report()
     }
     where += QStringLiteral("t.Date <= ?");
     params.append(reportout::dateTo(txtDate[1]->text()));
-    // Both marks of a cancelled bill count: its negated number and the flag of a paid one.
+    // Both marks of a cancelled bill count: its negated number and the flag of a paid one. The flag's test
+    // is written out: a server guesses few rows for a COALESCE and seeks each bill's line in a loop.
     if (excludeCanceled)
-        where += QStringLiteral(" AND b.BillNumber > 0 AND COALESCE(b.Canceled, 0) = 0");
+        where += QStringLiteral(" AND b.BillNumber > 0 AND (b.Canceled = 0 OR b.Canceled IS NULL)");
     params.append(top);
     QVector<ClientTotals> clients;
     common::DataConnection.forEachStep(
