@@ -1052,15 +1052,16 @@ int frmCR_MattersDormant::Build_Report()
     const QString sides = accounts == 1   ? QStringLiteral("= 'C'")
                           : accounts == 2 ? QStringLiteral("= 'O'")
                                           : QStringLiteral("IN ('O', 'C')");
+    // Grouped and joined on the lower-cased number (a server's own case-blind key): grouped on the column's
+    // own case-blind order SQLite walked the lines along an index and read each from the table, and a
+    // case-blind join of the groups could not be given an index of its own.
     list.join =
         QStringLiteral(
-            " LEFT JOIN (SELECT MatterRef COLLATE NOCASE AS MatterRef, MAX(CASE WHEN TransDate < ? THEN "
+            " LEFT JOIN (SELECT lower(MatterRef) AS MatterKey, MAX(CASE WHEN TransDate < ? THEN "
             "TransDate END) "
             "AS LastBefore, MAX(CASE WHEN TransDate >= ? THEN 1 ELSE 0 END) AS Active FROM MatterTrans WHERE "
             "substr(DebitCredit, 1, 1) ") +
-        sides +
-        QStringLiteral(
-            " GROUP BY MatterRef COLLATE NOCASE) d ON d.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE");
+        sides + QStringLiteral(" GROUP BY lower(MatterRef)) d ON d.MatterKey = lower(m.Number)");
     list.joinParams = {before, before};
     list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};
     list.fewColumns = true;
