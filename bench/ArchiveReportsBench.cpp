@@ -117,29 +117,31 @@ int runArchiveReportsBench(const Args &args)
     };
     timed(QStringLiteral("archived matters by fee earner, every matter"),
           &timedArchiveReport<archive::frmAR_MattersByFE>,
-          QStringLiteral("SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
-                         "m.ArchiveDate FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = "
-                         "m.Reference ORDER BY %1"),
-          QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number"),
+          QStringLiteral(
+              "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
+              "m.ArchiveDate FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference COLLATE "
+              "NOCASE = m.Reference COLLATE NOCASE ORDER BY %1"),
+          QStringLiteral("m.Fee_Earner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE"),
           QStringLiteral("lower(CAST(m.Fee_Earner AS TEXT)) NULLS FIRST, lower(CAST(m.Number AS TEXT))"));
     timed(
         QStringLiteral("archived matters by date opened, every matter"),
         &timedArchiveReport<archive::frmAR_MattersDate>,
         QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
                        "m.Description, m.Fee_Earner, m.ArchiveDate FROM ArchiveMatters m LEFT JOIN "
-                       "ArchiveClients c ON c.Reference = m.Reference ORDER BY m.Start_Date NULLS FIRST, %1"),
-        QStringLiteral("m.Number"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
+                       "ArchiveClients c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE ORDER BY "
+                       "m.Start_Date NULLS FIRST, %1"),
+        QStringLiteral("m.Number COLLATE NOCASE"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
     timed(QStringLiteral("archived matter details, every matter without lines"),
           &timedArchiveReport<archive::frmAR_Matters>,
           QStringLiteral("SELECT m.Number, m.Description, m.Description_Code, m.Fee_Earner, m.ArchiveDate, "
                          "m.Start_Date, m.LimitDate, m.Budget, m.Undertaking, c.First_Name, c.Last_Name FROM "
-                         "ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference ORDER BY "
-                         "%1"),
-          QStringLiteral("m.Number"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
+                         "ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference COLLATE NOCASE = "
+                         "m.Reference COLLATE NOCASE ORDER BY %1"),
+          QStringLiteral("m.Number COLLATE NOCASE"), QStringLiteral("lower(CAST(m.Number AS TEXT))"));
     timed(QStringLiteral("archived audit trail, every line"), &timedArchiveReport<archive::frmAR_AuditTrail>,
           QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
                          "ArchiveTrans ORDER BY Date, %1, Number"),
-          QStringLiteral("Matter"), QStringLiteral("lower(CAST(Matter AS TEXT))"));
+          QStringLiteral("Matter COLLATE NOCASE"), QStringLiteral("lower(CAST(Matter AS TEXT))"));
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

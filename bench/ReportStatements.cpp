@@ -114,7 +114,8 @@ StatementsRun runOnServer(const QString &location, const CaughtStatements &state
     const qsizetype mark = location.lastIndexOf(u'#');
     const QByteArray uri = (mark < 0 ? location : location.left(mark)).toUtf8();
     QByteArray options =
-        "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
+        "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0 "
+        "-c jit=off";
     // A report on another file's schema also looks things up on the main connection meanwhile (the fee
     // earners' names), and the watch catches every connection's statements: those find their tables in
     // main.

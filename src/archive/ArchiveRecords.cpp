@@ -43,9 +43,10 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
 {
     const QString table =
         of == MemoOf::Client ? QStringLiteral("ArchiveClients") : QStringLiteral("ArchiveMatters");
-    // The client's reference as it is; the matter's number case-blind on both sides.
-    const QString column = of == MemoOf::Client ? QStringLiteral("Reference = ?")
-                                                : QStringLiteral("Number COLLATE NOCASE = ? COLLATE NOCASE");
+    // The client's reference or the matter's number case-blind on both sides.
+    const QString column = of == MemoOf::Client
+                               ? QStringLiteral("Reference COLLATE NOCASE = ? COLLATE NOCASE")
+                               : QStringLiteral("Number COLLATE NOCASE = ? COLLATE NOCASE");
     MemoSaved saved = MemoSaved::NotSaved;
     const UnitOutcome outcome =
         common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
@@ -74,7 +75,8 @@ int Delete_Archived_Clients(Connection &unitConnection, const common::ProgressSi
     const common::ProgressScope bar(progress, QStringLiteral("Checking Archived Clients"), any ? 1 : 0);
     const int deleted = unitConnection.execute(
         QStringLiteral("DELETE FROM ArchiveClients WHERE NOT EXISTS "
-                       "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference = ArchiveClients.Reference)"));
+                       "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference COLLATE NOCASE = "
+                       "ArchiveClients.Reference COLLATE NOCASE)"));
     bar.step();
     return deleted;
 }

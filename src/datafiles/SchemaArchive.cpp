@@ -26,6 +26,9 @@ QVector<TableDdl> archiveTables()
     TaxNumber TEXT COLLATE NOCASE,
     PostCode TEXT COLLATE NOCASE
 ))"),
+          // The key again: a server makes this one on lower(Reference), where the key itself is not
+          // case-blind.
+          QStringLiteral("CREATE UNIQUE INDEX ArchiveClients_Reference ON ArchiveClients (Reference)"),
           QStringLiteral("CREATE INDEX ArchiveClients_Name ON ArchiveClients (Last_Name, First_Name)")}},
 
         {QStringLiteral("ArchiveMatters"),

@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 39: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 40: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
@@ -162,9 +162,9 @@ void linesLowestCode(platform::db::Connection &conn)
 
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
 // earners' codes, step 36 the suppliers' references, step 37 the users' names, step 38 the code tables'
-// codes, step 39 the archive's copies of the matter numbers, and the indexes over them that a file made
-// before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a file they
-// repeat the key), and the clients' by partner.
+// codes, step 39 the archive's copies of the matter numbers, step 40 the archive's client references and fee
+// earners' codes, and the indexes over them that a file made before them lacks: the unique ones that keep
+// their tables' keys case-blind on a server (in a file they repeat the key), and the clients' by partner.
 template <int kStep> void foldKeys(FileGroup &g)
 {
     platform::db::Connection &conn = g.connection();
@@ -237,24 +237,26 @@ void Upgrade_Code_Tables(platform::db::Connection &main, const QString &)
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure, foldedKeys<38>);
 }
 
+namespace {
+
 // The archive's own unit, marked in the main file once it went through: the archive holds no marks. A crash
 // between the two leaves the archive done and the step unmarked; run again, it finds nothing to change. A
-// missing archive is no failure: one made later is made so.
-void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder)
+// missing archive is no failure: one made later is made so. Where the files share one session (a server's
+// schemas) an archive that has the step's unique index, made with it or by the step's unit, is asked for it
+// without opening it.
+template <int kStep>
+void archiveKeys(platform::db::Connection &main, const QString &dataFolder, const char *index)
 {
-    constexpr int kStep = 39;
     bool made = false;
     detail::runGroup(main, detail::FailureRule::StopAtFirstFailure,
                      [&made](FileGroup &g) { made = g.repairMade(kStep); });
     if (made)
         return;
-    // Where the files share one session (a server's schemas) an archive that has its number's unique index,
-    // made with it or by this step's unit, is asked for it without opening it.
     const QString archive = fileAt(dataFolder, kArchiveFile);
     bool done = false;
     if (platform::db::storeTraits(dataFolder).filesShareOneSession) {
         try {
-            done = platform::db::indexInFile(archive, QStringLiteral("ArchiveMatters_Number"));
+            done = platform::db::indexInFile(archive, QLatin1StringView(index));
         } catch (const platform::db::DbError &) {
             // Not known: the archive is opened.
         }
@@ -266,6 +268,18 @@ void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QStrin
         if (!g.repairMade(kStep))
             g.markRepairMade(kStep);
     });
+}
+
+} // namespace
+
+void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder)
+{
+    archiveKeys<39>(main, dataFolder, "ArchiveMatters_Number");
+}
+
+void Upgrade_Archive_Client_References(platform::db::Connection &main, const QString &dataFolder)
+{
+    archiveKeys<40>(main, dataFolder, "ArchiveClients_Reference");
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

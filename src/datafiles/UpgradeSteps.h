@@ -188,6 +188,11 @@ void Upgrade_Code_Tables(platform::db::Connection &main, const QString &dataFold
 // marked in the main file after it on both engines.
 void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QString &dataFolder);
 
+// 40: the archive's client references and fee earners' codes (OneCaseTexts.h) folded as step 39's matter
+// numbers, and the unique index of ArchiveClients that keeps the reference case-blind on a server made where
+// it is missing; one unit of the archive, marked in the main file after it on both engines.
+void Upgrade_Archive_Client_References(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
 // with no group failing, steps 26, 27 and 32 to 38 marked among them (and 29, 30 and 31 where the
 // store's case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT

@@ -227,9 +227,11 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
     const double y = surface.currentY();
     // Grid::placed with the shares before each column added up as the row goes.
     int shares = grid.size.at(0);
+    QString *texts = cells.data();
+    bool written = false;
     for (int k = 0; k < grid.count; ++k) {
         surface.setFontBold(bold.at(k));
-        QString &text = cells[k];
+        QString &text = texts[k];
         double width = 0;
         // Grid::textArea, worked out in place.
         const double area = (grid.size.at(k + 1) - 2) * static_cast<double>(unit);
@@ -246,8 +248,14 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         else if (grid.centred(k))
             x += area / 2 - width / 2;
         shares += grid.size.at(k + 1);
-        if (empty_ == EmptyCells::Written || !text.isEmpty())
-            writeText(surface, x, y, text);
+        if (empty_ == EmptyCells::Written || !text.isEmpty()) {
+            // The row's later cells differ from its first in their X and weight alone.
+            if (written)
+                file_->writeNextText(static_cast<float>(x), text, surface.fontBold());
+            else
+                writeText(surface, x, y, text);
+            written = true;
+        }
     }
     // The measuring surface draws nothing, so the cells need not be printed on it one by one: the row's
     // end leaves it where printing them would have.

@@ -149,21 +149,10 @@ bool copyPlainText(const char16_t *chars, qsizetype n, char *to)
     return wide < 0x80 && special == 0;
 }
 
-// The prefix of the record of the same kind written before: the cells of a row differ in their X and
-// weight alone, so only the fields that changed are written again; a heading's texts and rules alternate.
-struct Prefix
+const char *prefixOf(PrintFileWriter::Prefix (&prefixes)[3], char kind, int page, const float (&numbers)[5],
+                     bool bold, char mark)
 {
-    char text[PrintPrefixLength];
-    char kind = 0;
-    int page = 0;
-    std::uint32_t numbers[5] = {};
-    bool known = false;
-};
-
-const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, char mark)
-{
-    thread_local std::array<Prefix, 3> prefixes;
-    Prefix &p = prefixes[kind == KindText ? 0 : kind == KindLine ? 1 : 2];
+    PrintFileWriter::Prefix &p = prefixes[kind == KindText ? 0 : kind == KindLine ? 1 : 2];
     if (!p.known || p.kind != kind || p.page != page) {
         std::fill(std::begin(p.text), std::end(p.text), ' ');
         p.text[0] = kind;
@@ -195,6 +184,21 @@ const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, 
     }
     p.text[PrintPrefixLength - 2] = bold ? '1' : '0';
     p.text[PrintPrefixLength - 1] = mark;
+    return p.text;
+}
+
+// The prefix of the text record before with its X and weight set anew; nullptr when there was none.
+const char *nextTextPrefixOf(PrintFileWriter::Prefix (&prefixes)[3], float x, bool bold)
+{
+    PrintFileWriter::Prefix &p = prefixes[0];
+    if (!p.known)
+        return nullptr;
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    if (bits != p.numbers[0]) {
+        putNumberField(p.text + 1 + FieldWidth, x);
+        p.numbers[0] = bits;
+    }
+    p.text[PrintPrefixLength - 2] = bold ? '1' : '0';
     return p.text;
 }
 
@@ -406,15 +410,20 @@ PrintFileWriter::~PrintFileWriter()
     file_->close();
 }
 
-char *PrintFileWriter::room(qsizetype bytes)
+inline char *PrintFileWriter::room(qsizetype bytes)
 {
-    if (used_ + bytes > capacity_) {
-        writePending();
-        if (bytes > capacity_) {
-            // A text longer than a chunk: the buffer grows to hold it, once.
-            capacity_ = bytes;
-            buffer_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_));
-        }
+    if (used_ + bytes <= capacity_) [[likely]]
+        return buffer_.get() + used_;
+    return roomAfterWriting(bytes);
+}
+
+char *PrintFileWriter::roomAfterWriting(qsizetype bytes)
+{
+    writePending();
+    if (bytes > capacity_) {
+        // A text longer than a chunk: the buffer grows to hold it, once.
+        capacity_ = bytes;
+        buffer_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_));
     }
     return buffer_.get() + used_;
 }
@@ -425,7 +434,21 @@ void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, f
     if (!file_)
         throw PrintFileError(52, QStringLiteral("The print file is not open."));
     const float numbers[5] = {n1, n2, n3, n4, n5};
-    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
+    append(prefixOf(prefixes_, kind, page, numbers, bold, mark), text);
+}
+
+void PrintFileWriter::writeNextText(float x, const QString &text, bool bold)
+{
+    if (!file_)
+        throw PrintFileError(52, QStringLiteral("The print file is not open."));
+    const char *prefix = nextTextPrefixOf(prefixes_, x, bold);
+    if (!prefix)
+        throw PrintFileError(52, QStringLiteral("No text was written before."));
+    append(prefix, text);
+}
+
+inline void PrintFileWriter::append(const char *prefix, const QString &text)
+{
     // Nearly every text is plain ASCII with nothing to escape: written with the prefix and the end in one
     // go, straight into the chunk.
     const qsizetype n = text.size();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -92,13 +93,31 @@ public:
 
     void write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text, float n5,
                bool bold, char mark);
+    // A text record whose kind, page, Y, numbers 3 to 5 and mark are those of the text record written
+    // last (the next cell of a row): the same bytes as write() given them. PrintFileError when
+    // no text record was written before.
+    void writeNextText(float x, const QString &text, bool bold);
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
 
+    // The prefix of this file's record of the same kind written before: the cells of a row differ in their
+    // X and weight alone, so only the fields that changed are written again; a heading's texts and rules
+    // alternate.
+    struct Prefix
+    {
+        char text[PrintPrefixLength];
+        char kind = 0;
+        int page = 0;
+        std::uint32_t numbers[5] = {};
+        bool known = false;
+    };
+
 private:
     // Room for `bytes` more at the end of the buffer, the buffer written out first when they do not fit.
     char *room(qsizetype bytes);
+    char *roomAfterWriting(qsizetype bytes);
+    void append(const char *prefix, const QString &text);
     void writePending();
 
     QString path_;
@@ -106,6 +125,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     qsizetype capacity_ = 0;
     qsizetype used_ = 0;
+    Prefix prefixes_[3]; // text, line, any other kind
 };
 
 // Waits until the previous print file, moved aside when a new one was begun, is removed.

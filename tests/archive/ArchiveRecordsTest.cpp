@@ -184,6 +184,15 @@ TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedOnOrBeforeTheDat
     }
 }
 
+// A client whose matters name it in another case than its own row has matters: only the one without goes.
+TEST_F(ArchiveRecordsTest, AClientWhoseMattersNameItInAnotherCaseIsNotWithoutMatters)
+{
+    arc().execute(
+        QStringLiteral("UPDATE ArchiveMatters SET Reference = 'jon001' WHERE Reference = 'JON001'"));
+    EXPECT_EQ(archive::Delete_Archived_Clients(arc(), {}), 1);
+    EXPECT_EQ(clients(), (QStringList{"JON001", "SMI001"}));
+}
+
 // "Checking Archived Matters" is up while any chosen matter goes, and full once it has gone; "Checking
 // Archived Clients" while there are archived clients to look at, when they are asked for.
 TEST_F(ArchiveRecordsTest, TheDeletionShowsItsProgressWhileThereIsSomethingToCheck)
@@ -321,7 +330,11 @@ TEST_F(ArchiveRecordsTest, AMemoIsSavedOnlyOverTheMemoThatWasShown)
         {"client changed by another user", MemoOf::Client, "SMI001", "older", false,
          MemoSaved::ChangedElsewhere, "Memo of SMI001"},
         {"replaced when the user says so", MemoOf::Client, "SMI001", "older", true, MemoSaved::Saved, "new"},
+        {"client named in another case", MemoOf::Client, "smi001", "Memo of SMI001", false, MemoSaved::Saved,
+         "new"},
         {"matter", MemoOf::Matter, "SMI001001", "Memo of SMI001001", false, MemoSaved::Saved, "new"},
+        {"matter named in another case", MemoOf::Matter, "Smi001001", "Memo of SMI001001", false,
+         MemoSaved::Saved, "new"},
         {"no such matter", MemoOf::Matter, "SMI001999", "", false, MemoSaved::NotFound, nullptr},
     };
     snapshotArchive();
@@ -334,8 +347,10 @@ TEST_F(ArchiveRecordsTest, AMemoIsSavedOnlyOverTheMemoThatWasShown)
         if (c.stored) {
             EXPECT_EQ(arc()
                           .scalar(c.of == MemoOf::Client
-                                      ? QStringLiteral("SELECT Memo FROM ArchiveClients WHERE Reference = ?")
-                                      : QStringLiteral("SELECT Memo FROM ArchiveMatters WHERE Number = ?"),
+                                      ? QStringLiteral("SELECT Memo FROM ArchiveClients WHERE Reference "
+                                                       "COLLATE NOCASE = ? COLLATE NOCASE")
+                                      : QStringLiteral("SELECT Memo FROM ArchiveMatters WHERE Number COLLATE "
+                                                       "NOCASE = ? COLLATE NOCASE"),
                                   {QLatin1String(c.key)})
                           .toString(),
                       QLatin1String(c.stored));

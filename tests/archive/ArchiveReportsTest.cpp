@@ -208,6 +208,61 @@ TEST_F(ArchiveReportsTest, TheUndertakingsListThoseWithoutDatesAndTheirLostMatte
     EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Keys")), 0);
 }
 
+// A client, its partner and its matter's fee earner archived in another case than the boxes are typed in,
+// and the matter's client written in another case than the client's own row: each report finds them.
+TEST_F(ArchiveReportsTest, TheReportsMeetReferencesAndFeeEarnersWrittenInAnotherCase)
+{
+    archiveClient(QStringLiteral("lee001"), QStringLiteral("Amy"), QStringLiteral("Lee"),
+                  QStringLiteral("fe1"));
+    archiveMatter(QStringLiteral("LEE001001"), QStringLiteral("fe2"), QStringLiteral("2025-04-05"),
+                  QStringLiteral("2024-05-01"));
+    archiveUndertaking(QStringLiteral("LEE001001"), QStringLiteral("2024-05-02"), QVariant(),
+                       QStringLiteral("Lease"));
+    const auto matters = [this] {
+        QStringList found;
+        for (const auto &row : printed())
+            for (const QString &cell : row.cells)
+                if (cell.size() == 9 && cell.at(6).isDigit())
+                    found << cell;
+        return found;
+    };
+    run<archive::frmAR_MattersByFE>([](archive::frmAR_MattersByFE &w) {
+        w.txtFeeEarner[0]->setText(QStringLiteral("FE2"));
+        w.txtFeeEarner[1]->setText(QStringLiteral("FE2"));
+    });
+    EXPECT_EQ(matters(), (QStringList{"LEE001001", "SMI001001"}));
+    EXPECT_TRUE(rowWith(QStringLiteral("LEE001001")).has(QStringLiteral("Amy Lee")));
+    run<archive::frmAR_MattersByFE>(
+        [](archive::frmAR_MattersByFE &w) { w.txtCliRef->setText(QStringLiteral("Lee001")); });
+    EXPECT_EQ(matters(), (QStringList{"LEE001001"}));
+
+    run<archive::frmAR_MattersDate>([](archive::frmAR_MattersDate &w) {
+        w.txtPartner->setText(QStringLiteral("FE1"));
+        w.txtFeeEarner->setText(QStringLiteral("FE2"));
+    });
+    EXPECT_EQ(matters(), (QStringList{"SMI001001", "LEE001001"}));
+
+    run<archive::frmAR_Clients>([](archive::frmAR_Clients &w) {
+        w.txtCliRef[0]->setText(QStringLiteral("LEE001"));
+        w.txtCliRef[1]->setText(QStringLiteral("LEE001"));
+        testsupport::click(w.chkIncMatters);
+    });
+    EXPECT_EQ(rowsStarting(QStringLiteral("MATTERS:-")), 1);
+    EXPECT_EQ(matters(), (QStringList{"LEE001001"}));
+
+    run<archive::frmAR_Matters>([](archive::frmAR_Matters &w) {
+        w.txtMatterRef[0]->setText(QStringLiteral("LEE001001"));
+        w.txtMatterRef[1]->setText(QStringLiteral("LEE001001"));
+    });
+    EXPECT_GT(rowsWith(QStringLiteral("Amy Lee")), 0);
+
+    run<archive::frmAR_Undertakings>([](archive::frmAR_Undertakings &w) {
+        w.txtMatterRef[0]->setText(QStringLiteral("LEE001001"));
+        w.txtMatterRef[1]->setText(QStringLiteral("LEE001001"));
+    });
+    EXPECT_GT(rowsWith(QStringLiteral("Client: Amy Lee")), 0);
+}
+
 // The widest matter and the largest amounts of a practice, each printed whole in every column report (the
 // matter's own lines print in the client reports' layout, left to those).
 TEST_F(ArchiveReportsTest, TheWidestMatterAndAmountsPrintWhole)

@@ -357,5 +357,23 @@ TEST_F(ArchiveWindowsTest, AReferenceNotInTheArchiveLeavesTheTabsUnavailable)
     details->unload();
 }
 
+// A reference typed in another case than the archive holds finds the client, and its matter list every
+// matter that names it in any case.
+TEST_F(ArchiveWindowsTest, AReferenceInAnotherCaseFindsTheClientAndEveryMatterNamingIt)
+{
+    arc().execute(
+        QStringLiteral("UPDATE ArchiveMatters SET Reference = 'smi001' WHERE Number = 'SMI001020'"));
+    auto *details = Forms::instance<archive::frmArchiveDetails>();
+    details->SelectedArch = QStringLiteral("NOT001");
+    ASSERT_TRUE(main->showChild(details));
+    QCoreApplication::processEvents();
+    details->txtCliRef->setText(QStringLiteral("Smi001"));
+    EXPECT_EQ(details->labName->text(), QStringLiteral("Mr Bob Smith"));
+    EXPECT_TRUE(details->SSTab1->isTabEnabled(1));
+    details->SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(details->lsvMatterList->topLevelItemCount(), 4);
+    details->unload();
+}
+
 } // namespace
 #include "ArchiveWindowsTest.moc"

@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace matterviewstest {
 
 using clients::MatterViews;
@@ -954,15 +956,75 @@ TEST_F(MatterViewsTest, TheLedgerListsLookAsTheStylesOwnCellsWould)
         list->setCurrentIndex(cell(list, 1, 0));
         list->header()->resizeSection(3, 30);
         EXPECT_TRUE(sameAsTheStyles(list)) << "a line chosen, a column cut short";
-        // The details' column narrowed a pixel at a time through the widths where their texts stop fitting.
+        // The details (left), the type (centred on the ledger) and the amounts and balances (right) narrowed
+        // a pixel at a time through the widths where their texts stop fitting, each put back after.
         list->setCurrentIndex({});
-        for (int width = 80; width >= 20; --width) {
-            list->header()->resizeSection(3, width);
-            EXPECT_TRUE(sameAsTheStyles(list)) << "the details " << width << " pixels wide";
+        for (const int column : tab == 2 ? std::vector<int>{3, 4, 5, 7, 9} : std::vector<int>{3, 4, 5, 6}) {
+            const int was = list->header()->sectionSize(column);
+            for (int width = column == 3 ? 80 : 50; width >= (column == 3 ? 20 : 8); --width) {
+                list->header()->resizeSection(column, width);
+                EXPECT_TRUE(sameAsTheStyles(list)) << "column " << column << " " << width << " pixels wide";
+            }
+            list->header()->resizeSection(column, was);
         }
         list->setEnabled(false);
         EXPECT_TRUE(sameAsTheStyles(list)) << "disabled";
         list->setEnabled(true);
+    }
+}
+
+// Counts the paints a widget is sent.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(MatterViewsTest, TheScrollBarsAreSettledBeforeTheLedgerTabIsFirstDrawn)
+{
+    // More lines than the list shows, with amounts wide enough for the running balances' columns to need
+    // more than the list's width: both scroll bars come and go as the tab is filled and laid out.
+    for (int n = 1; n <= 30; ++n)
+        line(n, 0, QDate(2026, 6, 1).addDays(n), n % 2 ? "BR" : "CP", cents(n * 987654321LL),
+             n % 2 ? "CC" : "OD");
+    const auto settled = [] {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    };
+    const struct
+    {
+        const char *what;
+        bool running;
+    } cases[] = {{"the tab chosen", false}, {"the tab chosen and the running balances shown", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The running balances shown on the last visit, then another tab.
+        showTab(2);
+        if (!views->ShowRunning)
+            click(views->cmdShowRunning);
+        settled();
+        showTab(0);
+        settled();
+        PaintCount tab(host->SSTab1);
+        PaintCount list(views->lsvTransList->viewport());
+        showTab(2);
+        if (c.running)
+            views->cmdShowRunning_Click();
+        settled();
+        // Three times before the scroll bars were settled with the rows: a bar coming and going after the
+        // first paint laid the tab out again and drew it whole once more.
+        EXPECT_LE(tab.paints, 2);
+        EXPECT_LE(list.paints, 2);
+        ASSERT_EQ(rows(views->lsvTransList), 30);
     }
 }
 

@@ -265,7 +265,9 @@ TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
     const QStringList archiveIndexes = schemaDump(archive);
     for (const char *line : {"index ArchiveTrans_Matter on ArchiveTrans (Matter,Number) unique=0",
                              "index ArchiveTrans_Date on ArchiveTrans (Date,Matter,Number) unique=0",
-                             "index ArchiveMatters_Number on ArchiveMatters (Number) unique=1"})
+                             "index ArchiveMatters_Number on ArchiveMatters (Number) unique=1",
+                             "index ArchiveMatters_Client on ArchiveMatters (Reference) unique=0",
+                             "index ArchiveClients_Reference on ArchiveClients (Reference) unique=1"})
         EXPECT_TRUE(archiveIndexes.contains(asMade(line, platform::db::namesServer(folder.folder())),
                                             Qt::CaseInsensitive))
             << line;

@@ -978,26 +978,20 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
         QStringLiteral("2 1 1"));
 }
 
-// Step 39 on an archive made before it: on a server its matter numbers citext, each indexed on the column
-// itself, and on both engines without the unique index that keeps the archive's key case-blind there.
-class DataFilesArchiveMatterNumbersTest : public DataFilesFoldedTextsTest
+// An archive made before the step (`step`, run by `run`): on a server its folded columns of the step citext,
+// each indexed on the column itself, and on both engines without `index`, the unique index that keeps its key
+// case-blind there.
+class DataFilesArchiveKeysTest : public DataFilesFoldedTextsTest
 {
 protected:
-    void SetUp() override
+    void archiveBeforeStep(int made, const char *index, void (*upgrading)(Connection &, const QString &))
     {
-        DataFilesFoldedTextsTest::SetUp();
+        step = made;
+        run = upgrading;
         archive.open(folder.path(kArchiveFile));
         freshArchive = schemaDump(archive);
-        archive.execute(QStringLiteral("DROP INDEX ArchiveMatters_Number"));
-        citextBeforeStep(39, archive);
-        archive.execute(
-            QStringLiteral("INSERT INTO ArchiveMatters (Number) VALUES ('SMI001001'), ('ABC001001')"));
-        archive.execute(QStringLiteral("INSERT INTO ArchiveTrans (Matter, Number) VALUES ('smi001001', 1), "
-                                       "('Smi001001', 2), ('ABC001001', 3)"));
-        archive.execute(QStringLiteral("INSERT INTO ArchiveTime (Matter, Number) VALUES ('sMI001001', 1)"));
-        archive.execute(QStringLiteral(
-            "INSERT INTO ArchiveUndertakings (MatterRef, DetailsOfUT) VALUES ('smi001001', 'Deeds')"));
-        archiveRows = archiveRowsSorted();
+        archive.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        citextBeforeStep(step, archive);
     }
 
     QStringList archiveRowsSorted()
@@ -1011,7 +1005,7 @@ protected:
     {
         QStringList found;
         for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
-            if (c.step == 39)
+            if (c.step == step)
                 for (const platform::db::ColumnDefinition &d :
                      platform::db::columnDefinitionsOf(archive, QLatin1String(c.table)))
                     if (d.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
@@ -1021,7 +1015,69 @@ protected:
 
     bool archiveMarked()
     {
-        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = 39")).isValid();
+        return main.scalar(QStringLiteral("SELECT 1 FROM UpgradeDone WHERE Step = ?"), {step}).isValid();
+    }
+
+    // Whether the insert of a key the archive holds but for its case is refused as a duplicate of it.
+    bool duplicateRefused(const char *insert)
+    {
+        try {
+            archive.execute(QLatin1String(insert));
+        } catch (const DbError &e) {
+            return e.category() == platform::db::ErrorCategory::DuplicateKey;
+        }
+        return false;
+    }
+
+    // As a start runs it: the archive is not open elsewhere.
+    void upgrade()
+    {
+        archive.close();
+        run(main, folder.folder());
+        archive.open(folder.path(kArchiveFile));
+    }
+
+    // The step's failure at its mark, after the archive's unit went through, leaves it unmarked; run again at
+    // the next start it finds the archive done and marks it, changing nothing, and `reads` gives `expected`.
+    void unmarkedThenMarked(qsizetype columns, const std::function<QString()> &reads, const QString &expected)
+    {
+        {
+            testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
+            upgrade();
+            EXPECT_FALSE(archiveMarked());
+        }
+        EXPECT_EQ(archiveTypes(), QStringList(columns, QStringLiteral("text")));
+        const QStringList done = schemaDump(archive);
+        upgrade();
+        EXPECT_TRUE(archiveMarked());
+        EXPECT_EQ(schemaDump(archive), done);
+        EXPECT_EQ(archiveRowsSorted(), archiveRows);
+        EXPECT_EQ(reads(), expected);
+    }
+
+    int step = 0;
+    void (*run)(Connection &, const QString &) = nullptr;
+    Connection archive;
+    QStringList freshArchive, archiveRows;
+};
+
+// Step 39 on an archive made before it: on a server its matter numbers citext, each indexed on the column
+// itself, and on both engines without the unique index that keeps the archive's key case-blind there.
+class DataFilesArchiveMatterNumbersTest : public DataFilesArchiveKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        archiveBeforeStep(39, "ArchiveMatters_Number", Upgrade_Archive_Matter_Numbers);
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveMatters (Number) VALUES ('SMI001001'), ('ABC001001')"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveTrans (Matter, Number) VALUES ('smi001001', 1), "
+                                       "('Smi001001', 2), ('ABC001001', 3)"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveTime (Matter, Number) VALUES ('sMI001001', 1)"));
+        archive.execute(QStringLiteral(
+            "INSERT INTO ArchiveUndertakings (MatterRef, DetailsOfUT) VALUES ('smi001001', 'Deeds')"));
+        archiveRows = archiveRowsSorted();
     }
 
     // The matter's lines, time lines and undertakings, read as the archive's windows read them.
@@ -1039,27 +1095,11 @@ protected:
         return counts.join(u' ');
     }
 
-    // Whether a number the archive holds but for its case is refused as a duplicate of it.
     bool duplicateRefused()
     {
-        try {
-            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Number) VALUES ('Smi001001')"));
-        } catch (const DbError &e) {
-            return e.category() == platform::db::ErrorCategory::DuplicateKey;
-        }
-        return false;
+        return DataFilesArchiveKeysTest::duplicateRefused(
+            "INSERT INTO ArchiveMatters (Number) VALUES ('Smi001001')");
     }
-
-    // As a start runs it: the archive is not open elsewhere.
-    void upgrade()
-    {
-        archive.close();
-        Upgrade_Archive_Matter_Numbers(main, folder.folder());
-        archive.open(folder.path(kArchiveFile));
-    }
-
-    Connection archive;
-    QStringList freshArchive, archiveRows;
 };
 
 TEST_F(DataFilesArchiveMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeyStillCaseBlind)
@@ -1093,18 +1133,90 @@ TEST_F(DataFilesArchiveMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeyStil
 // next start it finds the archive done and marks it, changing nothing.
 TEST_F(DataFilesArchiveMatterNumbersTest, AStepUnmarkedAfterItsArchiveWentThroughIsMarkedNextStart)
 {
+    unmarkedThenMarked(
+        4, [&] { return smith(); }, QStringLiteral("2 1 1"));
+}
+
+// Step 40 on an archive made before it (step 39 made): on a server its client references and fee earners'
+// codes citext, each indexed on the column itself, and on both engines without the unique index that keeps
+// the archived client's reference case-blind there.
+class DataFilesArchiveClientReferencesTest : public DataFilesArchiveKeysTest
+{
+protected:
+    void SetUp() override
     {
-        testsupport::RefusedWrite refused(main, QStringLiteral("UpgradeDone"), QStringLiteral("INSERT"));
-        upgrade();
-        EXPECT_FALSE(archiveMarked());
+        DataFilesFoldedTextsTest::SetUp();
+        archiveBeforeStep(40, "ArchiveClients_Reference", Upgrade_Archive_Client_References);
+        archive.execute(QStringLiteral("INSERT INTO ArchiveClients (Reference, Partner) VALUES ('SMI001', "
+                                       "'fe1'), ('ABC001', 'FE2')"));
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Fee_Earner) VALUES ('smi001', "
+                           "'SMI001001', 'FE2'), ('Smi001', 'SMI001002', 'fe2'), ('ABC001', 'ABC001001', "
+                           "NULL)"));
+        archiveRows = archiveRowsSorted();
     }
-    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
-    const QStringList done = schemaDump(archive);
+
+    // The client's matters, a fee earner's matters and a partner's clients, read as the archive's windows
+    // read them.
+    QString smith()
+    {
+        QStringList counts;
+        for (const auto &[sql, value] :
+             {std::pair{"SELECT count(*) FROM ArchiveMatters m INNER JOIN ArchiveClients c ON c.Reference "
+                        "COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE c.Reference COLLATE NOCASE = ? "
+                        "COLLATE NOCASE",
+                        "smi001"},
+              std::pair{
+                  "SELECT count(*) FROM ArchiveMatters WHERE Fee_Earner COLLATE NOCASE = ? COLLATE NOCASE",
+                  "Fe2"},
+              std::pair{"SELECT count(*) FROM ArchiveClients WHERE Partner COLLATE NOCASE = ? COLLATE NOCASE",
+                        "FE1"}})
+            counts << QString::number(one(archive, QLatin1String(sql), {QLatin1String(value)}).toInt());
+        return counts.join(u' ');
+    }
+
+    bool duplicateRefused()
+    {
+        return DataFilesArchiveKeysTest::duplicateRefused(
+            "INSERT INTO ArchiveClients (Reference) VALUES ('Smi001')");
+    }
+};
+
+TEST_F(DataFilesArchiveClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeyStillCaseBlind)
+{
+    EXPECT_EQ(archiveTypes(), QStringList(4, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_TRUE(duplicateRefused());
     upgrade();
+    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
     EXPECT_TRUE(archiveMarked());
-    EXPECT_EQ(schemaDump(archive), done);
     EXPECT_EQ(archiveRowsSorted(), archiveRows);
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
+    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
+    EXPECT_TRUE(duplicateRefused());
+    // As an archive made now: the key's unique index there, and on a server every index that leads by a
+    // client reference on lower(Reference).
+    EXPECT_EQ(schemaDump(archive), freshArchive);
+    if (server) {
+        for (const char *index : {"archiveclients_reference", "archivematters_client"})
+            EXPECT_TRUE(one(archive,
+                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
+                                           "schemaname = current_schema()"),
+                            {QLatin1String(index)})
+                            .toString()
+                            .contains(QLatin1String("lower(reference)")))
+                << index;
+    }
+
+    // Once marked, the step looks no further.
+    archive.execute(QStringLiteral("DROP INDEX ArchiveClients_Reference"));
+    upgrade();
+    EXPECT_FALSE(archive.indexExists(QStringLiteral("ArchiveClients_Reference")));
+}
+
+TEST_F(DataFilesArchiveClientReferencesTest, AStepUnmarkedAfterItsArchiveWentThroughIsMarkedNextStart)
+{
+    unmarkedThenMarked(
+        4, [&] { return smith(); }, QStringLiteral("2 2 1"));
 }
 
 // Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns

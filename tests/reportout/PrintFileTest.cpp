@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,73 @@ TEST_F(PrintFileTest, TheWriterWritesEveryRecordAsItsLineAcrossManyChunks)
                                                             r.n[3], r.text, r.n[4], r.bold, r.mark)) +
                 "\r\n";
         }
+        w.close();
+    }
+    EXPECT_EQ(bytesOf(path), expected);
+}
+
+// A row's later cells are written from the record before them: every field but X and the weight is the
+// first cell's, whatever was written between rows (rules, other pages, the set-up).
+TEST_F(PrintFileTest, ACellAfterTheFirstOfItsRowIsTheRecordItsFieldsMake)
+{
+    struct Cell
+    {
+        float x;
+        QString text;
+        bool bold;
+    };
+    struct Row
+    {
+        int page;
+        float y;
+        float points;
+        char mark;
+        std::vector<Cell> cells;
+    };
+    const Row rows[] = {
+        {1, 1200, 8, MarkCsv, {{250, "Reference:", true}, {1100, "SMA00100", false}, {4000, "", false}}},
+        {1, 1395.25f, 8, MarkCsv, {{250, "", true}, {250, "same X", true}, {9999.5f, "x", false}}},
+        {2,
+         1395.25f,
+         6.5f,
+         MarkDisplay,
+         {{-3, "a\r\nb", false}, {123456, QString::fromUtf8("\u00a3 5"), true}}},
+        {2, 80, 8, MarkCsv, {{250, "only one", false}}},
+        {3, 0.001f, 10, MarkCsv, {{1e9f, "big", true}, {-0.0f, "minus nought", false}}},
+    };
+    const QString path = userFolder() + "/cells.fso";
+    QByteArray expected;
+    {
+        PrintFileWriter w(path);
+        EXPECT_THROW(w.writeNextText(250, "no text before", false), PrintFileError);
+        w.write(KindSetup, 0, 11906, 16838, 11338, 16271, "Arial", 1, false, MarkDisplay);
+        expected += platform::files::encodeAnsi(formatPrintLine(KindSetup, 0, 11906, 16838, 11338, 16271,
+                                                                "Arial", 1, false, MarkDisplay)) +
+                    "\r\n";
+        for (int round = 0; round < 300; ++round)
+            for (const Row &r : rows) {
+                const Cell &first = r.cells.front();
+                w.write(KindText, r.page + round, first.x, r.y, 0, 0, first.text, r.points, first.bold,
+                        r.mark);
+                expected +=
+                    platform::files::encodeAnsi(formatPrintLine(KindText, r.page + round, first.x, r.y, 0, 0,
+                                                                first.text, r.points, first.bold, r.mark)) +
+                    "\r\n";
+                for (std::size_t k = 1; k < r.cells.size(); ++k) {
+                    const Cell &c = r.cells[k];
+                    w.writeNextText(c.x, c.text, c.bold);
+                    expected +=
+                        platform::files::encodeAnsi(formatPrintLine(KindText, r.page + round, c.x, r.y, 0, 0,
+                                                                    c.text, r.points, c.bold, r.mark)) +
+                        "\r\n";
+                }
+                // A rule between rows changes no text record's fields.
+                w.write(KindLine, r.page + round, 250, r.y + 20, 5000, 0, QString(), 12, true, MarkDisplay);
+                expected +=
+                    platform::files::encodeAnsi(formatPrintLine(KindLine, r.page + round, 250, r.y + 20, 5000,
+                                                                0, QString(), 12, true, MarkDisplay)) +
+                    "\r\n";
+            }
         w.close();
     }
     EXPECT_EQ(bytesOf(path), expected);

@@ -35,8 +35,10 @@ bool openArchive(platform::db::Connection &archive)
 bool isArchivedClient(platform::db::Connection &archive, const QString &reference)
 {
     return !archive
-                .query(QStringLiteral("SELECT Reference FROM ArchiveClients WHERE Reference = ?"),
-                       {reference})
+                .query(
+                    QStringLiteral("SELECT Reference FROM ArchiveClients WHERE Reference COLLATE NOCASE = ? "
+                                   "COLLATE NOCASE"),
+                    {reference})
                 .eof();
 }
 
@@ -62,7 +64,8 @@ reportout::ReferencePickers archivePickers(platform::db::Connection &archive)
 QString archivedClientLine(platform::db::Connection &archive, const QString &reference)
 {
     const platform::db::Recordset rs = archive.query(
-        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM ArchiveClients WHERE Reference = ?"),
+        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM ArchiveClients WHERE Reference COLLATE "
+                       "NOCASE = ? COLLATE NOCASE"),
         {reference});
     if (rs.eof())
         return {};

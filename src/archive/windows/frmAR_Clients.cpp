@@ -71,7 +71,7 @@ int frmAR_Clients::Print_Archived_Clients()
     rep.DoLineBreak();
 
     reportout::SqlConditions where;
-    where.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+    where.between(QStringLiteral("c.Reference COLLATE NOCASE"), txtCliRef[0]->text(),
                   reportout::clientTo(txtCliRef[1]->text()));
     const int count =
         m_archive
@@ -91,8 +91,9 @@ int frmAR_Clients::Print_Archived_Clients()
                                "m.Budget, m.LimitDate, m.Undertaking, m.ArchiveDate");
         sql += QStringLiteral(" FROM ArchiveClients c");
         if (matters)
-            sql += QStringLiteral(" LEFT JOIN ArchiveMatters m ON m.Reference = c.Reference");
-        sql += where.where() + QStringLiteral(" ORDER BY c.Reference");
+            sql += QStringLiteral(" LEFT JOIN ArchiveMatters m ON m.Reference COLLATE NOCASE = "
+                                  "c.Reference COLLATE NOCASE");
+        sql += where.where() + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE");
         if (matters)
             sql += QStringLiteral(", m.Number COLLATE NOCASE");
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);

@@ -146,8 +146,9 @@ int frmAR_Matters::Print_Archived_Matters()
             sql += QStringLiteral(", t.Matter, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, "
                                   "t.DebitCredit, ") +
                    (time ? QStringLiteral("t.Units") : QStringLiteral("NULL"));
-        sql +=
-            QStringLiteral(" FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference");
+        sql += QStringLiteral(
+            " FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference COLLATE NOCASE = "
+            "m.Reference COLLATE NOCASE");
         if (trans || time)
             sql += (trans ? QStringLiteral(" LEFT JOIN ArchiveTrans t")
                           : QStringLiteral(" LEFT JOIN ArchiveTime t")) +

@@ -57,11 +57,12 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
     reportout::SqlConditions where;
     const QString first = txtFeeEarner[0]->text().trimmed();
     if (!first.isEmpty())
-        where.add(QStringLiteral("m.Fee_Earner >= ?"), {first});
+        where.add(QStringLiteral("m.Fee_Earner COLLATE NOCASE >= ? COLLATE NOCASE"), {first});
     if (!txtFeeEarner[1]->text().isEmpty())
-        where.add(QStringLiteral("m.Fee_Earner <= ?"), {txtFeeEarner[1]->text()});
+        where.add(QStringLiteral("m.Fee_Earner COLLATE NOCASE <= ? COLLATE NOCASE"),
+                  {txtFeeEarner[1]->text()});
     if (txtCliRef->text().size() == 6)
-        where.equals(QStringLiteral("m.Reference"), txtCliRef->text());
+        where.equals(QStringLiteral("m.Reference COLLATE NOCASE"), txtCliRef->text());
 
     ReportColumns c{0, 11, 26, 27, 23, 12};
     c.headings({common::MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Client Name"),
@@ -83,8 +84,10 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
         m_archive.forEachStep(
             QStringLiteral(
                 "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.ArchiveDate "
-                "FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
-                where.where() + QStringLiteral(" ORDER BY m.Fee_Earner NULLS FIRST, m.Number COLLATE NOCASE"),
+                "FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference COLLATE NOCASE = "
+                "m.Reference COLLATE NOCASE") +
+                where.where() +
+                QStringLiteral(" ORDER BY m.Fee_Earner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 const QString rowCode = row.text(FeeEarner);

@@ -66,8 +66,8 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
         where.add(QStringLiteral("m.Start_Date >= ?"), {from});
     if (to.isValid())
         where.add(QStringLiteral("m.Start_Date <= ?"), {to});
-    where.equals(QStringLiteral("c.Partner"), txtPartner->text())
-        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
+    where.equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
 
     ReportColumns c{0, 11, 12, 24, 6, 27, 7, 11};
@@ -78,7 +78,8 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
     c.setUp(rep);
     rep.DoColumnHeader();
     const QString from_ =
-        QStringLiteral(" FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference");
+        QStringLiteral(" FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference COLLATE NOCASE = "
+                       "m.Reference COLLATE NOCASE");
     const int count =
         m_archive.scalar(QStringLiteral("SELECT COUNT(*)") + from_ + where.where(), where.params()).toInt();
     int listed = 0;

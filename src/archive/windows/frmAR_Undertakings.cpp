@@ -94,7 +94,8 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
             if (found != orphans.constEnd())
                 return *found;
             const platform::db::Recordset rs = m_archive.query(
-                QStringLiteral("SELECT First_Name, Last_Name FROM ArchiveClients WHERE Reference = ?"),
+                QStringLiteral("SELECT First_Name, Last_Name FROM ArchiveClients WHERE Reference COLLATE "
+                               "NOCASE = ? COLLATE NOCASE"),
                 {reference});
             const QString name = rs.eof() ? QStringLiteral("Unknown Client")
                                           : nameOf(rs.value(QStringLiteral("First_Name")),
@@ -112,7 +113,7 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
                 "m.Number, m.Description, m.Fee_Earner, c.Reference, c.First_Name, c.Last_Name "
                 "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.Number COLLATE NOCASE = "
                 "u.MatterRef COLLATE NOCASE "
-                "LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
+                "LEFT JOIN ArchiveClients c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE") +
                 where.where() +
                 QStringLiteral(" ORDER BY u.MatterRef COLLATE NOCASE, u.DateOfUT NULLS FIRST, "
                                "u.DischargeDate NULLS FIRST, u.DetailsOfUT NULLS FIRST, "

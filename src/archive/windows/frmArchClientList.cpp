@@ -23,7 +23,7 @@ bool frmArchClientList::Form_Load()
     bindPaged(new clients::PagedRows(
         *ArchConnection, QStringLiteral("ArchiveClients"),
         {QStringLiteral("Reference"), QStringLiteral("First_Name"), QStringLiteral("Last_Name")},
-        {QStringLiteral("Reference")},
+        {QStringLiteral("Reference COLLATE NOCASE")},
         {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1000},
          {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 1800},
          {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1500}},

@@ -24,7 +24,8 @@ bool frmArchMatterList::Form_Load()
         return false;
     const QString client = PickTarget2 ? PickTarget2->text() : QString();
     bindRows(ArchConnection->query(QStringLiteral("SELECT Number,Description FROM ArchiveMatters "
-                                                  "WHERE Reference = ? ORDER BY Number COLLATE NOCASE"),
+                                                  "WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE "
+                                                  "ORDER BY Number COLLATE NOCASE"),
                                    {client}),
              {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}, false},
               {QStringLiteral("Description"), QStringLiteral("Description"), 3000, {}, false}});

@@ -149,8 +149,8 @@ void frmArchive::readIfChanged()
     const QString version = archiveVersion(m_archive);
     if (version == m_version && m_reads > 0)
         return;
-    m_all = m_archive.query(QStringLiteral(
-        "SELECT Reference,Last_Name,First_Name,Address1 FROM ArchiveClients ORDER BY Reference"));
+    m_all = m_archive.query(QStringLiteral("SELECT Reference,Last_Name,First_Name,Address1 FROM "
+                                           "ArchiveClients ORDER BY Reference COLLATE NOCASE"));
     m_version = version;
     ++m_reads;
 }

@@ -402,7 +402,9 @@ bool frmArchiveDetails::txtCliRef_Validate()
     if (reference.size() == 6) {
         ui::Hourglass wait;
         const Recordset rs =
-            m_archive.query(QStringLiteral("SELECT * FROM ArchiveClients WHERE Reference = ?"), {reference});
+            m_archive.query(QStringLiteral("SELECT * FROM ArchiveClients WHERE Reference COLLATE NOCASE = ? "
+                                           "COLLATE NOCASE"),
+                            {reference});
         bool found = !rs.eof();
         if (!found) {
             ui::Beep();
@@ -526,7 +528,8 @@ void frmArchiveDetails::Load_Archived_Matter_List()
     lsvMatterList->clear();
     for (Recordset rs = m_archive.query(
              QStringLiteral("SELECT Number, Description, Fee_Earner, Office_Bal, Client_Bal "
-                            "FROM ArchiveMatters WHERE Reference = ? ORDER BY Number COLLATE NOCASE"),
+                            "FROM ArchiveMatters WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE "
+                            "ORDER BY Number COLLATE NOCASE"),
              {txtCliRef1->text()});
          !rs.eof(); rs.moveNext()) {
         const QString number = rs.text(QStringLiteral("Number"));

@@ -274,6 +274,18 @@ private:
     bool wasOff_;
 };
 
+// The list's rows laid out and its scroll bars shown or hidden now, while the tab is not yet drawn: left to
+// the event loop (the list queues the call that shows or hides a bar), a bar that comes or goes lays the tab
+// out again after its first paint, and the whole tab is drawn twice.
+void settleRows(QTreeView *list)
+{
+    list->doItemsLayout();
+    QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
+    // Each frame's layout asks its parent's in turn, up to the window.
+    for (QWidget *w = list; w; w = w->parentWidget())
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+}
+
 // Widths in twips of (list width - reserve) / 100 per share, given to the columns in pixels.
 float setColumnShares(QTreeView *list, int reserve, const QVector<int> &shares, bool wholeUnit)
 {
@@ -727,6 +739,7 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         showBalance(labOfficeBal_0, rs.currency(QStringLiteral("Office_Bal")), OfficeBalanceFormat);
         showBalance(labClientBal_0, rs.currency(QStringLiteral("Client_Bal")), ClientBalanceFormat);
     }
+    settleRows(lsvTransList);
 }
 
 void MatterViews::cmdShowRunning_Click()
@@ -735,6 +748,7 @@ void MatterViews::cmdShowRunning_Click()
     setRunningCaption();
     HiddenWhileFilling hidden(lsvTransList);
     Layout_Trans_List();
+    settleRows(lsvTransList);
 }
 
 void MatterViews::cmdCurrency_Click()

@@ -53,6 +53,10 @@ struct Surface::Measure
     {
         characters.fill(-1);
         sixtyFourths.fill(Unmeasured);
+        // Never measured one by one: they stay negative, so a text holding one goes the long way.
+        for (char16_t c = 0; c < KnownCharacters; ++c)
+            if (!summable(c))
+                sixtyFourths[c] = Unsummable;
     }
     double advanceOf(char16_t c) const
     {
@@ -66,6 +70,7 @@ struct Surface::Measure
     // an advance that is no whole number of 64ths, summed as a double in order.
     static constexpr std::int32_t Unmeasured = -1;
     static constexpr std::int32_t Fractional = -2;
+    static constexpr std::int32_t Unsummable = -3;
     std::int32_t sixtyFourthsOf(char16_t c) const
     {
         std::int32_t &known = sixtyFourths[c];
@@ -96,8 +101,19 @@ struct Surface::Measure
         return sum;
     }
 
+    // The width of a text in twips.
+    double advanceOfText(const QString &text) const;
+
     mutable std::array<double, KnownCharacters> characters;
     mutable std::array<std::int32_t, KnownCharacters> sixtyFourths;
+    struct KeptWidth
+    {
+        const char16_t *chars = nullptr;
+        qsizetype size = 0;
+        double width = 0;
+    };
+    static constexpr std::size_t KeptWidths = 128;
+    mutable std::array<KeptWidth, KeptWidths> kept;
 };
 
 QPageLayout measuringPage()
@@ -278,11 +294,43 @@ double Surface::advance(const QString &text) const
     if (text.isEmpty())
         return 0;
     const Measure &m = measure();
+    // A literal's characters never change where they lie (a report's labels and headings, measured at
+    // every row they head): its width is kept by where they lie. Any other text is measured each time.
+    if (text.data_ptr().isMutable())
+        return m.advanceOfText(text);
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    Measure::KeptWidth &kept = m.kept[(reinterpret_cast<std::uintptr_t>(chars) >> 1) % Measure::KeptWidths];
+    if (kept.chars != chars || kept.size != text.size())
+        kept = {chars, text.size(), m.advanceOfText(text)};
+    return kept.width;
+}
+
+double Surface::Measure::advanceOfText(const QString &text) const
+{
+    const Measure &m = *this;
     // The report fonts are drawn without shaping or kerning, so a text of these characters is as wide as
     // its characters' advances added up; shaping each text again cost more than reading the ledger.
     // Whole numbers of 64ths stay exact in a double up to 2^53: far beyond any text but a freak one.
     if (text.size() > (qsizetype{1} << 20))
         return m.summedInOrder(text);
+    // A text whose characters were all measured before, nearly every text of a report, is summed from the
+    // table alone: any character not known as a whole number of 64ths reads negative there and sends the
+    // text the long way below, which gives the same sum.
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    std::int64_t sum = 0;
+    std::int32_t marks = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c >= Measure::KnownCharacters)
+            break;
+        const std::int32_t k = m.sixtyFourths[c];
+        marks |= k;
+        sum += k;
+    }
+    if (i == n && marks >= 0)
+        return static_cast<double>(sum) / 64;
     std::int64_t whole = 0;
     for (const QChar c : text) {
         if (!Measure::summable(c.unicode()))

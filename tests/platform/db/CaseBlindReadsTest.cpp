@@ -1243,4 +1243,156 @@ TEST_P(DbCaseBlindCodeReadsTest, TheCodesArePlainTextAndTheKeysCaseBlindUnique)
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindCodeReadsTest);
 
+// The archive's client references and fee earners' codes, folded: the archived clients' key and partner, the
+// archived matters' client and fee earner, written in any case, as an archive's older rows may hold them.
+class DbCaseBlindArchiveReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(
+            QStringLiteral("CREATE TABLE ArchiveClients (Reference TEXT COLLATE NOCASE NOT NULL "
+                           "PRIMARY KEY, Last_Name TEXT COLLATE NOCASE, Partner TEXT COLLATE NOCASE)"));
+        conn.execute(
+            QStringLiteral("CREATE UNIQUE INDEX ArchiveClients_Reference ON ArchiveClients (Reference)"));
+        conn.execute(QStringLiteral("CREATE TABLE ArchiveMatters (Reference TEXT COLLATE NOCASE, Number TEXT "
+                                    "COLLATE NOCASE NOT NULL PRIMARY KEY, Fee_Earner TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE UNIQUE INDEX ArchiveMatters_Number ON ArchiveMatters (Number)"));
+        conn.execute(QStringLiteral("CREATE INDEX ArchiveMatters_Client ON ArchiveMatters (Reference)"));
+        const char *const clients[][3] = {{"SMI001", "Smith", "jms"}, {"smi002", "Smyth", "JMS"},
+                                          {"A_B001", "Abel", "Ark"},  {"AB0001", "Abbot", nullptr},
+                                          {"zed001", "Zed", "pdl"},   {"OLD001", "Old", "JMS"}};
+        for (const auto &c : clients)
+            conn.execute(
+                QStringLiteral("INSERT INTO ArchiveClients (Reference, Last_Name, Partner) VALUES (?, ?, ?)"),
+                {QLatin1String(c[0]), QLatin1String(c[1]),
+                 c[2] ? QVariant(QLatin1String(c[2])) : QVariant()});
+        // GON001's client is not in the archive.
+        const char *const matters[][3] = {{"smi001", "SMI001001", "JMS"}, {"Smi001", "SMI001002", "jms"},
+                                          {"SMI002", "SMI002001", "ark"}, {"a_b001", "A_B001001", nullptr},
+                                          {"AB0001", "AB0001001", "Pdl"}, {"ZED001", "ZED001001", "a_b"},
+                                          {"GON001", "GON001001", "axb"}};
+        for (const auto &m : matters)
+            conn.execute(
+                QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Fee_Earner) VALUES (?, ?, ?)"),
+                {QLatin1String(m[0]), QLatin1String(m[1]),
+                 m[2] ? QVariant(QLatin1String(m[2])) : QVariant()});
+    }
+};
+
+TEST_P(DbCaseBlindArchiveReadsTest, EveryReadOfAnArchivedReferenceOrFeeEarnerGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"an archived client found by a reference typed in another case",
+         QStringLiteral(
+             "SELECT Reference FROM ArchiveClients WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE"),
+         {QStringLiteral("Smi001")},
+         {QStringLiteral("SMI001")}},
+        {"a client's matters, its reference written under them in other cases",
+         QStringLiteral("SELECT Number FROM ArchiveMatters WHERE Reference COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY Number COLLATE NOCASE"),
+         {QStringLiteral("SMI001")},
+         {QStringLiteral("SMI001001"), QStringLiteral("SMI001002")}},
+        {"the matters with their clients' names, or none",
+         QStringLiteral(
+             "SELECT m.Number, COALESCE(c.Last_Name, '-') FROM ArchiveMatters m LEFT JOIN "
+             "ArchiveClients c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE ORDER BY "
+             "m.Number COLLATE NOCASE"),
+         {},
+         {QStringLiteral("A_B001001 Abel"), QStringLiteral("AB0001001 Abbot"), QStringLiteral("GON001001 -"),
+          QStringLiteral("SMI001001 Smith"), QStringLiteral("SMI001002 Smith"),
+          QStringLiteral("SMI002001 Smyth"), QStringLiteral("ZED001001 Zed")}},
+        {"every matter by fee earner, none first, then by number",
+         QStringLiteral("SELECT m.Fee_Earner, m.Number FROM ArchiveMatters m ORDER BY m.Fee_Earner COLLATE "
+                        "NOCASE NULLS FIRST, m.Number COLLATE NOCASE"),
+         {},
+         {QStringLiteral(" A_B001001"), QStringLiteral("a_b ZED001001"), QStringLiteral("ark SMI002001"),
+          QStringLiteral("axb GON001001"), QStringLiteral("JMS SMI001001"), QStringLiteral("jms SMI001002"),
+          QStringLiteral("Pdl AB0001001")}},
+        {"a range of fee earners typed in another case",
+         QStringLiteral(
+             "SELECT m.Fee_Earner, m.Number FROM ArchiveMatters m WHERE m.Fee_Earner COLLATE NOCASE "
+             ">= ? COLLATE NOCASE AND m.Fee_Earner COLLATE NOCASE <= ? COLLATE NOCASE ORDER BY "
+             "m.Fee_Earner COLLATE NOCASE NULLS FIRST, m.Number COLLATE NOCASE"),
+         {QStringLiteral("ARK"), QStringLiteral("JMZ")},
+         {QStringLiteral("ark SMI002001"), QStringLiteral("axb GON001001"), QStringLiteral("JMS SMI001001"),
+          QStringLiteral("jms SMI001002")}},
+        {"a partner's clients' matters of one fee earner, both typed in another case",
+         QStringLiteral("SELECT m.Number FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference "
+                        "COLLATE NOCASE = m.Reference COLLATE NOCASE WHERE c.Partner COLLATE NOCASE = ? "
+                        "COLLATE NOCASE AND m.Fee_Earner COLLATE NOCASE = ? COLLATE NOCASE ORDER BY m.Number "
+                        "COLLATE NOCASE"),
+         {QStringLiteral("Jms"), QStringLiteral("jMS")},
+         {QStringLiteral("SMI001001"), QStringLiteral("SMI001002")}},
+        {"a range of clients with their matters",
+         QStringLiteral("SELECT c.Reference, m.Number FROM ArchiveClients c LEFT JOIN ArchiveMatters m ON "
+                        "m.Reference COLLATE NOCASE = c.Reference COLLATE NOCASE WHERE c.Reference COLLATE "
+                        "NOCASE >= ? COLLATE NOCASE AND c.Reference COLLATE NOCASE <= ? COLLATE NOCASE ORDER "
+                        "BY c.Reference COLLATE NOCASE, m.Number COLLATE NOCASE"),
+         {QStringLiteral("ab0000"), QStringLiteral("SMI999")},
+         {QStringLiteral("AB0001 AB0001001"), QStringLiteral("OLD001 "), QStringLiteral("SMI001 SMI001001"),
+          QStringLiteral("SMI001 SMI001002"), QStringLiteral("smi002 SMI002001")}},
+        {"the clients without a matter, their matters naming them in other cases",
+         QStringLiteral(
+             "SELECT Reference FROM ArchiveClients WHERE NOT EXISTS (SELECT 1 FROM ArchiveMatters m "
+             "WHERE m.Reference COLLATE NOCASE = ArchiveClients.Reference COLLATE NOCASE)"),
+         {},
+         {QStringLiteral("OLD001")}},
+        {"the client list's page from what was typed",
+         QStringLiteral("SELECT Reference FROM ArchiveClients WHERE Reference COLLATE NOCASE IS NOT NULL AND "
+                        "(Reference COLLATE NOCASE >= ? COLLATE NOCASE) ORDER BY Reference COLLATE NOCASE "
+                        "LIMIT ?"),
+         {QStringLiteral("sm"), 2},
+         {QStringLiteral("SMI001"), QStringLiteral("smi002")}},
+        {"the archive window's clients: letters folded, then byte order",
+         QStringLiteral("SELECT Reference FROM ArchiveClients ORDER BY Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral("A_B001"), QStringLiteral("AB0001"), QStringLiteral("OLD001"),
+          QStringLiteral("SMI001"), QStringLiteral("smi002"), QStringLiteral("zed001")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The references and codes are plain text on a server, the archived client's key case-blind unique there by
+// ArchiveClients_Reference; a client's matters are read by the index of the matters' client on both
+// engines, and on a server a client by the key's index on lower(Reference).
+TEST_P(DbCaseBlindArchiveReadsTest,
+       TheReferencesAndCodesArePlainTextTheKeyCaseBlindUniqueAndReadThroughTheirIndex)
+{
+    const bool server = GetParam() == Store::Server;
+    const QString caseBlind = server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(textColumns({"ArchiveClients", "ArchiveMatters"}),
+              QStringList({QStringLiteral("ArchiveClients.reference text"),
+                           QStringLiteral("ArchiveClients.last_name ") + caseBlind,
+                           QStringLiteral("ArchiveClients.partner text"),
+                           QStringLiteral("ArchiveMatters.reference text"),
+                           QStringLiteral("ArchiveMatters.number text"),
+                           QStringLiteral("ArchiveMatters.fee_earner text")}));
+    try {
+        conn.execute(QStringLiteral("INSERT INTO ArchiveClients (Reference) VALUES ('smi001')"));
+        ADD_FAILURE() << "a reference but for its case taken again";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << e.description().toStdString();
+    }
+    const QString matters =
+        planOf(QStringLiteral("SELECT Number FROM ArchiveMatters WHERE Reference COLLATE NOCASE = ? COLLATE "
+                              "NOCASE"),
+               {QStringLiteral("SMI001")});
+    EXPECT_TRUE(matters.contains(QStringLiteral("ArchiveMatters_Client"), Qt::CaseInsensitive))
+        << matters.toStdString();
+    if (server) {
+        const QString client = planOf(QStringLiteral("SELECT Last_Name FROM ArchiveClients WHERE Reference "
+                                                     "COLLATE NOCASE = ? COLLATE NOCASE"),
+                                      {QStringLiteral("SMI001")});
+        EXPECT_TRUE(client.contains(QStringLiteral("ArchiveClients_Reference"), Qt::CaseInsensitive))
+            << client.toStdString();
+    }
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindArchiveReadsTest);
+
 } // namespace

@@ -48,6 +48,7 @@ TEST(DbServerSessionSettings, NoSettingOfTheRoleChangesWhatIsReadOrKept)
         {"IntervalStyle = sql_standard"},
         {"bytea_output = escape"},
         {"transform_null_equals = on"},
+        {"jit = on"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.set);
@@ -91,6 +92,8 @@ TEST(DbServerSessionSettings, NoSettingOfTheRoleChangesWhatIsReadOrKept)
             EXPECT_EQ(setting("IntervalStyle"), QStringLiteral("postgres"));
             EXPECT_EQ(setting("bytea_output"), QStringLiteral("hex"));
             EXPECT_EQ(setting("transform_null_equals"), QStringLiteral("off"));
+            // A long read is not compiled first: compiling cost more than the read.
+            EXPECT_EQ(setting("jit"), QStringLiteral("off"));
         } catch (const DbError &e) {
             ADD_FAILURE() << e.description().toStdString();
         }

@@ -272,9 +272,13 @@ TEST(TextWidth, IsTheWidthOfTheWholeTextAsDrawn)
             withFont(s, points, bold);
             const QFontMetricsF drawn(s.font(), &device);
             std::vector<double> beginnings;
+            // Measured twice: the second time every character has been seen, and each text is summed from
+            // what was kept of them, the tab's and the soft hyphen's texts still measured whole.
+            for (int time = 0; time < 2; ++time)
+                for (const QString &text : texts)
+                    EXPECT_DOUBLE_EQ(s.textWidth(text), drawn.horizontalAdvance(text))
+                        << text.toStdString() << " " << points << (bold ? " bold" : "") << " time " << time;
             for (const QString &text : texts) {
-                EXPECT_DOUBLE_EQ(s.textWidth(text), drawn.horizontalAdvance(text))
-                    << text.toStdString() << " " << points << (bold ? " bold" : "");
                 if (!s.beginningWidths(text, beginnings))
                     continue;
                 ASSERT_EQ(beginnings.size(), static_cast<std::size_t>(text.size()));

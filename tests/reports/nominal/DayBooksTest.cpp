@@ -1,5 +1,6 @@
-// The day books: which lines each book lists, bank payments by office or client account, the amounts of
-// cost payments with their transfer and retention rows, and the total.
+// The day books: which lines each book lists, bank payments by office or client account, a line's account
+// from its matter, its supplier or its other codes, the amounts of cost payments with their transfer and
+// retention rows, and the total.
 #include "NominalReportsFixture.h"
 
 #include "reports/nominal/windows/frmNR_Daybooks.h"
@@ -54,6 +55,10 @@ protected:
                            "VALUES ('SUP1', 14, 1, 'C')"));
         post(14, QStringLiteral("2026-05-14"), QStringLiteral("MC"), 100, 0, {{"0050", "D"}}, 2);
         matter(14, 2, QStringLiteral("SMI001001"), QStringLiteral("OD"));
+        // A supplier's credit note on a matter with no supplier line: its account is its codes', not the
+        // matter's (the lowest is its Nom., so the next).
+        post(16, QStringLiteral("2026-05-16"), QStringLiteral("SC"), 2500, 0, {{"9000", "D"}, {"2000", "C"}});
+        matter(16, 1, QStringLiteral("SMI001001"), QStringLiteral("OC"));
     }
     void TearDown() override
     {
@@ -149,6 +154,12 @@ TEST_F(DayBooksTest, EachBookListsItsLinesWithTheirAccountsAndTotals)
          "Daybooks (Supplier Invoices)",
          {{"14", "SUP1", "2000", "(SMI001001)Line 14", "SI", "40.00", "8.00", "48.00"}},
          {"40.00", "8.00", "48.00"}},
+        {"supplier credit notes",
+         frmNR_Daybooks::SupplierCreditNotes,
+         0,
+         "Daybooks (Supplier Credit Notes)",
+         {{"16", "9000", "2000", "(SMI001001)Line 16", "SC", "25.00", "0.00", "25.00"}},
+         {"25.00", "0.00", "25.00"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);

@@ -89,7 +89,12 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"ArchiveMatters", "Number", 39},
                                      {"ArchiveTrans", "Matter", 39},
                                      {"ArchiveTime", "Matter", 39},
-                                     {"ArchiveUndertakings", "MatterRef", 39}};
+                                     {"ArchiveUndertakings", "MatterRef", 39},
+                                     // The archive's client references and fee earners' codes.
+                                     {"ArchiveClients", "Reference", 40},
+                                     {"ArchiveMatters", "Reference", 40},
+                                     {"ArchiveClients", "Partner", 40},
+                                     {"ArchiveMatters", "Fee_Earner", 40}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};

@@ -74,8 +74,10 @@ void PgEngine::open(const QString &location, bool create)
     // No read of a session takes the server's other cores: an office's server has other users, and
     // one matter's lines, planned for two workers and sorted, waited seconds for them on a busy
     // server where the index in the matter's order gives them in 45 ms at a million transactions.
-    QByteArray options =
-        sessionOptions(place.schema) + " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
+    // Nor is a read compiled: a report's read of a line a row is planned dear enough for the server
+    // to compile it, and compiling took 0.7-1.2 s of a read of 0.5 s.
+    QByteArray options = sessionOptions(place.schema) +
+                         " -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0 -c jit=off";
     options += stallBoundOptions(settings.server.stalledHolderMs);
     options += " -c temp_buffers=" + QByteArray::number(std::max(1, settings.server.tempBuffersMb)) + "MB";
     session_.stalledHolderMs = std::max(1, settings.server.stalledHolderMs);

@@ -107,16 +107,24 @@ int frmCR_InterestAccount::Build_Report()
     columns.setUp(rep);
     rep.DoColumnHeader();
 
-    QVector<periodend::ClientMove> moves;
-    reportout::SqlConditions where;
-    where.equals(QStringLiteral("m.Number COLLATE NOCASE"), matter);
-    forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
-                      QStringLiteral(
-                          " FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference COLLATE NOCASE = "
-                          "m.Reference COLLATE NOCASE") +
-                      linesJoin(clientAccountLines()) + where.where() +
-                      QStringLiteral(" ORDER BY m.Number COLLATE NOCASE, ") + linesOrder(),
-                  where.params(), true, [&](MatterRecord &m) { moves = clientMovesOf(m.lines); });
+    // Only the four columns of the matter's client-account lines that its moves are made of (OK has
+    // found the matter on file): not the matter's record and its client's names again on every line.
+    QVector<MatterLine> lines;
+    common::DataConnection.forEachStep(
+        QStringLiteral(
+            "SELECT t.Date, t.Type, mt.DebitCredit, t.Net FROM MatterTrans mt INNER JOIN Transactions "
+            "t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink WHERE mt.MatterRef COLLATE "
+            "NOCASE = ? COLLATE NOCASE AND ") +
+            clientAccountLines() + QStringLiteral(" ORDER BY ") + linesOrder(),
+        {matter}, [&lines](const platform::db::RowView &row) {
+            MatterLine l;
+            l.date = row.date(0);
+            l.type = row.text(1);
+            l.side = row.text(2);
+            l.net = row.currency(3);
+            lines.push_back(l);
+        });
+    const QVector<periodend::ClientMove> moves = clientMovesOf(lines);
     const std::vector<periodend::InterestSpan> spans = Client_Interest_Spans(moves, from, to, table);
     Currency cumulative;
     if (!spans.empty())

@@ -169,91 +169,115 @@ int frmNR_Daybooks::Build_Report()
         banks.insert(rs.text(QStringLiteral("Code")));
 
     // Every look-up of a line joined into the one statement; a nominal line's "first" code is its lowest.
+    // A look-up the book's lines never use is not sent: the server plans (and prices) each one a row
+    // whether or not a row's CASE reaches it.
     const QString line = QStringLiteral("x.TransLink = t.Number AND x.SubLink = t.SubNumber");
     const QString vatControl = QStringLiteral("8200");
     const auto [bankFrom, bankTo] = daybooks::bankRange(side == 0 ? 3 : side);
+    const QString cp = codeText(TransType::CostPayment);
+    const QString td = codeText(TransType::TransferDebit);
+    const QString br = codeText(TransType::BankReceipt);
+    const QString si = codeText(TransType::SupplierInvoice);
+    const QString sc = codeText(TransType::SupplierCredit);
+    const auto holds = [&type](std::initializer_list<TransType> kinds) {
+        if (type.pattern.contains(u'%'))
+            return true;
+        for (const TransType k : kinds)
+            if (codeText(k) == type.pattern)
+                return true;
+        return false;
+    };
+    QString sql =
+        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+                       "am.TransLink AS HasMatter, am.MatterRef AS Matter, am.DebitCredit AS MatterSide, "
+                       "ac.TransLink AS HasSupplier, ac.CreditorRef AS Supplier");
+    platform::db::Params params;
+    const auto column = [&sql, &params](bool used, const QString &expression, const QString &name,
+                                        const platform::db::Params &values) {
+        sql += QStringLiteral(", ") + (used ? expression : QStringLiteral("NULL")) + QStringLiteral(" AS ") +
+               name;
+        if (used)
+            for (int i = 0; i < values.size(); ++i)
+                params.append(platform::db::Param(values.at(i)));
+    };
     // The lowest code as it is written, in the case-blind order of both engines.
     const auto firstOf = [&line](const QString &also) {
         return QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE ") + line + also +
                QStringLiteral(" ORDER BY x.NomCode COLLATE NOCASE LIMIT 1)");
     };
+    const bool supplierBook = holds({TransType::SupplierInvoice, TransType::SupplierCredit});
+    column(side == 0, firstOf({}), QStringLiteral("NomAny"), {});
+    column(side == 0 && supplierBook,
+           firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode COLLATE "
+                                  "NOCASE <> ? COLLATE NOCASE")),
+           QStringLiteral("NomSupplier"), {QStringLiteral("9000"), vatControl});
+    column(side != 0,
+           firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND x.NomCode COLLATE "
+                                  "NOCASE <= ? COLLATE NOCASE")),
+           QStringLiteral("NomBank"), {bankFrom, bankTo});
+    // The account of a line is its other codes' only where it has no matter (a supplier's book: no
+    // matter it prints) and no supplier.
+    const QString noAccount =
+        QStringLiteral("CASE WHEN ac.TransLink IS NULL AND (COALESCE(am.MatterRef, '') = '' OR t.Type IN "
+                       "(?, ?)) THEN ");
+    column(true,
+           noAccount + firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE")) +
+               QStringLiteral(" END"),
+           QStringLiteral("Other1"), {si, sc, vatControl});
+    column(true,
+           noAccount +
+               firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode "
+                                      "COLLATE NOCASE > (SELECT MIN(y.NomCode COLLATE NOCASE) FROM "
+                                      "NominalTrans y WHERE y.TransLink = t.Number AND y.SubLink = "
+                                      "t.SubNumber AND y.NomCode COLLATE NOCASE <> ? COLLATE NOCASE)")) +
+               QStringLiteral(" END"),
+           QStringLiteral("Other2"), {si, sc, vatControl, vatControl});
+    column(holds({TransType::CostsIssued, TransType::CostPayment, TransType::CreditNote}),
+           QStringLiteral("CASE WHEN t.Type IN (?, ?, ?) THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE "
+                          "v.Number = t.Number AND v.SubNumber > 1) END"),
+           QStringLiteral("LaterVat"),
+           {codeText(TransType::CostsIssued), cp, codeText(TransType::CreditNote)});
+    column(supplierBook,
+           QStringLiteral("CASE WHEN t.Type IN (?, ?) THEN (SELECT m.MatterRef FROM MatterTrans m WHERE "
+                          "m.TransLink = t.Number AND m.SubLink = (SELECT MIN(f.SubLink) FROM MatterTrans f "
+                          "WHERE f.TransLink = t.Number)) END"),
+           QStringLiteral("TransMatter"), {si, sc});
+    // A cost payment's client transfer and retention tax.
+    const bool costPayments = holds({TransType::CostPayment});
     const QString tdLine =
         QStringLiteral("(SELECT MIN(d.SubNumber) FROM Transactions d WHERE d.Number = t.Number "
                        "AND d.Type = ?)");
-    const QString sql =
-        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-                       "am.TransLink AS HasMatter, am.MatterRef AS Matter, am.DebitCredit AS MatterSide, "
-                       "ac.TransLink AS HasSupplier, ac.CreditorRef AS Supplier, ") +
-        firstOf({}) + QStringLiteral(" AS NomAny, ") +
-        firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode COLLATE "
-                               "NOCASE <> ? COLLATE NOCASE")) +
-        QStringLiteral(" AS NomSupplier, ") +
-        firstOf(
+    column(costPayments, QStringLiteral("CASE WHEN t.Type = ? THEN ") + tdLine + QStringLiteral(" END"),
+           QStringLiteral("TdSub"), {cp, td});
+    column(
+        costPayments,
+        QStringLiteral("CASE WHEN t.Type = ? THEN (SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = "
+                       "t.Number AND x.SubLink = ") +
+            tdLine +
             QStringLiteral(" AND x.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE "
-                           "<= ? COLLATE NOCASE")) +
-        QStringLiteral(" AS NomBank, ") +
-        firstOf(QStringLiteral(" AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE")) +
-        QStringLiteral(" AS Other1, ") +
-        firstOf(QStringLiteral(
-            " AND x.NomCode COLLATE NOCASE <> ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE > (SELECT "
-            "MIN(y.NomCode COLLATE NOCASE) FROM NominalTrans y WHERE y.TransLink = t.Number AND y.SubLink = "
-            "t.SubNumber AND y.NomCode COLLATE NOCASE <> ? COLLATE NOCASE)")) +
-        QStringLiteral(
-            " AS Other2, "
-            "CASE WHEN t.Type IN (?, ?, ?) THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE v.Number "
-            "= t.Number AND v.SubNumber > 1) END AS LaterVat, "
-            "CASE WHEN t.Type IN (?, ?) THEN (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = "
-            "t.Number AND m.SubLink = (SELECT MIN(f.SubLink) FROM MatterTrans f WHERE f.TransLink = "
-            "t.Number)) END AS TransMatter, "
-            "CASE WHEN t.Type = ? THEN ") +
-        tdLine +
-        QStringLiteral(" END AS TdSub, CASE WHEN t.Type = ? THEN (SELECT x.NomCode FROM NominalTrans x WHERE "
-                       "x.TransLink = t.Number AND x.SubLink = ") +
-        tdLine +
-        QStringLiteral(
-            " AND x.NomCode COLLATE NOCASE >= ? COLLATE NOCASE AND x.NomCode COLLATE NOCASE <= ? COLLATE "
-            "NOCASE "
-            "ORDER BY x.NomCode COLLATE NOCASE LIMIT 1) END AS TdNom, CASE WHEN t.Type = ? THEN (SELECT "
-            "m.DebitCredit FROM MatterTrans m WHERE m.TransLink = t.Number AND m.SubLink = ") +
-        tdLine +
-        QStringLiteral(
-            ") END AS TdMatterSide, CASE WHEN t.Type = ? THEN (SELECT r.Net FROM Transactions r WHERE "
-            "r.Number = t.Number AND r.SubNumber = (SELECT MIN(b.SubNumber) FROM Transactions b "
-            "WHERE b.Number = t.Number AND b.Type = ?)) END AS Retention, "
-            "CASE WHEN t.Type = ? THEN (SELECT COUNT(*) FROM Transactions b WHERE b.Number = "
-            "t.Number AND b.Type = ?) END AS Retentions"
-            " FROM Transactions t"
-            " LEFT JOIN MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber"
-            " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.Number AND ac.SubLink = t.SubNumber"
-            " WHERE ") +
+                           "<= ? COLLATE NOCASE ORDER BY x.NomCode COLLATE NOCASE LIMIT 1) END"),
+        QStringLiteral("TdNom"), {cp, td, QStringLiteral("7700"), QStringLiteral("7999")});
+    column(
+        costPayments,
+        QStringLiteral("CASE WHEN t.Type = ? THEN (SELECT m.DebitCredit FROM MatterTrans m WHERE m.TransLink "
+                       "= t.Number AND m.SubLink = ") +
+            tdLine + QStringLiteral(") END"),
+        QStringLiteral("TdMatterSide"), {cp, td});
+    column(costPayments,
+           QStringLiteral("CASE WHEN t.Type = ? THEN (SELECT r.Net FROM Transactions r WHERE r.Number = "
+                          "t.Number AND r.SubNumber = (SELECT MIN(b.SubNumber) FROM Transactions b WHERE "
+                          "b.Number = t.Number AND b.Type = ?)) END"),
+           QStringLiteral("Retention"), {cp, br});
+    column(costPayments,
+           QStringLiteral("CASE WHEN t.Type = ? THEN (SELECT COUNT(*) FROM Transactions b WHERE b.Number = "
+                          "t.Number AND b.Type = ?) END"),
+           QStringLiteral("Retentions"), {cp, br});
+    sql +=
+        QStringLiteral(" FROM Transactions t"
+                       " LEFT JOIN MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber"
+                       " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.Number AND ac.SubLink = t.SubNumber"
+                       " WHERE ") +
         s.where + QStringLiteral(" AND t.Type LIKE ? ORDER BY ") + s.order;
-    const QString cp = codeText(TransType::CostPayment);
-    const QString td = codeText(TransType::TransferDebit);
-    const QString br = codeText(TransType::BankReceipt);
-    platform::db::Params params = {QStringLiteral("9000"),
-                                   vatControl,
-                                   bankFrom,
-                                   bankTo,
-                                   vatControl,
-                                   vatControl,
-                                   vatControl,
-                                   codeText(TransType::CostsIssued),
-                                   cp,
-                                   codeText(TransType::CreditNote),
-                                   codeText(TransType::SupplierInvoice),
-                                   codeText(TransType::SupplierCredit),
-                                   cp,
-                                   td,
-                                   cp,
-                                   td,
-                                   QStringLiteral("7700"),
-                                   QStringLiteral("7999"),
-                                   cp,
-                                   td,
-                                   cp,
-                                   br,
-                                   cp,
-                                   br};
     for (int i = 0; i < s.params.size(); ++i)
         params.append(platform::db::Param(s.params.at(i)));
     params.append(type.pattern);

@@ -93,12 +93,16 @@ bool frmNR_TrialBalance::Form_Load()
 {
     if (!NominalReportWindow::Form_Load())
         return false;
-    currentPeriod = common::Get_Current_Period();
+    // The period and the year-end flag in one read: on a server each read is a round trip.
+    const platform::db::Recordset settings = common::DataConnection.query(
+        QStringLiteral("SELECT CurrentPeriod, YearEnd FROM SystemSettings LIMIT 1"));
+    currentPeriod = settings.eof() ? 0 : static_cast<int>(settings.integer(QStringLiteral("CurrentPeriod")));
+    const bool yearEnd = !settings.eof() && settings.integer(QStringLiteral("YearEnd")) != 0;
     // The closed periods: the current one is still open; period 12 is the last; none while a year end runs.
     criteria.period(txtPeriod, std::min(currentPeriod - 1, 12));
     optCurrent->setChecked(true);
     option_Click();
-    optOpening->setEnabled(common::Is_Year_End_Flag_Set());
+    optOpening->setEnabled(yearEnd);
     txtPeriod->setText(QStringLiteral("1"));
     optPeriod->setEnabled(currentPeriod > 1 && periodsReadable(currentPeriod));
     return true;
