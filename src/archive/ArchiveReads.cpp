@@ -118,7 +118,7 @@ QVector<ArchivedUndertaking> archivedUndertakings(Connection &archive, const QSt
                                           "FROM ArchiveUndertakings WHERE MatterRef COLLATE NOCASE = ? "
                                           "COLLATE NOCASE ORDER BY DateOfUT NULLS "
                                           "FIRST, DischargeDate NULLS FIRST, DetailsOfUT NULLS FIRST, "
-                                          "GivenRecUT NULLS FIRST, TypeOfUT NULLS FIRST"),
+                                          "GivenRecUT NULLS FIRST, TypeOfUT COLLATE NOCASE NULLS FIRST"),
                            {matter});
          !rs.eof(); rs.moveNext())
         rows.push_back({rs.date(QStringLiteral("DateOfUT")), rs.date(QStringLiteral("DischargeDate")),

@@ -431,6 +431,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Code_Tables(main, folder);
     datafiles::Upgrade_Archive_Matter_Numbers(main, folder);
     datafiles::Upgrade_Archive_Client_References(main, folder);
+    datafiles::Upgrade_Archive_Code_Texts(main, folder);
     datafiles::Upgrade_Unit_Marks(main, folder);
     // Every step made its change (a failed one runs again at the next start, unmarked). A step added above
     // takes a new mark (datafiles::detail::kMainFileUpToDate), or files marked before it would never run it.

@@ -88,7 +88,7 @@ void emptyTexts(FileGroup &g);
 // takes a new mark, so that each is brought up to it once.
 constexpr int kEarlierYearUpToDate = 1028;
 // The main file's mark (Main_File_Up_To_Date): 2000 and the last step.
-constexpr int kMainFileUpToDate = 2040;
+constexpr int kMainFileUpToDate = 2041;
 // Whether the earlier-year file (its schema on a server) has the mark, asked without opening it on a
 // server; false when it is not there, and when the question fails (the file is then tried as before).
 bool earlierYearUpToDate(const QString &path);

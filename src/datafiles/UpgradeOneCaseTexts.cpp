@@ -1,4 +1,4 @@
-// Upgrade steps 29 to 40: a server's one-case and folded columns from citext to plain text.
+// Upgrade steps 29 to 41: a server's one-case and folded columns from citext to plain text.
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
@@ -163,8 +163,9 @@ void linesLowestCode(platform::db::Connection &conn)
 // Step 32 the matter numbers, step 33 the chart's codes, step 34 the client references, step 35 the fee
 // earners' codes, step 36 the suppliers' references, step 37 the users' names, step 38 the code tables'
 // codes, step 39 the archive's copies of the matter numbers, step 40 the archive's client references and fee
-// earners' codes, and the indexes over them that a file made before them lacks: the unique ones that keep
-// their tables' keys case-blind on a server (in a file they repeat the key), and the clients' by partner.
+// earners' codes, step 41 the archive's columns naming a code of a code table, and the indexes over them that
+// a file made before them lacks: the unique ones that keep their tables' keys case-blind on a server (in a
+// file they repeat the key), and the clients' by partner.
 template <int kStep> void foldKeys(FileGroup &g)
 {
     platform::db::Connection &conn = g.connection();
@@ -239,11 +240,22 @@ void Upgrade_Code_Tables(platform::db::Connection &main, const QString &)
 
 namespace {
 
+// Whether every folded column of the step is plain text in the file; false when one is not there.
+bool columnsPlainText(const QString &file, int step)
+{
+    for (const platform::db::OneCaseColumn &c : platform::db::foldedColumns())
+        if (c.step == step && platform::db::columnTypeInFile(file, QLatin1StringView(c.table),
+                                                             QLatin1StringView(c.column)) != u"text")
+            return false;
+    return true;
+}
+
 // The archive's own unit, marked in the main file once it went through: the archive holds no marks. A crash
 // between the two leaves the archive done and the step unmarked; run again, it finds nothing to change. A
 // missing archive is no failure: one made later is made so. Where the files share one session (a server's
 // schemas) an archive that has the step's unique index, made with it or by the step's unit, is asked for it
-// without opening it.
+// without opening it; for a step with no such index (null) the archive is asked whether its columns are
+// plain text.
 template <int kStep>
 void archiveKeys(platform::db::Connection &main, const QString &dataFolder, const char *index)
 {
@@ -256,7 +268,8 @@ void archiveKeys(platform::db::Connection &main, const QString &dataFolder, cons
     bool done = false;
     if (platform::db::storeTraits(dataFolder).filesShareOneSession) {
         try {
-            done = platform::db::indexInFile(archive, QLatin1StringView(index));
+            done = index != nullptr ? platform::db::indexInFile(archive, QLatin1StringView(index))
+                                    : columnsPlainText(archive, kStep);
         } catch (const platform::db::DbError &) {
             // Not known: the archive is opened.
         }
@@ -280,6 +293,11 @@ void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QStrin
 void Upgrade_Archive_Client_References(platform::db::Connection &main, const QString &dataFolder)
 {
     archiveKeys<40>(main, dataFolder, "ArchiveClients_Reference");
+}
+
+void Upgrade_Archive_Code_Texts(platform::db::Connection &main, const QString &dataFolder)
+{
+    archiveKeys<41>(main, dataFolder, nullptr);
 }
 
 void Upgrade_Nominal_Code_Texts(platform::db::Connection &main, const QString &)

@@ -193,6 +193,11 @@ void Upgrade_Archive_Matter_Numbers(platform::db::Connection &main, const QStrin
 // it is missing; one unit of the archive, marked in the main file after it on both engines.
 void Upgrade_Archive_Client_References(platform::db::Connection &main, const QString &dataFolder);
 
+// 41: the archive's columns that name a code of a code table (OneCaseTexts.h: the matter's type, the client's
+// general reference, the undertaking's type) folded as step 38's on a server; none is indexed. One unit of
+// the archive, marked in the main file after it on both engines.
+void Upgrade_Archive_Code_Texts(platform::db::Connection &main, const QString &dataFolder);
+
 // The mark (UpgradeDone) a main file is given once every step above has made its change to it at one start
 // with no group failing, steps 26, 27 and 32 to 38 marked among them (and 29, 30 and 31 where the
 // store's case-blind text is a type of its own): a start that finds it runs none of the steps but the VAT

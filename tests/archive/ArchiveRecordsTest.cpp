@@ -107,6 +107,21 @@ TEST_F(ArchiveRecordsTest, RunningBalancesFollowTheLinesInDateAndNumberOrder)
     }
 }
 
+// Undertakings apart only by their type's case, as an archive's older rows may hold them: the record window
+// reads them in their types' order as letters.
+TEST_F(ArchiveRecordsTest, AMattersUndertakingsApartOnlyByTheirTypesCaseReadInTheirLettersOrder)
+{
+    const QString m = QStringLiteral("LEE001001");
+    archiveUndertaking(m, QVariant(), QVariant(), QStringLiteral("Lease"), QStringLiteral("G"),
+                       QStringLiteral("B"));
+    archiveUndertaking(m, QVariant(), QVariant(), QStringLiteral("Lease"), QStringLiteral("G"),
+                       QStringLiteral("a"));
+    QStringList types;
+    for (const archive::ArchivedUndertaking &u : archive::archivedUndertakings(arc(), m))
+        types << u.type;
+    EXPECT_EQ(types, (QStringList{"a", "B"}));
+}
+
 TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedOnOrBeforeTheDate)
 {
     const struct

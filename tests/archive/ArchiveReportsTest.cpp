@@ -263,6 +263,38 @@ TEST_F(ArchiveReportsTest, TheReportsMeetReferencesAndFeeEarnersWrittenInAnother
     EXPECT_GT(rowsWith(QStringLiteral("Client: Amy Lee")), 0);
 }
 
+// A matter's type archived in another case than the box is typed in, and two undertakings apart only by their
+// types' case: the matters by date find it, the undertakings print in their types' order as letters.
+TEST_F(ArchiveReportsTest, TheReportsMeetCodesWrittenInAnotherCase)
+{
+    archiveClient(QStringLiteral("LEE001"), QStringLiteral("Amy"), QStringLiteral("Lee"));
+    archiveMatter(QStringLiteral("LEE001001"), QStringLiteral("FE2"), QStringLiteral("2025-04-05"),
+                  QStringLiteral("2024-05-01"), QStringLiteral("conv"));
+    archiveUndertaking(QStringLiteral("LEE001001"), QStringLiteral("2024-05-02"), QVariant(),
+                       QStringLiteral("Lease"), QStringLiteral("G"), QStringLiteral("B"));
+    archiveUndertaking(QStringLiteral("LEE001001"), QStringLiteral("2024-05-02"), QVariant(),
+                       QStringLiteral("Lease"), QStringLiteral("G"), QStringLiteral("a"));
+    run<archive::frmAR_MattersDate>(
+        [](archive::frmAR_MattersDate &w) { w.txtMatterType->setText(QStringLiteral("Conv")); });
+    QStringList found;
+    for (const auto &row : printed())
+        for (const QString &cell : row.cells)
+            if (cell.size() == 9 && cell.at(6).isDigit())
+                found << cell;
+    EXPECT_EQ(found, (QStringList{"SMI001001", "LEE001001"}));
+
+    run<archive::frmAR_Undertakings>([](archive::frmAR_Undertakings &w) {
+        w.txtMatterRef[0]->setText(QStringLiteral("LEE001001"));
+        w.txtMatterRef[1]->setText(QStringLiteral("LEE001001"));
+    });
+    QStringList types;
+    for (const auto &row : printed())
+        for (const QString &cell : row.cells)
+            if (cell.startsWith(QLatin1String("UT Type: ")))
+                types << cell.mid(9).trimmed();
+    EXPECT_EQ(types, (QStringList{"a", "B"}));
+}
+
 // The widest matter and the largest amounts of a practice, each printed whole in every column report (the
 // matter's own lines print in the client reports' layout, left to those).
 TEST_F(ArchiveReportsTest, TheWidestMatterAndAmountsPrintWhole)

@@ -979,8 +979,8 @@ TEST_F(DataFilesMatterNumbersTest, AStepThatFailsLeavesTheNumbersAndTheirIndexes
 }
 
 // An archive made before the step (`step`, run by `run`): on a server its folded columns of the step citext,
-// each indexed on the column itself, and on both engines without `index`, the unique index that keeps its key
-// case-blind there.
+// each indexed on the column itself, and on both engines without `index` (where the step has one), the unique
+// index that keeps its key case-blind there.
 class DataFilesArchiveKeysTest : public DataFilesFoldedTextsTest
 {
 protected:
@@ -990,7 +990,8 @@ protected:
         run = upgrading;
         archive.open(folder.path(kArchiveFile));
         freshArchive = schemaDump(archive);
-        archive.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        if (index != nullptr)
+            archive.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
         citextBeforeStep(step, archive);
     }
 
@@ -1217,6 +1218,74 @@ TEST_F(DataFilesArchiveClientReferencesTest, AStepUnmarkedAfterItsArchiveWentThr
 {
     unmarkedThenMarked(
         4, [&] { return smith(); }, QStringLiteral("2 2 1"));
+}
+
+// Step 41 on an archive made before it (steps 39 and 40 made): on a server its matters' types, its clients'
+// general references and its undertakings' types citext; none of them is indexed.
+class DataFilesArchiveCodeTextsTest : public DataFilesArchiveKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFilesFoldedTextsTest::SetUp();
+        archiveBeforeStep(41, nullptr, Upgrade_Archive_Code_Texts);
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveClients (Reference, GenRef) VALUES ('SMI001', 'gr1'), "
+                           "('ABC001', 'GR1'), ('XYZ001', 'GR2')"));
+        archive.execute(QStringLiteral(
+            "INSERT INTO ArchiveMatters (Reference, Number, Description_Code) VALUES ('SMI001', 'SMI001001', "
+            "'CONV'), ('SMI001', 'SMI001002', 'conv'), ('ABC001', 'ABC001001', 'LIT')"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveUndertakings (MatterRef, DetailsOfUT, TypeOfUT) "
+                                       "VALUES ('SMI001001', 'Deeds', 'B'), ('SMI001001', 'Deeds', 'a')"));
+        archiveRows = archiveRowsSorted();
+    }
+
+    // A type's matters, a general reference's clients, and the matter's undertakings in their types' order,
+    // read as the archive's reports and its matter window read them.
+    QString codes()
+    {
+        QStringList found;
+        for (const auto &[sql, value] :
+             {std::pair{
+                  "SELECT count(*) FROM ArchiveMatters WHERE Description_Code COLLATE NOCASE = ? COLLATE "
+                  "NOCASE",
+                  "Conv"},
+              std::pair{"SELECT count(*) FROM ArchiveClients WHERE GenRef COLLATE NOCASE = ? COLLATE NOCASE",
+                        "Gr1"}})
+            found << QString::number(one(archive, QLatin1String(sql), {QLatin1String(value)}).toInt());
+        archive.forEachRow(QStringLiteral("SELECT TypeOfUT FROM ArchiveUndertakings WHERE MatterRef COLLATE "
+                                          "NOCASE = ? COLLATE NOCASE ORDER BY DetailsOfUT NULLS FIRST, "
+                                          "TypeOfUT COLLATE NOCASE NULLS FIRST"),
+                           {QStringLiteral("smi001001")},
+                           [&found](const QVector<QVariant> &row) { found << row.at(0).toString(); });
+        return found.join(u' ');
+    }
+};
+
+TEST_F(DataFilesArchiveCodeTextsTest, CodesBecomePlainTextOnceStillReadCaseBlind)
+{
+    EXPECT_EQ(archiveTypes(), QStringList(3, server ? QStringLiteral("citext") : QStringLiteral("text")));
+    EXPECT_EQ(codes(), QStringLiteral("2 2 a B"));
+    upgrade();
+    EXPECT_EQ(archiveTypes(), QStringList(3, QStringLiteral("text")));
+    EXPECT_TRUE(archiveMarked());
+    EXPECT_EQ(archiveRowsSorted(), archiveRows);
+    EXPECT_EQ(codes(), QStringLiteral("2 2 a B"));
+    // As an archive made now.
+    EXPECT_EQ(schemaDump(archive), freshArchive);
+
+    // Once marked, the step looks no further.
+    if (server) {
+        archive.execute(QStringLiteral("ALTER TABLE ArchiveClients ALTER COLUMN GenRef TYPE citext"));
+        upgrade();
+        EXPECT_EQ(archiveTypes().count(QStringLiteral("citext")), 1);
+    }
+}
+
+TEST_F(DataFilesArchiveCodeTextsTest, AStepUnmarkedAfterItsArchiveWentThroughIsMarkedNextStart)
+{
+    unmarkedThenMarked(
+        3, [&] { return codes(); }, QStringLiteral("2 2 a B"));
 }
 
 // Step 33 on a main file made before it (steps 29 to 32 made): on a server the chart's codes and the columns

@@ -68,7 +68,7 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
         where.add(QStringLiteral("m.Start_Date <= ?"), {to});
     where.equals(QStringLiteral("c.Partner COLLATE NOCASE"), txtPartner->text())
         .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text().trimmed())
-        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+        .equals(QStringLiteral("m.Description_Code COLLATE NOCASE"), txtMatterType->text().trimmed());
 
     ReportColumns c{0, 11, 12, 24, 6, 27, 7, 11};
     c.headings({QStringLiteral("Date Opened"), common::MatterTerm + QStringLiteral(" Ref."),

@@ -117,7 +117,7 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
                 where.where() +
                 QStringLiteral(" ORDER BY u.MatterRef COLLATE NOCASE, u.DateOfUT NULLS FIRST, "
                                "u.DischargeDate NULLS FIRST, u.DetailsOfUT NULLS FIRST, "
-                               "u.GivenRecUT NULLS FIRST, u.TypeOfUT NULLS FIRST"),
+                               "u.GivenRecUT NULLS FIRST, u.TypeOfUT COLLATE NOCASE NULLS FIRST"),
             where.params(), [&rows](const QVector<QVariant> &r) { rows << r; });
         for (const QVector<QVariant> &r : rows) {
             reportout::Step_Progress();

@@ -34,4 +34,9 @@ bool rowInFile(const QString &location, const QString &table, const QString &col
     return storeFor(location).rowInFile(location, table, column, value);
 }
 
+QString columnTypeInFile(const QString &location, const QString &table, const QString &column)
+{
+    return storeFor(location).columnTypeInFile(location, table, column);
+}
+
 } // namespace platform::db

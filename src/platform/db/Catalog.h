@@ -80,4 +80,9 @@ bool indexInFile(const QString &location, const QString &index);
 // while one is open and free. Throws DbError.
 bool rowInFile(const QString &location, const QString &table, const QString &column, const QVariant &value);
 
+// The type of the column of the data file at `location`, in lower case (on a server the type's own name, as
+// "citext" or "text"); empty when the file, the table or the column is not there. On a server asked as
+// indexInFile is. Throws DbError.
+QString columnTypeInFile(const QString &location, const QString &table, const QString &column);
+
 } // namespace platform::db

@@ -90,6 +90,8 @@ public:
     virtual bool indexInFile(const QString &location, const QString &index) const = 0;
     virtual bool rowInFile(const QString &location, const QString &table, const QString &column,
                            const QVariant &value) const = 0;
+    virtual QString columnTypeInFile(const QString &location, const QString &table,
+                                     const QString &column) const = 0;
 
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,

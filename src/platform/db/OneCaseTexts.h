@@ -11,8 +11,9 @@
 // an index the server makes on `lower(col)` where the DDL indexes the column (the key of a table led by one
 // has a unique index of its own in the DDL for it). The matter numbers, the chart's codes, the client
 // references, the fee earners' codes, the suppliers' references, the users' names and the code tables' codes
-// are folded too, and the archive's matter numbers, client references and fee earners' codes. The rest
-// (names, addresses, descriptions and other texts no key meets) are citext.
+// are folded too, and the archive's matter numbers, client references, fee earners' codes and the columns
+// naming a code of a code table (its matters' types, its clients' general references, its undertakings'
+// types). The rest (names, addresses, descriptions and other texts no key meets) are citext.
 #pragma once
 
 #include <QStringView>

@@ -1395,4 +1395,103 @@ TEST_P(DbCaseBlindArchiveReadsTest,
 
 DBTEST_ON_EVERY_STORE(DbCaseBlindArchiveReadsTest);
 
+// The archive's columns naming a code of a code table, folded: the archived matters' types, the archived
+// clients' general references and the archived undertakings' types, written in any case.
+class DbCaseBlindArchiveCodeReadsTest : public DbCaseBlindReadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DbCaseBlindReadsTest::SetUp();
+        conn.execute(QStringLiteral("CREATE TABLE ArchiveClients (Reference TEXT COLLATE NOCASE NOT NULL "
+                                    "PRIMARY KEY, GenRef TEXT COLLATE NOCASE)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE ArchiveMatters (Number TEXT COLLATE NOCASE NOT NULL PRIMARY "
+                           "KEY, Description_Code TEXT COLLATE NOCASE)"));
+        conn.execute(QStringLiteral("CREATE TABLE ArchiveUndertakings (MatterRef TEXT COLLATE NOCASE, "
+                                    "DetailsOfUT TEXT COLLATE NOCASE, TypeOfUT TEXT COLLATE NOCASE)"));
+        const char *const clients[][2] = {
+            {"SMI001", "gr1"}, {"ABC001", "GR1"}, {"XYZ001", "Gr2"}, {"NUL001", nullptr}, {"US0001", "g_1"}};
+        const char *const matters[][2] = {{"SMI001001", "CONV"},
+                                          {"SMI001002", "conv"},
+                                          {"ABC001001", "Lit"},
+                                          {"XYZ001001", nullptr},
+                                          {"US0001001", "c_nv"}};
+        const char *const undertakings[][3] = {{"SMI001001", "Deeds", "B"},
+                                               {"smi001001", "Deeds", "a"},
+                                               {"SMI001001", "Deeds", nullptr},
+                                               {"ABC001001", "Lease", "A"}};
+        const auto text = [](const char *value) {
+            return value ? QVariant(QLatin1String(value)) : QVariant();
+        };
+        for (const auto &c : clients)
+            conn.execute(QStringLiteral("INSERT INTO ArchiveClients (Reference, GenRef) VALUES (?, ?)"),
+                         {text(c[0]), text(c[1])});
+        for (const auto &m : matters)
+            conn.execute(
+                QStringLiteral("INSERT INTO ArchiveMatters (Number, Description_Code) VALUES (?, ?)"),
+                {text(m[0]), text(m[1])});
+        for (const auto &u : undertakings)
+            conn.execute(QStringLiteral("INSERT INTO ArchiveUndertakings (MatterRef, DetailsOfUT, TypeOfUT) "
+                                        "VALUES (?, ?, ?)"),
+                         {text(u[0]), text(u[1]), text(u[2])});
+    }
+};
+
+TEST_P(DbCaseBlindArchiveCodeReadsTest, EveryReadOfAnArchivedCodeGivesTheSameRowsOnBothEngines)
+{
+    const SameRows cases[] = {
+        {"a type's matters, the type typed in another case",
+         QStringLiteral("SELECT Number FROM ArchiveMatters WHERE Description_Code COLLATE NOCASE = ? COLLATE "
+                        "NOCASE ORDER BY Number COLLATE NOCASE"),
+         {QStringLiteral("Conv")},
+         {QStringLiteral("SMI001001"), QStringLiteral("SMI001002")}},
+        {"a range of types typed in another case, letters folded, then byte order",
+         QStringLiteral("SELECT Description_Code, Number FROM ArchiveMatters WHERE Description_Code COLLATE "
+                        "NOCASE >= ? COLLATE NOCASE AND Description_Code COLLATE NOCASE <= ? COLLATE NOCASE "
+                        "ORDER BY Description_Code COLLATE NOCASE, Number COLLATE NOCASE"),
+         {QStringLiteral("C"), QStringLiteral("CONZ")},
+         {QStringLiteral("c_nv US0001001"), QStringLiteral("CONV SMI001001"),
+          QStringLiteral("conv SMI001002")}},
+        {"a general reference's clients, typed in another case",
+         QStringLiteral("SELECT Reference FROM ArchiveClients WHERE GenRef COLLATE NOCASE = ? COLLATE NOCASE "
+                        "ORDER BY Reference COLLATE NOCASE"),
+         {QStringLiteral("gR1")},
+         {QStringLiteral("ABC001"), QStringLiteral("SMI001")}},
+        {"every client by general reference, none first",
+         QStringLiteral("SELECT GenRef, Reference FROM ArchiveClients ORDER BY GenRef COLLATE NOCASE NULLS "
+                        "FIRST, Reference COLLATE NOCASE"),
+         {},
+         {QStringLiteral(" NUL001"), QStringLiteral("g_1 US0001"), QStringLiteral("GR1 ABC001"),
+          QStringLiteral("gr1 SMI001"), QStringLiteral("Gr2 XYZ001")}},
+        {"a matter's undertakings as its window orders them, the type last and none first",
+         QStringLiteral(
+             "SELECT DetailsOfUT, TypeOfUT FROM ArchiveUndertakings WHERE MatterRef COLLATE NOCASE "
+             "= ? COLLATE NOCASE ORDER BY DetailsOfUT NULLS FIRST, TypeOfUT COLLATE NOCASE NULLS "
+             "FIRST"),
+         {QStringLiteral("Smi001001")},
+         {QStringLiteral("Deeds "), QStringLiteral("Deeds a"), QStringLiteral("Deeds B")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rows(c.sql, c.params), c.found);
+    }
+}
+
+// The codes are plain text on a server, the undertakings' details still case-blind text of their own there.
+TEST_P(DbCaseBlindArchiveCodeReadsTest, TheCodesArePlainText)
+{
+    const QString caseBlind = GetParam() == Store::Server ? QStringLiteral("citext") : QStringLiteral("text");
+    EXPECT_EQ(textColumns({"ArchiveClients", "ArchiveMatters", "ArchiveUndertakings"}),
+              QStringList({QStringLiteral("ArchiveClients.reference text"),
+                           QStringLiteral("ArchiveClients.genref text"),
+                           QStringLiteral("ArchiveMatters.number text"),
+                           QStringLiteral("ArchiveMatters.description_code text"),
+                           QStringLiteral("ArchiveUndertakings.matterref text"),
+                           QStringLiteral("ArchiveUndertakings.detailsofut ") + caseBlind,
+                           QStringLiteral("ArchiveUndertakings.typeofut text")}));
+}
+
+DBTEST_ON_EVERY_STORE(DbCaseBlindArchiveCodeReadsTest);
+
 } // namespace

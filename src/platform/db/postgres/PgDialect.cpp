@@ -94,7 +94,11 @@ constexpr OneCaseColumn kFolded[] = {{"MatterTrans", "SuppCode", 30},
                                      {"ArchiveClients", "Reference", 40},
                                      {"ArchiveMatters", "Reference", 40},
                                      {"ArchiveClients", "Partner", 40},
-                                     {"ArchiveMatters", "Fee_Earner", 40}};
+                                     {"ArchiveMatters", "Fee_Earner", 40},
+                                     // The archive's columns that name a code of a code table.
+                                     {"ArchiveMatters", "Description_Code", 41},
+                                     {"ArchiveClients", "GenRef", 41},
+                                     {"ArchiveUndertakings", "TypeOfUT", 41}};
 
 // The indexes whose reads seek by the keys before a folded one and by it too: that key is lower(col) as well.
 constexpr const char *kSoughtFurtherIn[] = {"MatterTrans_Unbilled"};

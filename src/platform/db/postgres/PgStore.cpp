@@ -221,6 +221,23 @@ public:
         });
         return there;
     }
+    QString columnTypeInFile(const QString &location, const QString &table,
+                             const QString &column) const override
+    {
+        const QString schema = serverPlaceOf(location).schema;
+        QString type;
+        askServer(location, [&](Engine &server) {
+            Recordset rs = server.query(
+                QStringLiteral("SELECT t.typname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = "
+                               "a.atttypid WHERE n.nspname = ? AND c.relname = lower(?) AND a.attname = "
+                               "lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+                {schema, table, column});
+            if (!rs.eof())
+                type = rs.value(0).toString().toLower();
+        });
+        return type;
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &makeEmpty) const override

@@ -184,6 +184,18 @@ public:
                file.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {value})
                    .isValid();
     }
+    QString columnTypeInFile(const QString &location, const QString &table,
+                             const QString &column) const override
+    {
+        if (!QFileInfo(location).isFile())
+            return {};
+        Connection file;
+        file.open(location);
+        for (const ColumnDefinition &d : sqlitecatalog::columnDefinitionsOf(file, table))
+            if (d.name.compare(column, Qt::CaseInsensitive) == 0)
+                return d.type.toLower();
+        return {};
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &) const override
