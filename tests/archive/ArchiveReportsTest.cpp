@@ -60,6 +60,17 @@ protected:
                            QStringLiteral("Orphan"), QStringLiteral("R"));
     }
 
+    // The matter numbers the report printed, in its order.
+    QStringList matters()
+    {
+        QStringList found;
+        for (const auto &row : printed())
+            for (const QString &cell : row.cells)
+                if (cell.size() == 9 && cell.at(6).isDigit())
+                    found << cell;
+        return found;
+    }
+
     template <class W> void run(const std::function<void(W &)> &fill = {})
     {
         W *w = Forms::instance<W>();
@@ -153,14 +164,6 @@ TEST_F(ArchiveReportsTest, TheMatterDetailsListTheLinesWithTheirBalances)
 
 TEST_F(ArchiveReportsTest, TheMatterListsSetNoConditionForAnEmptyBox)
 {
-    const auto matters = [this] {
-        QStringList found;
-        for (const auto &row : printed())
-            for (const QString &cell : row.cells)
-                if (cell.size() == 9 && cell.at(6).isDigit())
-                    found << cell;
-        return found;
-    };
     run<archive::frmAR_MattersByFE>();
     EXPECT_EQ(matters(), (QStringList{"JON001001", "SMI001002", "SMI001001"}));
     EXPECT_TRUE(rowWith(QStringLiteral("SMI001001")).has(QStringLiteral("FE2  Bill Clerk")));
@@ -218,14 +221,6 @@ TEST_F(ArchiveReportsTest, TheReportsMeetReferencesAndFeeEarnersWrittenInAnother
                   QStringLiteral("2024-05-01"));
     archiveUndertaking(QStringLiteral("LEE001001"), QStringLiteral("2024-05-02"), QVariant(),
                        QStringLiteral("Lease"));
-    const auto matters = [this] {
-        QStringList found;
-        for (const auto &row : printed())
-            for (const QString &cell : row.cells)
-                if (cell.size() == 9 && cell.at(6).isDigit())
-                    found << cell;
-        return found;
-    };
     run<archive::frmAR_MattersByFE>([](archive::frmAR_MattersByFE &w) {
         w.txtFeeEarner[0]->setText(QStringLiteral("FE2"));
         w.txtFeeEarner[1]->setText(QStringLiteral("FE2"));

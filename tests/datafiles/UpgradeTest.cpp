@@ -1038,6 +1038,25 @@ protected:
         archive.open(folder.path(kArchiveFile));
     }
 
+    // The step on an archive made before it: its `columns` plain text after, the rows and `reads` as before
+    // (and the key still refusing a duplicate but for its case, where it has one), the archive as one made
+    // now.
+    void foldedKeepingRows(qsizetype columns, const std::function<QString()> &reads, const QString &expected,
+                           const std::function<bool()> &duplicateRefused = {})
+    {
+        EXPECT_EQ(archiveTypes(),
+                  QStringList(columns, server ? QStringLiteral("citext") : QStringLiteral("text")));
+        EXPECT_EQ(reads(), expected);
+        EXPECT_TRUE(!duplicateRefused || duplicateRefused());
+        upgrade();
+        EXPECT_EQ(archiveTypes(), QStringList(columns, QStringLiteral("text")));
+        EXPECT_TRUE(archiveMarked());
+        EXPECT_EQ(archiveRowsSorted(), archiveRows);
+        EXPECT_EQ(reads(), expected);
+        EXPECT_TRUE(!duplicateRefused || duplicateRefused());
+        EXPECT_EQ(schemaDump(archive), freshArchive);
+    }
+
     // The step's failure at its mark, after the archive's unit went through, leaves it unmarked; run again at
     // the next start it finds the archive done and marks it, changing nothing, and `reads` gives `expected`.
     void unmarkedThenMarked(qsizetype columns, const std::function<QString()> &reads, const QString &expected)
@@ -1105,18 +1124,10 @@ protected:
 
 TEST_F(DataFilesArchiveMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeyStillCaseBlind)
 {
-    EXPECT_EQ(archiveTypes(), QStringList(4, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
-    EXPECT_TRUE(duplicateRefused());
-    upgrade();
-    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
-    EXPECT_TRUE(archiveMarked());
-    EXPECT_EQ(archiveRowsSorted(), archiveRows);
-    EXPECT_EQ(smith(), QStringLiteral("2 1 1"));
-    EXPECT_TRUE(duplicateRefused());
     // As an archive made now: the key's unique index there, on lower(Number) on a server as every index over
     // an archived matter number that leads by it.
-    EXPECT_EQ(schemaDump(archive), freshArchive);
+    foldedKeepingRows(
+        4, [this] { return smith(); }, QStringLiteral("2 1 1"), [this] { return duplicateRefused(); });
     if (server) {
         EXPECT_TRUE(one(archive, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
                                                 "'archivematters_number' AND schemaname = current_schema()"))
@@ -1185,18 +1196,10 @@ protected:
 
 TEST_F(DataFilesArchiveClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeyStillCaseBlind)
 {
-    EXPECT_EQ(archiveTypes(), QStringList(4, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
-    EXPECT_TRUE(duplicateRefused());
-    upgrade();
-    EXPECT_EQ(archiveTypes(), QStringList(4, QStringLiteral("text")));
-    EXPECT_TRUE(archiveMarked());
-    EXPECT_EQ(archiveRowsSorted(), archiveRows);
-    EXPECT_EQ(smith(), QStringLiteral("2 2 1"));
-    EXPECT_TRUE(duplicateRefused());
     // As an archive made now: the key's unique index there, and on a server every index that leads by a
     // client reference on lower(Reference).
-    EXPECT_EQ(schemaDump(archive), freshArchive);
+    foldedKeepingRows(
+        4, [this] { return smith(); }, QStringLiteral("2 2 1"), [this] { return duplicateRefused(); });
     if (server) {
         for (const char *index : {"archiveclients_reference", "archivematters_client"})
             EXPECT_TRUE(one(archive,
@@ -1264,15 +1267,8 @@ protected:
 
 TEST_F(DataFilesArchiveCodeTextsTest, CodesBecomePlainTextOnceStillReadCaseBlind)
 {
-    EXPECT_EQ(archiveTypes(), QStringList(3, server ? QStringLiteral("citext") : QStringLiteral("text")));
-    EXPECT_EQ(codes(), QStringLiteral("2 2 a B"));
-    upgrade();
-    EXPECT_EQ(archiveTypes(), QStringList(3, QStringLiteral("text")));
-    EXPECT_TRUE(archiveMarked());
-    EXPECT_EQ(archiveRowsSorted(), archiveRows);
-    EXPECT_EQ(codes(), QStringLiteral("2 2 a B"));
-    // As an archive made now.
-    EXPECT_EQ(schemaDump(archive), freshArchive);
+    foldedKeepingRows(
+        3, [this] { return codes(); }, QStringLiteral("2 2 a B"));
 
     // Once marked, the step looks no further.
     if (server) {
