@@ -221,19 +221,19 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
 }
 
 // The report's one read unit reads the balances and the heading's period in one statement (on a server one
-// trip): the period as it is when the report is built, a month end since the window opened or not; with no
-// account to carry it, the period is read apart.
+// trip), the opening basis its transaction's number too: the period as it is when the report is built, a
+// month end since the window opened or not; with no account to carry it, the period is read apart.
 TEST_F(TrialBalanceBasesTest, EachBasisReadsItsHeadingsPeriodWithItsBalances)
 {
     struct Case
     {
         const char *basis;
         bool accounts;
-        qint64 statements; // the opening basis reads its opening transaction's number first
+        qint64 statements;
     };
     const Case cases[] = {{"Current", true, 1},
                           {"Periodic", true, 1},
-                          {"Opening", true, 2},
+                          {"Opening", true, 1},
                           {"To Date", true, 1},
                           {"Current", false, 2}};
     for (const Case &k : cases) {

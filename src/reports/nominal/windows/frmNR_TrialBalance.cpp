@@ -166,20 +166,17 @@ int frmNR_TrialBalance::Build_Report()
     platform::db::Params params;
     if (optOpening->isChecked()) {
         suffix = QStringLiteral(" (Opening)");
-        // The year's opening-balance transaction, each line as its net and VAT together.
-        const platform::db::Recordset open = common::DataConnection.query(
-            QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0"));
-        const qint64 number = open.eof() ? 0 : open.integer(QStringLiteral("TransNumber"));
+        // The year's opening-balance transaction, each line as its net and VAT together; its number read in
+        // the same statement.
         sql = QStringLiteral(
                   "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(SUM(%1), 0) AS "
                   "Amount, %2 FROM Nominal n "
                   "LEFT JOIN NominalTrans t ON t.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE AND "
-                  "t.TransLink = ? "
-                  "GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
+                  "t.TransLink = COALESCE((SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0), "
+                  "0) GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
                   .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
                                      QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")),
                        trial::kPeriodColumn);
-        params = {number};
     } else if (optPeriod->isChecked()) {
         suffix = QStringLiteral(" (Periodic)");
         criteriaText = QStringLiteral("To end of period: ") + txtPeriod->text();
