@@ -604,11 +604,14 @@ constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "Number", "SubNumber
 
 constexpr int kBrokenLinkStatements = 5;
 
-// The old-to-new move of one link column, for the rows whose number moves.
+// The old-to-new move of one link column, for the rows whose number moves. The lowest number that moves
+// passes by the rows below it first: the server, which has no statistics of a table just written, hashed
+// every number that moves for a table whose links are all empty (0.5 s at 1M).
 QString movedTo(const QString &table, const QString &column)
 {
     return QStringLiteral("UPDATE %1 SET %2 = (SELECT n.NewNumber FROM YearEndNumbers n WHERE n.OldNumber = "
-                          "%1.%2) WHERE %2 IN (SELECT OldNumber FROM YearEndNumbers)")
+                          "%1.%2) WHERE %2 >= (SELECT MIN(OldNumber) FROM YearEndNumbers) AND %2 IN (SELECT "
+                          "OldNumber FROM YearEndNumbers)")
         .arg(table, column);
 }
 

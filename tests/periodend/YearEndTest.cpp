@@ -492,6 +492,42 @@ TEST_F(YearEndInAFolder, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
               archive.scalar(QStringLiteral("PRAGMA journal_mode")).toString());
 }
 
+// Last year's file is the closed year whole and without free pages: its pages as they stood where it had
+// none to speak of, compacted where more than one page in a hundred was free.
+TEST_F(YearEndInAFolder, LastYearsFileIsTheClosedYearsPagesOrItCompactedWhereManyWereFree)
+{
+    const auto pagesOf = [](platform::db::Connection &c) {
+        return std::pair{c.scalar(QStringLiteral("PRAGMA page_count")).toLongLong(),
+                         c.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong()};
+    };
+    for (const bool manyFree : {false, true}) {
+        SCOPED_TRACE(manyFree ? "many pages free" : "none free");
+        const QString kept =
+            keepMainData(manyFree ? QStringLiteral("free.db") : QStringLiteral("compact.db"));
+        conn().execute(QStringLiteral("CREATE TABLE Scratch (x BLOB)"));
+        conn().execute(QStringLiteral("INSERT INTO Scratch (x) VALUES (zeroblob(?))"),
+                       {manyFree ? 4 * 1024 * 1024 : 0});
+        conn().execute(QStringLiteral("DROP TABLE Scratch"));
+        if (!manyFree)
+            conn().execute(QStringLiteral("VACUUM"));
+        const auto [pages, freePages] = pagesOf(conn());
+        ASSERT_EQ(freePages * 100 > pages, manyFree);
+        messages().answer(MsgResult::vbOK, kDone);
+        ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+        platform::db::Connection last;
+        last.open(dataFileAt(datafiles::kLastYearFile));
+        EXPECT_EQ(last.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const auto [lastPages, lastFree] = pagesOf(last);
+        EXPECT_EQ(lastFree, 0);
+        if (manyFree) {
+            EXPECT_LT(lastPages, pages - freePages / 2);
+        }
+        last.close();
+        putBackMainData(kept);
+        platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
+    }
+}
+
 // A program of this computer that came in as the new year was put in place (its own connections are not
 // refused): the year end finishes beside it and tells the manager, rather than leave it to be told later
 // that its files were replaced.

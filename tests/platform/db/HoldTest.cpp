@@ -2,6 +2,7 @@
 // or writes any of them until it lets go, and while held its files change journal together and back.
 #include "DbTestSupport.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/files/FileOps.h"
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -127,6 +128,47 @@ TEST_F(HoldTest, WhileHeldEveryFileTakesTheRollbackJournalAndGoesBackToTheFolder
     EXPECT_EQ(journalOf(holder, QStringLiteral("Side")), QStringLiteral("wal"));
     sqlite::releaseHold(holder);
     EXPECT_THROW(sqlite::useFolderJournal(holder), std::logic_error);
+}
+
+// The year end's copy of the closed year: the file's pages as they stand, free ones too (a VACUUM INTO would
+// leave none), with no journal left beside the copy, and only while held.
+TEST_F(HoldTest, WhileHeldTheMainFilesPagesAreCopiedAsTheyStand)
+{
+    const QString copy = dir.filePath(QStringLiteral("TempTL.bak"));
+    holder.open(dataFile);
+    EXPECT_THROW(sqlite::copyPages(holder, copy), std::logic_error);
+    sqlite::holdExclusively(holder, 0);
+    sqlite::useRollbackJournal(holder);
+    holder.execute(QStringLiteral("CREATE TABLE Lines (n INTEGER PRIMARY KEY, t TEXT)"));
+    holder.execute(QStringLiteral("CREATE INDEX Lines_t ON Lines (t)"));
+    holder.execute(
+        QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
+                       "INSERT INTO Lines (n, t) SELECT n, hex(randomblob(100)) FROM k"));
+    holder.execute(QStringLiteral("DELETE FROM Lines WHERE n > 1000"));
+    const auto figures = [](Connection &c) {
+        return QStringList{
+            c.scalar(QStringLiteral("PRAGMA page_count")).toString(),
+            c.scalar(QStringLiteral("PRAGMA freelist_count")).toString(),
+            c.scalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(n) || ' ' || MAX(t) FROM Lines"))
+                .toString(),
+            c.scalar(QStringLiteral("SELECT n FROM Counter")).toString()};
+    };
+    const QStringList held = figures(holder);
+    ASSERT_GT(held.at(1).toInt(), 0);
+    platform::files::makeEmptyFile(copy);
+    sqlite::copyPages(holder, copy);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-journal")));
+    // The holder goes on working in its file; the copy is the file as it stood.
+    holder.execute(QStringLiteral("UPDATE Counter SET n = 7"));
+    {
+        Connection copied;
+        copied.open(copy);
+        EXPECT_EQ(copied.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(figures(copied).join(QStringLiteral(" / ")).toStdString(),
+                  held.join(QStringLiteral(" / ")).toStdString());
+    }
+    sqlite::releaseHold(holder);
+    EXPECT_EQ(counter(), 7);
 }
 
 } // namespace

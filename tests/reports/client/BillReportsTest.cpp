@@ -905,6 +905,23 @@ TEST_F(ClientBillsTest, TopBilledClientsRankWithoutEitherKindOfCancelledBill)
     EXPECT_EQ(rowWith(QStringLiteral("AAA001")).cells.mid(3),
               (QStringList{QStringLiteral("2"), QStringLiteral("400.00"), QStringLiteral("0.00"),
                            QStringLiteral("20.00"), QStringLiteral("420.00")}));
+    // Clients billed alike rank in their references' order, whichever the top leaves out.
+    bill(QStringLiteral("CCC001001"), 2, 107, QStringLiteral("2026-04-02"), 150, 0, 100, 0, 0);
+    bill(QStringLiteral("AAA001001"), 4, 108, QStringLiteral("2026-04-03"), 0, 0, 450, 0, 0);
+    for (const auto &[byFees, top, expected] :
+         {std::tuple{true, "2", QStringList{"AAA001", "BBB001"}},
+          std::tuple{true, "3", QStringList{"AAA001", "BBB001", "CCC001"}},
+          std::tuple{false, "2", QStringList{"AAA001", "BBB001"}}}) {
+        run<frmCR_TopBilledClients>([byFees, top](frmCR_TopBilledClients &w) {
+            w.optOrder[byFees ? 0 : 1]->setChecked(true);
+            w.txtTopAmount->setText(QString::fromLatin1(top));
+        });
+        QStringList order;
+        for (const PrintedRow &r : printed())
+            if (r.cells.size() == 8 && r.cells[0].endsWith(u'.'))
+                order << r.cells[1];
+        EXPECT_EQ(order, expected) << byFees << top;
+    }
 }
 
 // A client's bills written under a matter in another case than its row still count to the one client.

@@ -90,4 +90,13 @@ void useFolderJournal(Connection &conn)
     static_cast<SqliteEngine *>(engineOf(conn))->useFolderJournal();
 }
 
+void copyPages(Connection &conn, const QString &filePath)
+{
+    if (!holdsExclusively(conn))
+        throw std::logic_error("The pages are copied only while the files are held exclusively.");
+    if (conn.inTransaction())
+        throw std::logic_error("The pages are copied only between units.");
+    static_cast<SqliteEngine *>(engineOf(conn))->copyPagesTo(filePath);
+}
+
 } // namespace platform::db::sqlite

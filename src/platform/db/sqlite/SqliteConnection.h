@@ -39,5 +39,10 @@ bool holdsExclusively(const Connection &conn);
 // in the folder's journal. Throws DbError when a file did not change over.
 void useRollbackJournal(Connection &conn);
 void useFolderJournal(Connection &conn);
+// While held: the main file's pages as they stand, copied into the file at `filePath` (empty or not there)
+// and synced. Its rows, tables and indexes are the file's, and so are its free pages: no row is decoded or
+// sorted again, where `VACUUM INTO` builds every table and index afresh. Throws DbError (DiskFull on a full
+// disk); the copy may then be left half written, for the caller to remove.
+void copyPages(Connection &conn, const QString &filePath);
 
 } // namespace platform::db::sqlite

@@ -1100,6 +1100,46 @@ public:
     void useRollbackJournal() override { setEveryJournal(journalWord(FolderJournal::Rollback)); }
     void useFolderJournal() override { setEveryJournal(journalWord(d->journal)); }
 
+    // SQLite's own page copy, read through this connection's lock: nobody can write between its pages.
+    void copyPagesTo(const QString &filePath) override
+    {
+        sqlite3 *h = d->handle();
+        if (!isOpen() || !h)
+            throw notOpen();
+        const auto failed = [&](sqlite3 *on, int rc) {
+            const int code =
+                on && sqlite3_extended_errcode(on) != SQLITE_OK ? sqlite3_extended_errcode(on) : rc;
+            const QString text = QStringLiteral("%1 could not be copied to %2: %3")
+                                     .arg(QFileInfo(d->path).fileName(), QFileInfo(filePath).fileName(),
+                                          QString::fromUtf8(on ? sqlite3_errmsg(on) : sqlite3_errstr(rc)));
+            // ENOSPC under a failed write or sync is a full disk.
+            const int systemErrno = on && ((code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_FULL)
+                                        ? sqlite3_system_errno(on)
+                                        : 0;
+            return d->located(DbError(categoryOf(code, text, systemErrno), code, text));
+        };
+        sqlite3 *to = nullptr;
+        const QByteArray name = QDir::toNativeSeparators(filePath).toUtf8();
+        const int opened =
+            sqlite3_open_v2(name.constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closeCopy(to, &sqlite3_close);
+        if (opened != SQLITE_OK)
+            throw failed(to, opened);
+        // No journal beside the copy: one left by a stop would be played into the next run's copy, and a
+        // copy that did not finish is removed anyway.
+        const int unjournalled = sqlite3_exec(to, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        if (unjournalled != SQLITE_OK)
+            throw failed(to, unjournalled);
+        sqlite3_backup *copy = sqlite3_backup_init(to, "main", h, "main");
+        if (!copy)
+            throw failed(to, sqlite3_errcode(to));
+        const int stepped = sqlite3_backup_step(copy, -1);
+        // The step's failure is the copy's connection's once finished.
+        const int finished = sqlite3_backup_finish(copy);
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+            throw failed(to, finished != SQLITE_OK ? finished : stepped);
+    }
+
     void registerAttached(const QString &computer, const QString &user) override
     {
         d->registerAttached(computer.isEmpty() ? platform::os::computerName() : computer, user);

@@ -20,6 +20,7 @@ public:
     virtual bool holdsExclusively() const = 0;
     virtual void useRollbackJournal() = 0;
     virtual void useFolderJournal() = 0;
+    virtual void copyPagesTo(const QString &filePath) = 0;
 };
 
 std::unique_ptr<Engine> makeSqliteEngine();

@@ -189,8 +189,10 @@ public:
 
     bool insideUnit() const override { return false; }
 
-    // The closed year as it stands, compacted into the copy by the connection that holds it; what an earlier
-    // run that never committed left there goes first.
+    // The closed year as it stands, made by the connection that holds it: its pages copied, a fraction of
+    // what a `VACUUM INTO` costs (which decodes every row and builds every index again), unless more than one
+    // page in a hundred is free, when it is compacted into the copy. What an earlier run that never committed
+    // left there goes first.
     void beforeUnit() override
     {
         const QDir folder = QFileInfo(lastYear_).dir();
@@ -202,7 +204,12 @@ public:
             platform::files::removeFile(copy_);
         try {
             platform::files::makeEmptyFile(copy_);
-            conn_.execute(QStringLiteral("VACUUM main INTO ?"), {copy_});
+            const qint64 pages = conn_.scalar(QStringLiteral("PRAGMA main.page_count")).toLongLong();
+            const qint64 freePages = conn_.scalar(QStringLiteral("PRAGMA main.freelist_count")).toLongLong();
+            if (freePages * 100 > pages)
+                conn_.execute(QStringLiteral("VACUUM main INTO ?"), {copy_});
+            else
+                sqlite::copyPages(conn_, copy_);
         } catch (...) {
             try {
                 if (platform::files::fileExists(copy_))

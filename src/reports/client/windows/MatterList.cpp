@@ -18,6 +18,18 @@ QString clientName(const MatterRecord &m)
     return (m.firstName.trimmed() + QLatin1Char(' ') + m.lastName.trimmed()).trimmed();
 }
 
+namespace {
+
+// matterColumns() in its places, the columns no line a matter prints read as Null.
+QString fewMatterColumns()
+{
+    return QStringLiteral("m.Number, m.Reference, NULL, m.Fee_Earner, m.Description_Code, m.Description, "
+                          "NULL, NULL, c.First_Name, c.Last_Name, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                          "m.Office_Bal, m.Client_Bal, NULL");
+}
+
+} // namespace
+
 void printMatterList(reportout::RepPrint &rep, const MatterList &list)
 {
     list.columns.setUp(rep);
@@ -50,7 +62,7 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     };
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        QString sql = QStringLiteral("SELECT ") + matterColumns();
+        QString sql = QStringLiteral("SELECT ") + (list.fewColumns ? fewMatterColumns() : matterColumns());
         for (const QString &column : list.extra)
             sql += QStringLiteral(", ") + column;
         // Some of each matter's lines: the lines and their transactions as a set of their own (l), which

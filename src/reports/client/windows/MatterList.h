@@ -39,6 +39,9 @@ struct MatterList
     // After the total line (a line of its own, an average).
     std::function<void(reportout::RepPrint &, const QVector<Currency> &sums, int listed)> afterTotal;
     bool totalWhenNone = true; // the total line also when no matter is in the read
+    // Of the matter only its number, client and names, fee earner, type, description and balances are read,
+    // the rest as Null: a list a line a matter that prints nothing else.
+    bool fewColumns = false;
 };
 
 // "0.00", a minus before a negative amount.

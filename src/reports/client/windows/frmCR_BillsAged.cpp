@@ -466,9 +466,23 @@ int frmCR_Unbilled::Build_Report()
     const QString joins = QStringLiteral(" FROM MatterTrans mt JOIN Matter_Details m ON m.Number COLLATE "
                                          "NOCASE = mt.MatterRef COLLATE NOCASE JOIN Transactions t ON "
                                          "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
-    const int count = common::DataConnection
-                          .scalar(QStringLiteral("SELECT COUNT(*)") + joins + where.where(), where.params())
-                          .toInt();
+    // The bar's length: the unbilled lines of the range, counted along the matter lines' index (and their
+    // matters' only for a fee earner), not the whole join the report then reads.
+    reportout::SqlConditions counted;
+    counted.add(QStringLiteral("mt.BillStatus = 0"))
+        .between(QStringLiteral("mt.MatterRef COLLATE NOCASE"), txtMatterRef[0]->text(),
+                 reportout::matterTo(txtMatterRef[1]->text()))
+        .equals(QStringLiteral("m.Fee_Earner COLLATE NOCASE"), txtFeeEarner->text());
+    const int count =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM MatterTrans mt") +
+                        (txtFeeEarner->text().isEmpty()
+                             ? QString()
+                             : QStringLiteral(" JOIN Matter_Details m ON m.Number COLLATE NOCASE = "
+                                              "mt.MatterRef COLLATE NOCASE")) +
+                        counted.where(),
+                    counted.params())
+            .toInt();
     // Amount and the four bands aged; net and VAT not aged.
     std::array<Currency, 5> group{}, grand{};
     bool printed = false;
@@ -494,18 +508,17 @@ int frmCR_Unbilled::Build_Report()
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         bool first = true;
-        common::DataConnection.forEachRow(
+        common::DataConnection.forEachStep(
             QStringLiteral("SELECT m.Number, m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), "
                            "t.Date, t.Details, t.Type, t.Net, t.Vat, t.VatCode") +
                 joins + where.where() +
                 QStringLiteral(
                     " ORDER BY lower(COALESCE(m.Fee_Earner, '')), m.Number COLLATE NOCASE, t.Date, t.Number, "
                     "t.SubNumber"),
-            where.params(), [&](const QVector<QVariant> &row) {
-                using platform::db::currencyOf;
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
-                const QString number = row[0].toString();
-                const QString feeEarner = row[3].toString();
+                const QString number = row.text(0);
+                const QString feeEarner = row.text(3);
                 if (first)
                     current = feeEarner;
                 first = false;
@@ -517,36 +530,28 @@ int frmCR_Unbilled::Build_Report()
                     }
                 }
                 current = feeEarner;
-                const QDate date = storedDateOf(row[4]);
+                const QDate date = row.date(4);
                 if (isAged && date > base)
                     return;
                 if (excludeZZZ && number.left(6) == QLatin1String("ZZZ999"))
                     return;
-                if (excludeZero && currencyOf(row[1]) == Currency())
+                if (excludeZero && row.currency(1) == Currency())
                     return;
-                const bool credit = row[2].toString().compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
-                const Currency net = credit ? -currencyOf(row[7]) : currencyOf(row[7]);
-                const Currency vat = credit ? -currencyOf(row[8]) : currencyOf(row[8]);
+                const bool credit = row.text(2).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
+                const Currency net = credit ? -row.currency(7) : row.currency(7);
+                const Currency vat = credit ? -row.currency(8) : row.currency(8);
                 if (isAged) {
                     const int band = ageBand(base, date);
-                    QStringList cells = {number,
-                                         dateText(date),
-                                         row[5].toString(),
-                                         row[6].toString(),
-                                         feeEarner,
-                                         amountText(net + vat),
-                                         QString(),
-                                         QString(),
-                                         QString(),
-                                         QString()};
+                    QStringList cells = {
+                        number,    dateText(date), row.text(5), row.text(6), feeEarner, amountText(net + vat),
+                        QString(), QString(),      QString(),   QString()};
                     cells[6 + band] = amountText(net + vat);
                     layout.print(rep, cells);
                     group[0] = group[0] + net + vat;
                     group[static_cast<size_t>(1 + band)] = group[static_cast<size_t>(1 + band)] + net + vat;
                 } else {
-                    layout.print(rep,
-                                 {number, row[5].toString(), row[6].toString(), feeEarner, amountText(net),
-                                  row[9].toString(), amountText(vat), amountText(net + vat)});
+                    layout.print(rep, {number, row.text(5), row.text(6), feeEarner, amountText(net),
+                                       row.text(9), amountText(vat), amountText(net + vat)});
                     group[0] = group[0] + net;
                     group[1] = group[1] + vat;
                 }

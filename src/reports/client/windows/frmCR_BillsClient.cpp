@@ -231,38 +231,42 @@ int frmCR_TopBilledClients::Build_Report()
     const bool byFees = optOrder[0]->isChecked();
     const int top = std::clamp(txtTopAmount->text().toInt(), 1, 50);
 
-    // The bills of the range in one read, in matter order, summed by client as they come.
+    // The bills of the range summed by client (a client's matters written in either case are the one
+    // client) and only the top read back, ties in the clients' order; the client as its least spelling.
+    const QDate from = reportout::dateFrom(txtDate[0]->text());
+    platform::db::Params params;
+    QString where = QStringLiteral(" WHERE ");
+    // An open From box bounds nothing: given both bounds SQLite walks every line of the range by date.
+    if (from != reportout::dateFrom(QString())) {
+        where += QStringLiteral("t.Date >= ? AND ");
+        params.append(from);
+    }
+    where += QStringLiteral("t.Date <= ?");
+    params.append(reportout::dateTo(txtDate[1]->text()));
+    // Both marks of a cancelled bill count: its negated number and the flag of a paid one. The flag's test
+    // is written out: a server guesses few rows for a COALESCE and seeks each bill's line in a loop.
+    if (excludeCanceled)
+        where += QStringLiteral(" AND b.BillNumber > 0 AND (b.Canceled = 0 OR b.Canceled IS NULL)");
+    params.append(top);
     QVector<ClientTotals> clients;
-    common::DataConnection.forEachRow(
-        QStringLiteral(
-            "SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
-            "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
-            "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef COLLATE NOCASE, "
-            "b.BillNumber"),
-        {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())},
-        [&](const QVector<QVariant> &row) {
-            using platform::db::currencyOf;
-            // Both marks of a cancelled bill count: its negated number and the flag of a paid one.
-            if (excludeCanceled && (row[1].toInt() <= 0 || row[2].toInt() != 0))
-                return;
-            const QString client = row[0].toString().left(6);
-            // A client's matters written in either case are the one client.
-            if (clients.isEmpty() ||
-                reportout::matterKey(clients.back().reference) != reportout::matterKey(client)) {
-                clients.push_back(ClientTotals());
-                clients.back().reference = client;
-            }
-            ClientTotals &t = clients.back();
-            ++t.bills;
-            t.costs = t.costs + currencyOf(row[3]);
-            t.outlay = t.outlay + currencyOf(row[4]);
-            t.vat = t.vat + currencyOf(row[5]) + currencyOf(row[6]);
+    common::DataConnection.forEachStep(
+        QStringLiteral("SELECT substr(MIN(b.MatterRef COLLATE BINARY), 1, 6), COUNT(*), "
+                       "SUM(COALESCE(b.CostsNet, 0)), SUM(COALESCE(b.DisbNet, 0)), SUM(COALESCE(b.CostsVat, "
+                       "0) + COALESCE(b.DisbVat, 0)) FROM Bills b JOIN Transactions t ON t.Number = "
+                       "b.TransLink AND t.SubNumber = b.SubLink") +
+            where + QStringLiteral(" GROUP BY lower(substr(b.MatterRef, 1, 6)) ORDER BY ") +
+            (byFees ? QStringLiteral("SUM(COALESCE(b.CostsNet, 0))")
+                    : QStringLiteral("SUM(COALESCE(b.CostsNet, 0) + COALESCE(b.DisbNet, 0) + "
+                                     "COALESCE(b.CostsVat, 0) + COALESCE(b.DisbVat, 0))")) +
+            QStringLiteral(" DESC, lower(substr(b.MatterRef, 1, 6)) LIMIT ?"),
+        params, [&clients](const platform::db::RowView &row) {
+            ClientTotals &t = clients.emplace_back();
+            t.reference = row.text(0);
+            t.bills = static_cast<int>(row.integer(1));
+            t.costs = row.currency(2);
+            t.outlay = row.currency(3);
+            t.vat = row.currency(4);
         });
-    std::stable_sort(clients.begin(), clients.end(), [byFees](const ClientTotals &a, const ClientTotals &b) {
-        return byFees ? a.costs > b.costs : a.total() > b.total();
-    });
-    if (clients.size() > top)
-        clients.resize(top);
     // The names of the printed clients only, in one read.
     QHash<QString, QString> names;
     if (!clients.isEmpty()) {

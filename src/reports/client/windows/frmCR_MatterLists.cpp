@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
+#include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
@@ -222,6 +223,7 @@ int frmCR_MattersByRef::Build_Report()
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
     lists::clientRange(list.where, txtCliRef);
     list.order = QStringLiteral("m.Number COLLATE NOCASE");
+    list.fewColumns = !withInterest;
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
         list.withLines = true;
@@ -1050,22 +1052,23 @@ int frmCR_MattersDormant::Build_Report()
     const QString sides = accounts == 1   ? QStringLiteral("= 'C'")
                           : accounts == 2 ? QStringLiteral("= 'O'")
                                           : QStringLiteral("IN ('O', 'C')");
+    // Grouped and joined on the lower-cased number (a server's own case-blind key): grouped on the column's
+    // own case-blind order SQLite walked the lines along an index and read each from the table, and a
+    // case-blind join of the groups could not be given an index of its own.
     list.join =
         QStringLiteral(
-            " LEFT JOIN (SELECT MatterRef COLLATE NOCASE AS MatterRef, MAX(CASE WHEN TransDate < ? THEN "
+            " LEFT JOIN (SELECT lower(MatterRef) AS MatterKey, MAX(CASE WHEN TransDate < ? THEN "
             "TransDate END) "
             "AS LastBefore, MAX(CASE WHEN TransDate >= ? THEN 1 ELSE 0 END) AS Active FROM MatterTrans WHERE "
             "substr(DebitCredit, 1, 1) ") +
-        sides +
-        QStringLiteral(
-            " GROUP BY MatterRef COLLATE NOCASE) d ON d.MatterRef COLLATE NOCASE = m.Number COLLATE NOCASE");
+        sides + QStringLiteral(" GROUP BY lower(MatterRef)) d ON d.MatterKey = lower(m.Number)");
     list.joinParams = {before, before};
     list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};
+    list.fewColumns = true;
     list.prepare = [](MatterRecord &m) {
         const bool active = m.extra.value(1).toInt() != 0;
-        const QDate last =
-            QDate::fromString(m.extra.value(0).toString().left(10), platform::db::StoredDateFormat);
-        m.extra = {active ? QDate() : last};
+        const QVariant last = m.extra.value(0);
+        m.extra = {active || last.isNull() ? QDate() : platform::db::dateOfStored(last.toString())};
     };
     list.skip = [](const MatterRecord &m) { return !m.extra.value(0).toDate().isValid(); };
     list.detail = [](const MatterRecord &m) {
