@@ -75,7 +75,11 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &tit
     rep.Orient = Orientation;
     rep.LeftMargin = 250;
     rep.RightMargin = 200;
-    rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
+    if (heading.period)
+        rep.PeriodNumber =
+            static_cast<qint16>(heading.periodRead ? *heading.periodRead : common::Get_Current_Period());
+    else
+        rep.PeriodNumber = 0;
     rep.PageNumbers = heading.pageHeadings;
     rep.Title = heading.untitled ? QString()
                                  : (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;

@@ -9,7 +9,9 @@
 #include "reportout/windows/ReportChooser.h"
 
 #include <QPointer>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace reportout {
@@ -59,6 +61,8 @@ protected:
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
         QString title = {};       // the title when it is not the caption
         bool untitled = false;    // no title at all: the report's own lines name it
+        // The period as the report read it with its rows, in its own read unit: not read again.
+        std::optional<int> periodRead = {};
     };
     void openReport(RepPrint &rep, Heading heading) { openReport(rep, heading, QString()); }
     // `titleSuffix` follows the caption in the title (" Aged"); the output keeps the caption alone.

@@ -2,6 +2,7 @@
 // of its OK.
 #include "NominalReportsFixture.h"
 
+#include "platform/db/StatementCount.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/nominal/windows/frmNR_TrialBalance.h"
 #include "support/WidgetDriver.h"
@@ -217,6 +218,55 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
         EXPECT_EQ(totals(), k.total);
     }
     EXPECT_EQ(rowsWith(QStringLiteral("To date: 30/06/2026")), 1);
+}
+
+// The report's one read unit reads the balances and the heading's period in one statement (on a server one
+// trip), the opening basis its transaction's number too: the period as it is when the report is built, a
+// month end since the window opened or not; with no account to carry it, the period is read apart.
+TEST_F(TrialBalanceBasesTest, EachBasisReadsItsHeadingsPeriodWithItsBalances)
+{
+    struct Case
+    {
+        const char *basis;
+        bool accounts;
+        qint64 statements;
+    };
+    const Case cases[] = {{"Current", true, 1},
+                          {"Periodic", true, 1},
+                          {"Opening", true, 1},
+                          {"To Date", true, 1},
+                          {"Current", false, 2}};
+    for (const Case &k : cases) {
+        const QString basis = QString::fromLatin1(k.basis);
+        SCOPED_TRACE(testing::Message() << k.basis << (k.accounts ? "" : ", no account"));
+        setPeriod(4, true);
+        if (!k.accounts)
+            db().execute(QStringLiteral("DELETE FROM Nominal"));
+        frmNR_TrialBalance &tb = open();
+        if (basis == QLatin1String("Periodic")) {
+            testsupport::click(tb.optPeriod);
+            tb.txtPeriod->setText(QStringLiteral("2"));
+        } else if (basis == QLatin1String("Opening")) {
+            testsupport::click(tb.optOpening);
+        } else if (basis == QLatin1String("To Date")) {
+            chooseToDate(tb, QStringLiteral("30/06/2026"));
+        }
+        // A month end by another user while the window is open.
+        db().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 5"));
+        const qint64 before = platform::db::statementsRun();
+        build(tb);
+        EXPECT_EQ(platform::db::statementsRun() - before, k.statements);
+        messages().verifyAllUsed();
+        EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (") + basis + QStringLiteral(")")), 1);
+        int headed = 0;
+        for (const PrintedRow &row : printed())
+            for (const QString &cell : row.cells)
+                if (cell.contains(QStringLiteral("  ("))) {
+                    EXPECT_TRUE(cell.endsWith(QStringLiteral("  (5)"))) << cell.toStdString();
+                    ++headed;
+                }
+        EXPECT_GE(headed, 1);
+    }
 }
 
 // To date, lines whose code, side or account kind are stored in another case than the account's count as

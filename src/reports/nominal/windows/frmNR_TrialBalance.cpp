@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <optional>
+
 namespace nominalreports {
 
 namespace ui = platform::ui;
@@ -35,15 +37,27 @@ struct Account
 // Income and expenditure below this code, the balance sheet from it; the profit or loss goes just before.
 const QString kResultCode = QStringLiteral("4999");
 
-// Every account with its balance on the basis, in code order, in one statement.
-QVector<Account> accounts(const QString &sql, const platform::db::Params &params)
+// The year's period, read with the balances: the heading's period in the same trip and the same read unit.
+const QString kPeriodColumn = QStringLiteral("(SELECT CurrentPeriod FROM SystemSettings LIMIT 1) AS Period");
+
+struct Balances
 {
     QVector<Account> list;
+    std::optional<int> period; // none without an account: the statement had no row to carry it
+};
+
+// Every account with its balance on the basis, in code order, in one statement.
+Balances accounts(const QString &sql, const platform::db::Params &params)
+{
+    Balances read;
     platform::db::Recordset rs = common::DataConnection.query(sql, params);
-    for (; !rs.eof(); rs.moveNext())
-        list.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description")),
-                        rs.currency(QStringLiteral("Amount"))});
-    return list;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!read.period)
+            read.period = static_cast<int>(rs.integer(QStringLiteral("Period")));
+        read.list.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description")),
+                             rs.currency(QStringLiteral("Amount"))});
+    }
+    return read;
 }
 
 } // namespace trial
@@ -152,25 +166,24 @@ int frmNR_TrialBalance::Build_Report()
     platform::db::Params params;
     if (optOpening->isChecked()) {
         suffix = QStringLiteral(" (Opening)");
-        // The year's opening-balance transaction, each line as its net and VAT together.
-        const platform::db::Recordset open = common::DataConnection.query(
-            QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0"));
-        const qint64 number = open.eof() ? 0 : open.integer(QStringLiteral("TransNumber"));
+        // The year's opening-balance transaction, each line as its net and VAT together; its number read in
+        // the same statement.
         sql = QStringLiteral(
                   "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(SUM(%1), 0) AS "
-                  "Amount FROM Nominal n "
+                  "Amount, %2 FROM Nominal n "
                   "LEFT JOIN NominalTrans t ON t.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE AND "
-                  "t.TransLink = ? "
-                  "GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
+                  "t.TransLink = COALESCE((SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0), "
+                  "0) GROUP BY n.Code COLLATE NOCASE, n.Description ORDER BY n.Code COLLATE NOCASE")
                   .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
-                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
-        params = {number};
+                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")),
+                       trial::kPeriodColumn);
     } else if (optPeriod->isChecked()) {
         suffix = QStringLiteral(" (Periodic)");
         criteriaText = QStringLiteral("To end of period: ") + txtPeriod->text();
-        sql = QStringLiteral("SELECT Code, Description, COALESCE(%1, 0) AS Amount FROM Nominal ORDER BY Code "
-                             "COLLATE NOCASE")
-                  .arg(nominalreports::periodColumn(datafiles::NominalPeriod::Actual, periodNumber()));
+        sql = QStringLiteral("SELECT Code, Description, COALESCE(%1, 0) AS Amount, %2 FROM Nominal ORDER BY "
+                             "Code COLLATE NOCASE")
+                  .arg(nominalreports::periodColumn(datafiles::NominalPeriod::Actual, periodNumber()),
+                       trial::kPeriodColumn);
     } else if (optDate->isChecked()) {
         suffix = QStringLiteral(" (To Date)");
         criteriaText = QStringLiteral("To date: ") + txtDate->text();
@@ -187,28 +200,32 @@ int frmNR_TrialBalance::Build_Report()
                 .arg(QLatin1String(column));
         };
         sql = QStringLiteral(
-                  "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(%1, 0) AS Amount FROM "
-                  "Nominal n LEFT JOIN "
+                  "SELECT MIN(n.Code COLLATE BINARY) AS Code, n.Description, COALESCE(%1, 0) AS Amount, %4 "
+                  "FROM Nominal n LEFT JOIN "
                   "(SELECT NomCode, %2 AS Net, %3 AS Vat FROM NominalTrans WHERE TransDate <= ? GROUP BY "
                   "NomCode) s ON s.NomCode COLLATE NOCASE = n.Code COLLATE NOCASE GROUP BY n.Code COLLATE "
                   "NOCASE, "
                   "n.Description, n.TransType ORDER BY n.Code COLLATE NOCASE")
                   .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("SUM(s.Net)"),
                                      QStringLiteral("SUM(s.Vat)")),
-                       signedSum("TransNet"), signedSum("TransVat"));
+                       signedSum("TransNet"), signedSum("TransVat"), trial::kPeriodColumn);
         params = {reportout::boxDate(txtDate->text())};
     } else {
         suffix = QStringLiteral(" (Current)");
-        sql = QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) AS Amount FROM Nominal ORDER BY "
-                             "Code COLLATE NOCASE");
+        sql = QStringLiteral("SELECT Code, Description, COALESCE(Balance, 0) AS Amount, %1 FROM Nominal "
+                             "ORDER BY Code COLLATE NOCASE")
+                  .arg(trial::kPeriodColumn);
     }
 
+    const trial::Balances read = trial::accounts(sql, params);
+    const QVector<trial::Account> &list = read.list;
     reportout::RepPrint rep;
     const QString caption = windowTitle();
     setWindowTitle(caption + suffix);
-    openReport(rep);
+    Heading heading;
+    heading.periodRead = read.period;
+    openReport(rep, heading);
     setWindowTitle(caption);
-    rep.PeriodNumber = static_cast<qint16>(currentPeriod);
     if (!criteriaText.isEmpty())
         reportout::printBoldLine(rep, criteriaText);
 
@@ -224,7 +241,6 @@ int frmNR_TrialBalance::Build_Report()
     c.setUp(rep);
     rep.DoColumnHeader();
 
-    const QVector<trial::Account> list = trial::accounts(sql, params);
     Currency ieDebit, ieCredit, bsDebit, bsCredit;
     if (!list.isEmpty())
         reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(list.size()));
