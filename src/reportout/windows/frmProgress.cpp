@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace reportout {
@@ -63,6 +64,8 @@ struct Work
     qint32 maximum = 0;
     qint64 steps = 0;
     qint64 since = 0;
+    // Steps to come that can show nothing new: each only counts.
+    qint64 quiet = 0;
     std::unique_ptr<ui::Hourglass> busy;
 };
 
@@ -92,6 +95,23 @@ void showSteps(frmProgress &progress, qint64 before)
     }
 }
 
+// How many steps after this one leave the bar as it is: those before its filled part grows a pixel, its
+// percentage one or it fills.
+qint64 quietSteps(const frmProgress &progress)
+{
+    if (watch())
+        return 0;
+    const QProgressBar *bar = progress.ProgressBar;
+    const qint64 maximum = bar->maximum();
+    const qint64 steps = std::min<qint64>(work().steps, maximum);
+    if (maximum <= 0 || steps >= maximum)
+        return std::numeric_limits<qint64>::max();
+    const qint64 width = std::max(bar->width(), 1);
+    const qint64 nextPixel = ((steps * width / maximum + 1) * maximum + width - 1) / width;
+    const qint64 nextPercent = ((steps * 100 / maximum + 1) * maximum + 99) / 100;
+    return std::min({nextPixel, nextPercent, maximum}) - steps - 1;
+}
+
 void openWindow()
 {
     Work &w = work();
@@ -113,6 +133,7 @@ void openWindow()
     progress->ProgressBar->setValue(static_cast<int>(std::min<qint64>(w.steps, w.maximum)));
     progress->showModeless();
     progress->repaint();
+    work().quiet = quietSteps(*progress);
     tellWatch(*progress);
 }
 
@@ -159,6 +180,7 @@ void Show_Progress(const QString &caption, qint32 maximum)
     w.maximum = maximum;
     w.steps = 0;
     w.since = now();
+    w.quiet = 0;
     // Outside a report's build the window shows at once, and so does one already up: it is the user's to
     // watch.
     if (waiting() == 0 || ui::Forms::isLoaded<frmProgress>() || timing().delayMs <= 0)
@@ -175,14 +197,25 @@ void Step_Progress()
     const qint64 before = w.steps;
     if (w.steps < std::max<qint64>(w.maximum, 0))
         ++w.steps;
+    // A listing steps once a line: most steps move the bar by less than it shows.
+    if (w.quiet > 0) {
+        --w.quiet;
+        return;
+    }
     frmProgress *progress = ui::Forms::find<frmProgress>();
     if (!progress) {
-        if (w.windowMade || now() - w.since < timing().delayMs)
+        if (w.windowMade) {
+            // Closed by something else: nothing shows till the next work.
+            w.quiet = std::numeric_limits<qint64>::max();
+            return;
+        }
+        if (now() - w.since < timing().delayMs)
             return;
         openWindow();
         return;
     }
     showSteps(*progress, before);
+    w.quiet = quietSteps(*progress);
     tellWatch(*progress);
 }
 
@@ -230,11 +263,13 @@ ProgressTimingScope::~ProgressTimingScope()
 ProgressWatchScope::ProgressWatchScope(ProgressWatch watchNow) : previous_(std::move(watch()))
 {
     watch() = std::move(watchNow);
+    work().quiet = 0;
 }
 
 ProgressWatchScope::~ProgressWatchScope()
 {
     watch() = std::move(previous_);
+    work().quiet = 0;
 }
 
 } // namespace reportout

@@ -138,6 +138,39 @@ TEST_F(PrintTest, ProgressBarOfALongRunEndsFullAndAShortOneShowsEveryStep)
     reportout::Close_Progress();
 }
 
+// Steps that move the bar by less than a pixel and a percent are only counted, yet after every step the bar
+// stands at the same pixel and percentage as the steps done.
+TEST_F(PrintTest, ProgressBarAlwaysShowsTheStepsToThePixelAndPercent)
+{
+    struct Case
+    {
+        int width;
+        qint32 maximum;
+    };
+    const Case cases[] = {{40, 100003}, {360, 7919}, {1000, 250}, {7, 3}, {500, 1}};
+    const reportout::ProgressTimingScope atOnce({{}, 0});
+    reportout::Show_Progress(QStringLiteral("Creating Report"), 1);
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.maximum);
+        progress->ProgressBar->setFixedWidth(k.width);
+        reportout::Show_Progress(QStringLiteral("Creating Report"), k.maximum);
+        ASSERT_EQ(progress->ProgressBar->width(), k.width);
+        const qint64 w = k.width;
+        const qint64 m = k.maximum;
+        for (qint64 i = 1; i <= m + 2; ++i) {
+            reportout::Step_Progress();
+            const qint64 done = std::min(i, m);
+            const qint64 shown = progress->ProgressBar->value();
+            ASSERT_EQ(shown * w / m, done * w / m) << i;
+            ASSERT_EQ(shown * 100 / m, done * 100 / m) << i;
+        }
+        EXPECT_EQ(progress->ProgressBar->value(), k.maximum);
+    }
+    reportout::Close_Progress();
+}
+
 // Within a report's build, work shows its window only once it has lasted the delay, by a clock the test
 // moves: quicker work makes none, under the busy pointer all the same; the window then shows the steps
 // already done.
