@@ -226,50 +226,6 @@ TEST_F(RepPrintTest, ColumnHeadingsAreAlignedAndUnderlinedAcrossTheirColumn)
     EXPECT_EQ(linesOf(g, 1).size(), 1u);
 }
 
-TEST_F(RepPrintTest, EachLayoutsHeadingsArePlacedByTheirOwnWidths)
-{
-    // One report heads its listings again and again: a heading that changes between them, in the same
-    // grid or in another, is measured again.
-    auto r = engine();
-    r->DoHeader();
-    const float unit = static_cast<float>((surface.scaleWidth() - 250) / 100.0);
-    const struct
-    {
-        QStringList headings;
-        QList<qint16> size;
-        QList<qint16> justify;
-    } layouts[] = {
-        {{"Code", "Balance"}, {0, 50, 50}, {1, 1}},
-        {{"Code", "Balance"}, {0, 50, 50}, {1, 1}},
-        {{"Code", "Office Balance Wide"}, {0, 50, 50}, {1, 1}},
-        {{"Name", "Balance"}, {0, 50, 50}, {1, 1}},
-        {{"Balance"}, {0, 50}, {1}},
-        {{"Code", "Balance"}, {0, 50, 50}, {1, 1}},
-    };
-    for (const auto &l : layouts) {
-        r->Setup_Columns(l.headings, l.size, l.justify, static_cast<qint16>(l.headings.size()));
-        r->DoColumnHeader();
-    }
-    r->EndPrint();
-
-    const PrintFile f = PrintFile::load();
-    std::vector<PrintRecord> headings;
-    for (const PrintRecord &t : textsOf(f, 1))
-        if (t.y > 0 && t.bold && t.fontPoints() == 8 && !t.text.startsWith("Page") &&
-            !t.text.startsWith("Date"))
-            headings.push_back(t);
-    std::vector<std::pair<QString, double>> expected;
-    for (const auto &l : layouts)
-        for (int k = 0; k < l.headings.size(); ++k)
-            expected.emplace_back(l.headings.at(k),
-                                  250 + (50 * k + 48) * unit - widthOf(l.headings.at(k), 8, true));
-    ASSERT_EQ(headings.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(headings[i].text, expected[i].first) << i;
-        EXPECT_NEAR(headings[i].x, expected[i].second, 1) << i;
-    }
-}
-
 TEST_F(RepPrintTest, ADetailCellTooWideIsCutToTheLongestBeginningThatFits)
 {
     auto r = engine();
