@@ -214,27 +214,9 @@ void RepPrint::DoColumnHeader()
     if (passesBottom(2 * s.textHeight()))
         newPage(false);
     const layout::Grid &grid = run_.grid;
-    bool measured = headingSurface_ == &s && headingWidths_.size() == grid.count &&
-                    headingPoints_ == s.fontSize() && headingBold_ == s.fontBold() &&
-                    headingFont_ == s.fontName();
-    for (int k = 0; measured && k < grid.count; ++k)
-        measured = measuredHeadings_.at(k) == headings_.at(k);
-    if (!measured) {
-        // Each heading kept on its own, not the list: the list is set up again at every block.
-        measuredHeadings_.resize(grid.count);
-        headingWidths_.resize(grid.count);
-        for (int k = 0; k < grid.count; ++k) {
-            measuredHeadings_[k] = headings_.at(k);
-            headingWidths_[k] = s.textWidth(headings_.at(k));
-        }
-        headingSurface_ = &s;
-        headingPoints_ = s.fontSize();
-        headingBold_ = s.fontBold();
-        headingFont_ = s.fontName();
-    }
     for (int k = 0; k < grid.count; ++k) {
         const QString &heading = headings_.at(k);
-        const double width = headingWidths_.at(k);
+        const double width = s.textWidth(heading);
         const double x = grid.placed(k, LeftMargin, run_.unit, width);
         const double saved = s.currentY();
         writeText(x, saved, heading);

@@ -86,14 +86,6 @@ private:
     double rowPoints_; // of the layout set up last
     QList<WholeLayout> wholeLayouts_;
     const platform::printer::MeasuringSurface *wholeSurface_ = nullptr;
-    // The headings' widths measured last and the font they were measured in: each matter's listing heads
-    // its lines with the same ones.
-    QStringList measuredHeadings_;
-    QList<double> headingWidths_;
-    const platform::printer::MeasuringSurface *headingSurface_ = nullptr;
-    QString headingFont_;
-    double headingPoints_ = 0;
-    bool headingBold_ = false;
     double separatorPoints_ = 0;
     QString separatorFont_;
     double separatorWidth_ = 0;
