@@ -73,6 +73,15 @@ reportout::ReportColumns listingLayout(bool running)
     return c;
 }
 
+// Made once: every matter's listing has the same columns and headings, so the page engine knows its
+// lists again at once and a matter costs only its rows.
+const ReportColumns &listingLayoutOf(bool archived, bool running)
+{
+    static const ReportColumns layouts[] = {listingLayout(false), listingLayout(true),
+                                            archivedListingLayout(false), archivedListingLayout(true)};
+    return layouts[(archived ? 2 : 0) + (running ? 1 : 0)];
+}
+
 bool billed(const MatterLine &line, BilledBy by)
 {
     if (by == BilledBy::Status)
@@ -213,8 +222,7 @@ void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine>
 {
     const bool running = o.runningBalances;
     const bool archived = o.archived;
-    ReportColumns c =
-        archived ? matterprint::archivedListingLayout(running) : matterprint::listingLayout(running);
+    ReportColumns c = matterprint::listingLayoutOf(archived, running);
     // The archive's layout has no number (1) and no billed column (5): the others move left.
     const auto at = [archived](int column) {
         return !archived ? column : column >= 6 ? column - 2 : column >= 2 ? column - 1 : column;
