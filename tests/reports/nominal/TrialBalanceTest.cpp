@@ -40,6 +40,18 @@ protected:
         messages().answer(MsgResult::vbOK,
                           QStringLiteral("Only data from the current financial year will be included."));
     }
+    // The basis a case names: period 2 for the periodic one, 30/06/2026 for the one to date.
+    void chooseBasis(frmNR_TrialBalance &tb, const QString &basis)
+    {
+        if (basis == QLatin1String("Periodic")) {
+            testsupport::click(tb.optPeriod);
+            tb.txtPeriod->setText(QStringLiteral("2"));
+        } else if (basis == QLatin1String("Opening")) {
+            testsupport::click(tb.optOpening);
+        } else if (basis == QLatin1String("To Date")) {
+            chooseToDate(tb, QStringLiteral("30/06/2026"));
+        }
+    }
     // The four totals of the last row.
     QStringList totals() const { return lastRow().filled(); }
     QPointer<frmNR_TrialBalance> w;
@@ -203,14 +215,7 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
         const QString basis = QString::fromLatin1(k.basis);
         SCOPED_TRACE(k.basis);
         frmNR_TrialBalance &tb = open();
-        if (basis == QLatin1String("Periodic")) {
-            testsupport::click(tb.optPeriod);
-            tb.txtPeriod->setText(QStringLiteral("2"));
-        } else if (basis == QLatin1String("Opening")) {
-            testsupport::click(tb.optOpening);
-        } else if (basis == QLatin1String("To Date")) {
-            chooseToDate(tb, QStringLiteral("30/06/2026"));
-        }
+        chooseBasis(tb, basis);
         build(tb);
         messages().verifyAllUsed();
         EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (") + basis + QStringLiteral(")")), 1);
@@ -243,14 +248,7 @@ TEST_F(TrialBalanceBasesTest, EachBasisReadsItsHeadingsPeriodWithItsBalances)
         if (!k.accounts)
             db().execute(QStringLiteral("DELETE FROM Nominal"));
         frmNR_TrialBalance &tb = open();
-        if (basis == QLatin1String("Periodic")) {
-            testsupport::click(tb.optPeriod);
-            tb.txtPeriod->setText(QStringLiteral("2"));
-        } else if (basis == QLatin1String("Opening")) {
-            testsupport::click(tb.optOpening);
-        } else if (basis == QLatin1String("To Date")) {
-            chooseToDate(tb, QStringLiteral("30/06/2026"));
-        }
+        chooseBasis(tb, basis);
         // A month end by another user while the window is open.
         db().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 5"));
         const qint64 before = platform::db::statementsRun();
@@ -314,14 +312,7 @@ TEST_F(TrialBalanceTest, EveryBasisListsTheCodesInTheirCaseBlindOrder)
         const QString basis = QString::fromLatin1(k.basis);
         SCOPED_TRACE(k.basis);
         frmNR_TrialBalance &tb = open();
-        if (basis == QLatin1String("Periodic")) {
-            testsupport::click(tb.optPeriod);
-            tb.txtPeriod->setText(QStringLiteral("2"));
-        } else if (basis == QLatin1String("Opening")) {
-            testsupport::click(tb.optOpening);
-        } else if (basis == QLatin1String("To Date")) {
-            chooseToDate(tb, QStringLiteral("30/06/2026"));
-        }
+        chooseBasis(tb, basis);
         build(tb);
         messages().verifyAllUsed();
         QStringList codes, amounts;
