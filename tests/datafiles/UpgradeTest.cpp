@@ -22,6 +22,16 @@ namespace {
 using platform::db::Connection;
 using platform::db::DbError;
 
+// A server's definition of the index of that name in the connection's schema (lower-cased, as it keeps it).
+QString indexDefinition(Connection &conn, const QString &index)
+{
+    return one(conn,
+               QStringLiteral(
+                   "SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"),
+               {index})
+        .toString();
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -855,10 +865,7 @@ TEST_F(DataFilesFoldedTextsTest, ColumnsBecomePlainTextOnceWithTheirIndexesOnLow
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
-        EXPECT_TRUE(one(main, QStringLiteral(
-                                  "SELECT indexdef FROM pg_indexes WHERE indexname = 'mattertrans_suppcode' "
-                                  "AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(main, QStringLiteral("mattertrans_suppcode"))
                         .contains(QLatin1String("lower(suppcode)")));
     }
 }
@@ -953,9 +960,7 @@ TEST_F(DataFilesMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeysStillCaseB
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
-        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                                             "'matter_details_number' AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(main, QStringLiteral("matter_details_number"))
                         .contains(QLatin1String("UNIQUE INDEX matter_details_number ON")));
         // Read by lower(col) only once the server knows how many lines a matter has there.
         EXPECT_GT(
@@ -1129,9 +1134,7 @@ TEST_F(DataFilesArchiveMatterNumbersTest, NumbersBecomePlainTextOnceTheirKeyStil
     foldedKeepingRows(
         4, [this] { return smith(); }, QStringLiteral("2 1 1"), [this] { return duplicateRefused(); });
     if (server) {
-        EXPECT_TRUE(one(archive, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                                                "'archivematters_number' AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(archive, QStringLiteral("archivematters_number"))
                         .contains(QLatin1String("lower(number)")));
     }
 
@@ -1202,12 +1205,8 @@ TEST_F(DataFilesArchiveClientReferencesTest, ReferencesBecomePlainTextOnceTheirK
         4, [this] { return smith(); }, QStringLiteral("2 2 1"), [this] { return duplicateRefused(); });
     if (server) {
         for (const char *index : {"archiveclients_reference", "archivematters_client"})
-            EXPECT_TRUE(one(archive,
-                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
-                                           "schemaname = current_schema()"),
-                            {QLatin1String(index)})
-                            .toString()
-                            .contains(QLatin1String("lower(reference)")))
+            EXPECT_TRUE(
+                indexDefinition(archive, QLatin1String(index)).contains(QLatin1String("lower(reference)")))
                 << index;
     }
 
@@ -1360,17 +1359,10 @@ TEST_F(DataFilesNominalChartCodesTest, CodesBecomePlainTextOnceTheChartsKeyStill
     // one of the family.
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
-        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                                             "'nominaltrans_linkcode' AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(main, QStringLiteral("nominaltrans_linkcode"))
                         .contains(QLatin1String("(translink, sublink, lower(nomcode), nomcode)")));
         for (const char *index : {"nominal_code", "bankrec_bank", "savedbankrec_bank", "cheques_account"})
-            EXPECT_TRUE(one(main,
-                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
-                                           "schemaname = current_schema()"),
-                            {QLatin1String(index)})
-                            .toString()
-                            .contains(QLatin1String("(lower(")))
+            EXPECT_TRUE(indexDefinition(main, QLatin1String(index)).contains(QLatin1String("(lower(")))
                 << index;
     }
 
@@ -1429,14 +1421,7 @@ protected:
             .toLongLong();
     }
 
-    QString indexOn(const char *name)
-    {
-        return one(main,
-                   QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = "
-                                  "current_schema()"),
-                   {QString::fromLatin1(name)})
-            .toString();
-    }
+    QString indexOn(const char *name) { return indexDefinition(main, QString::fromLatin1(name)); }
 };
 
 TEST_F(DataFilesNominalLineTextsTest, CodeAndSideBecomePlainTextOnceWithTheirIndexesOnLower)
@@ -1564,9 +1549,7 @@ TEST_F(DataFilesFeeEarnerCodesTest, CodesBecomePlainTextOnceTheirKeyStillCaseBli
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
-        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                                             "'feeearners_code' AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(main, QStringLiteral("feeearners_code"))
                         .contains(QLatin1String("UNIQUE INDEX feeearners_code ON")));
     }
 
@@ -1650,12 +1633,7 @@ TEST_F(DataFilesClientReferencesTest, ReferencesBecomePlainTextOnceTheirKeysStil
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
         for (const char *index : {"client_details_reference", "clientsdb_client", "matter_details_client"})
-            EXPECT_TRUE(one(main,
-                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
-                                           "schemaname = current_schema()"),
-                            {QLatin1String(index)})
-                            .toString()
-                            .contains(QLatin1String("(lower(")))
+            EXPECT_TRUE(indexDefinition(main, QLatin1String(index)).contains(QLatin1String("(lower(")))
                 << index;
     }
 
@@ -1740,12 +1718,7 @@ TEST_F(DataFilesUserNamesTest, NamesBecomePlainTextOnceTheNameStillCaseBlindUniq
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
         for (const char *index : {"users_username", "messages_to", "messages_from"})
-            EXPECT_TRUE(one(main,
-                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
-                                           "schemaname = current_schema()"),
-                            {QLatin1String(index)})
-                            .toString()
-                            .contains(QLatin1String("(lower(")))
+            EXPECT_TRUE(indexDefinition(main, QLatin1String(index)).contains(QLatin1String("(lower(")))
                 << index;
     }
 
@@ -1837,9 +1810,7 @@ TEST_F(DataFilesSupplierReferencesTest, ReferencesBecomePlainTextOnceTheirKeySti
     Upgrade_One_Case_Texts(main, folder.folder());
     EXPECT_EQ(schemaDump(main), fresh);
     if (server) {
-        EXPECT_TRUE(one(main, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
-                                             "'creditors_reference' AND schemaname = current_schema()"))
-                        .toString()
+        EXPECT_TRUE(indexDefinition(main, QStringLiteral("creditors_reference"))
                         .contains(QLatin1String("UNIQUE INDEX creditors_reference ON")));
     }
 
@@ -1937,12 +1908,7 @@ TEST_F(DataFilesCodeTablesTest, CodesBecomePlainTextOnceStillCaseBlindUnique)
     if (server) {
         for (const char *index :
              {"mattertypes_code", "interestbands_bandnumber", "interestrates_band", "clientsdb_code"})
-            EXPECT_TRUE(one(main,
-                            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = ? AND "
-                                           "schemaname = current_schema()"),
-                            {QLatin1String(index)})
-                            .toString()
-                            .contains(QLatin1String("(lower(")))
+            EXPECT_TRUE(indexDefinition(main, QLatin1String(index)).contains(QLatin1String("(lower(")))
                 << index;
     }
 
