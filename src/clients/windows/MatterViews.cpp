@@ -19,6 +19,7 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -29,6 +30,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QThread>
+#include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -280,6 +283,15 @@ private:
 void settleRows(QTreeView *list)
 {
     list->doItemsLayout();
+    widgets::Keep_Columns_Fitted(*list);
+    // The list's zero-time timers run now too: the tree view's after its columns are resized lays out its
+    // header and bars and draws those columns again, which after the first paint draws the tab a second time.
+    if (QAbstractEventDispatcher *dispatcher = list->thread()->eventDispatcher())
+        for (const auto &timer : dispatcher->registeredTimers(list))
+            if (timer.interval == 0) {
+                QTimerEvent due(timer.timerId);
+                QCoreApplication::sendEvent(list, &due);
+            }
     QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
     // Each frame's layout asks its parent's in turn, up to the window.
     for (QWidget *w = list; w; w = w->parentWidget())
