@@ -277,21 +277,26 @@ private:
     bool wasOff_;
 };
 
-// The list's rows laid out and its scroll bars shown or hidden now, while the tab is not yet drawn: left to
-// the event loop (the list queues the call that shows or hides a bar), a bar that comes or goes lays the tab
-// out again after its first paint, and the whole tab is drawn twice.
-void settleRows(QTreeView *list)
+// What the list has left to its zero-time timers done now: its rows laid out after a reset, and its header
+// and bars laid out and the columns drawn again after they are resized.
+void runDueTimers(QTreeView *list)
 {
-    list->doItemsLayout();
-    widgets::Keep_Columns_Fitted(*list);
-    // The list's zero-time timers run now too: the tree view's after its columns are resized lays out its
-    // header and bars and draws those columns again, which after the first paint draws the tab a second time.
     if (QAbstractEventDispatcher *dispatcher = list->thread()->eventDispatcher())
         for (const auto &timer : dispatcher->registeredTimers(list))
             if (timer.interval == 0) {
                 QTimerEvent due(timer.timerId);
                 QCoreApplication::sendEvent(list, &due);
             }
+}
+
+// The list's rows laid out, its columns fitted to them and its scroll bars shown or hidden now, while the
+// tab is not yet drawn: left to the event loop, a bar that comes or goes lays the tab out again after its
+// first paint, and columns resized then draw the tab a second time. Rows not changed are not laid out again.
+void settleRows(QTreeView *list)
+{
+    runDueTimers(list);
+    widgets::Keep_Columns_Fitted(*list);
+    runDueTimers(list);
     QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
     // Each frame's layout asks its parent's in turn, up to the window.
     for (QWidget *w = list; w; w = w->parentWidget())
