@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -135,7 +136,7 @@ public:
         const bool plain =
             opt.features == QStyleOptionViewItem::HasDisplay &&
             !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing));
-        if (!plain || QFontMetricsF(opt.font).horizontalAdvance(opt.text) > qreal(textRect.width())) {
+        if (!plain || advance(opt.font, opt.text) > qreal(textRect.width())) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
@@ -163,6 +164,25 @@ protected:
             option->features &= ~QStyleOptionViewItem::HasDisplay;
         }
     }
+
+private:
+    // A text's width in the cells' font, shaped once: a ledger's dates, types and details repeat down its
+    // columns and every paint asks again.
+    qreal advance(const QFont &font, const QString &text) const
+    {
+        if (font != font_) {
+            font_ = font;
+            advances_.clear();
+        }
+        if (const auto found = advances_.constFind(text); found != advances_.cend())
+            return *found;
+        if (advances_.size() >= 4096)
+            advances_.clear();
+        return *advances_.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+    mutable QFont font_;
+    mutable QHash<QString, qreal> advances_;
 };
 
 // A ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
