@@ -1020,10 +1020,10 @@ TEST_F(MatterViewsTest, TheScrollBarsAreSettledBeforeTheLedgerTabIsFirstDrawn)
         if (c.running)
             views->cmdShowRunning_Click();
         settled();
-        // Three times before the scroll bars were settled with the rows: a bar coming and going after the
-        // first paint laid the tab out again and drew it whole once more.
-        EXPECT_LE(tab.paints, 2);
-        EXPECT_LE(list.paints, 2);
+        // Once: a bar coming or going after the first paint laid the tab out and drew it whole again, and
+        // the list's columns resized then had the tab drawn a second time.
+        EXPECT_EQ(tab.paints, 1);
+        EXPECT_EQ(list.paints, 1);
         ASSERT_EQ(rows(views->lsvTransList), 30);
     }
 }

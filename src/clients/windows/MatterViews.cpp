@@ -19,16 +19,20 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QThread>
+#include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -132,7 +136,7 @@ public:
         const bool plain =
             opt.features == QStyleOptionViewItem::HasDisplay &&
             !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing));
-        if (!plain || QFontMetricsF(opt.font).horizontalAdvance(opt.text) > qreal(textRect.width())) {
+        if (!plain || advance(opt.font, opt.text) > qreal(textRect.width())) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
@@ -160,6 +164,25 @@ protected:
             option->features &= ~QStyleOptionViewItem::HasDisplay;
         }
     }
+
+private:
+    // A text's width in the cells' font, shaped once: a ledger's dates, types and details repeat down its
+    // columns and every paint asks again.
+    qreal advance(const QFont &font, const QString &text) const
+    {
+        if (font != font_) {
+            font_ = font;
+            advances_.clear();
+        }
+        if (const auto found = advances_.constFind(text); found != advances_.cend())
+            return *found;
+        if (advances_.size() >= 4096)
+            advances_.clear();
+        return *advances_.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+    mutable QFont font_;
+    mutable QHash<QString, qreal> advances_;
 };
 
 // A ledger's list: its rows are the model's, which makes a cell's text only when it is shown.
@@ -274,12 +297,26 @@ private:
     bool wasOff_;
 };
 
-// The list's rows laid out and its scroll bars shown or hidden now, while the tab is not yet drawn: left to
-// the event loop (the list queues the call that shows or hides a bar), a bar that comes or goes lays the tab
-// out again after its first paint, and the whole tab is drawn twice.
+// What the list has left to its zero-time timers done now: its rows laid out after a reset, and its header
+// and bars laid out and the columns drawn again after they are resized.
+void runDueTimers(QTreeView *list)
+{
+    if (QAbstractEventDispatcher *dispatcher = list->thread()->eventDispatcher())
+        for (const auto &timer : dispatcher->registeredTimers(list))
+            if (timer.interval == 0) {
+                QTimerEvent due(timer.timerId);
+                QCoreApplication::sendEvent(list, &due);
+            }
+}
+
+// The list's rows laid out, its columns fitted to them and its scroll bars shown or hidden now, while the
+// tab is not yet drawn: left to the event loop, a bar that comes or goes lays the tab out again after its
+// first paint, and columns resized then draw the tab a second time. Rows not changed are not laid out again.
 void settleRows(QTreeView *list)
 {
-    list->doItemsLayout();
+    runDueTimers(list);
+    widgets::Keep_Columns_Fitted(*list);
+    runDueTimers(list);
     QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
     // Each frame's layout asks its parent's in turn, up to the window.
     for (QWidget *w = list; w; w = w->parentWidget())
