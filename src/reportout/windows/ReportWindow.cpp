@@ -102,7 +102,7 @@ void ReportWindow::Run_Report()
         // waits for it (the engine decides how, file by file).
         std::optional<platform::db::TransactionGuard> reads;
         platform::db::Connection &conn = reportConnection();
-        if (conn.isOpen() && !conn.inTransaction())
+        if (conn.isOpen() && !conn.inTransaction() && !readsInOneStatement())
             reads.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
         // Most reports are built sooner than a progress window is worth showing.
         const ProgressWaits waits;

@@ -48,6 +48,9 @@ protected:
     virtual QString reportTitle() const { return windowTitle(); }
     // The connection the report reads, in one read unit for the whole build.
     virtual platform::db::Connection &reportConnection();
+    // True for a report whose build reads with one statement: it is its own snapshot on either engine, and
+    // a read unit around it would add only its BEGIN and its end.
+    virtual bool readsInOneStatement() const { return false; }
     // The OK button: hides, has the chooser repainted, builds under the hourglass, sends the file to the
     // output, closes. A build that fails closes the progress window, says why and sends nothing.
     void Run_Report();

@@ -202,6 +202,23 @@ TEST_F(AllBillsTest, BillsAndCreditNotesInAnotherCaseThanTheirMatterAreItsOwn)
     }
 }
 
+// Every matter's bills are listed whether its client's name is asked for or not, and whether its client is on
+// file or not: the name the client's, or "Unknown Client" for a matter whose client is not on file.
+TEST_F(AllBillsTest, EveryMattersBillsWithTheClientsNameOrWithout)
+{
+    db().execute(QStringLiteral("DELETE FROM Client_Details WHERE Reference = 'BBB001'"));
+    for (const bool names : {false, true}) {
+        SCOPED_TRACE(names ? "names" : "details");
+        run<frmCR_BillsFeeEarner>([names](frmCR_BillsFeeEarner &w) { w.chkClientName->setChecked(names); });
+        EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 3);
+        // The third cell: the client's name, cut to its column, or the bill's details.
+        EXPECT_EQ(rowWith(QStringLiteral("AAA001001")).cells.value(2) == QLatin1String("Ann Able"), names);
+        EXPECT_EQ(rowWith(QStringLiteral("BBB001001")).cells.value(2).startsWith(QLatin1String("Unknown")),
+                  names);
+        EXPECT_EQ(rowsWith(QStringLiteral("Ann Able")), names ? 2 : 0);
+    }
+}
+
 TEST_F(AllBillsTest, SharesOfAZeroTotalPrintZeroPercent)
 {
     db().execute(QStringLiteral("UPDATE Bills SET DisbNet = 0"));

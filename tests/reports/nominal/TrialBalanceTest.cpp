@@ -2,6 +2,7 @@
 // of its OK.
 #include "NominalReportsFixture.h"
 
+#include "common/DataConnection.h"
 #include "platform/db/StatementCount.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/nominal/windows/frmNR_TrialBalance.h"
@@ -9,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 using namespace nominalreportstest;
 using nominalreports::frmNR_TrialBalance;
@@ -225,9 +228,11 @@ TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
     EXPECT_EQ(rowsWith(QStringLiteral("To date: 30/06/2026")), 1);
 }
 
-// The report's one read unit reads the balances and the heading's period in one statement (on a server one
-// trip), the opening basis its transaction's number too: the period as it is when the report is built, a
-// month end since the window opened or not; with no account to carry it, the period is read apart.
+// The report reads the balances and the heading's period in one statement (on a server one trip), the
+// opening basis its transaction's number too: the period as it is when the report is built, a month end
+// since the window opened or not; with no account to carry it, the period is read apart. The one statement
+// is its own snapshot: no read unit is open around it (its BEGIN and end would be the report's only other
+// statements).
 TEST_F(TrialBalanceBasesTest, EachBasisReadsItsHeadingsPeriodWithItsBalances)
 {
     struct Case
@@ -252,8 +257,16 @@ TEST_F(TrialBalanceBasesTest, EachBasisReadsItsHeadingsPeriodWithItsBalances)
         // A month end by another user while the window is open.
         db().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 5"));
         const qint64 before = platform::db::statementsRun();
+        // The progress window is shown in the middle of the build, after its read.
+        qint64 clock = 0;
+        const reportout::ProgressTimingScope timing(
+            {[&clock] { return clock += 300; }, reportout::kProgressDelayMs});
+        std::optional<bool> inUnit;
+        const reportout::ProgressWatchScope watch(
+            [&inUnit](reportout::frmProgress &) { inUnit = common::DataConnection.inTransaction(); });
         build(tb);
         EXPECT_EQ(platform::db::statementsRun() - before, k.statements);
+        EXPECT_EQ(inUnit, k.accounts ? std::optional<bool>(false) : std::nullopt);
         messages().verifyAllUsed();
         EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (") + basis + QStringLiteral(")")), 1);
         int headed = 0;

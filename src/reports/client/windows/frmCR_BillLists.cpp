@@ -300,10 +300,15 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     reportout::SqlConditions where;
     where.equals(g.filter, txtCode->text());
+    // A matter has one client at most (the client's reference is its key): a list that neither groups by
+    // the client nor prints its name walks the matters alone.
+    const bool clientRead = g.clients || names;
     const QString matters =
-        QStringLiteral(" FROM Matter_Details m ") +
-        (g.clients ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN")) +
-        QStringLiteral(" Client_Details c ON c.Reference COLLATE NOCASE = m.Reference COLLATE NOCASE") +
+        QStringLiteral(" FROM Matter_Details m") +
+        (clientRead ? (g.clients ? QStringLiteral(" JOIN") : QStringLiteral(" LEFT JOIN")) +
+                          QStringLiteral(" Client_Details c ON c.Reference COLLATE NOCASE = m.Reference "
+                                         "COLLATE NOCASE")
+                    : QString()) +
         where.where();
     // A matter has one client at most: without the clients' condition the matters alone are counted.
     const int count =
@@ -408,8 +413,9 @@ int frmCR_BillsFeeEarner::Build_Report()
         const QString noteText = QStringLiteral("C.N.");
         common::DataConnection.forEachStep(
             QStringLiteral("SELECT ") + g.keyColumn +
-                QStringLiteral(", m.Number, COALESCE(m.Description_Code, ''), c.Reference, c.First_Name, "
-                               "c.Last_Name") +
+                QStringLiteral(", m.Number, COALESCE(m.Description_Code, ''), ") +
+                (clientRead ? QStringLiteral("c.Reference, c.First_Name, c.Last_Name")
+                            : QStringLiteral("NULL, NULL, NULL")) +
                 matters + QStringLiteral(" ORDER BY ") + order,
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();

@@ -145,39 +145,38 @@ int frmCR_CostPaymentsFE::Build_Report()
     // The payments of the range by matter, oldest first, and what each paid of its bill's lines.
     const QString cp = posting::codeText(posting::TransType::CostPayment);
     QHash<QString, QVector<Payment>> payments;
-    common::DataConnection.forEachRow(
+    // Rows stepped by position, each column read as it is used.
+    common::DataConnection.forEachStep(
         QStringLiteral(
             "SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
             "t.Number, b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
             "t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef COLLATE NOCASE = "
             "mt.MatterRef COLLATE NOCASE AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.Date >= ? "
             "AND t.Date <= ? ORDER BY t.Date, t.Number, t.SubNumber"),
-        {cp, from, to}, [&](const QVector<QVariant> &row) {
-            if (excludeCanceled && row[8].toInt() != 0)
+        {cp, from, to}, [&](const platform::db::RowView &row) {
+            if (excludeCanceled && row.integer(8) != 0)
                 return;
             Payment p;
-            p.date = QDate::fromString(row[1].toString().left(10), platform::db::StoredDateFormat);
-            p.details = row[2].toString();
-            p.reference = row[3].toString();
-            p.received = platform::db::currencyOf(row[4]) + platform::db::currencyOf(row[5]);
-            p.billNumber = row[6].toInt();
-            p.number = row[7].toLongLong();
-            payments[reportout::matterKey(row[0].toString())].push_back(p);
+            p.date = row.date(1);
+            p.details = row.text(2);
+            p.reference = row.text(3);
+            p.received = row.currency(4) + row.currency(5);
+            p.billNumber = static_cast<qint32>(row.integer(6));
+            p.number = row.integer(7);
+            payments[reportout::matterKey(row.text(0))].push_back(p);
         });
     QHash<qint64, Split> splits;
     if (breakdown) {
         const QString ci = posting::codeText(posting::TransType::CostsIssued);
-        common::DataConnection.forEachRow(
+        common::DataConnection.forEachStep(
             QStringLiteral(
                 "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = ? THEN bp.Net ELSE 0 END), "
                 "SUM(CASE WHEN l.Type = ? THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments bp "
                 "LEFT JOIN Transactions l ON l.Number = bp.TransLink AND l.SubNumber = bp.SubLink "
                 "WHERE bp.PaidTransNumber IN (SELECT p.Number FROM Transactions p WHERE p.Type = ? "
                 "AND p.Date >= ? AND p.Date <= ?) GROUP BY bp.PaidTransNumber"),
-            {ci, ci, cp, from, to}, [&splits](const QVector<QVariant> &row) {
-                using platform::db::currencyOf;
-                splits.insert(row[0].toLongLong(),
-                              {currencyOf(row[1]), currencyOf(row[2]), currencyOf(row[3])});
+            {ci, ci, cp, from, to}, [&splits](const platform::db::RowView &row) {
+                splits.insert(row.integer(0), {row.currency(1), row.currency(2), row.currency(3)});
             });
     }
 
@@ -205,14 +204,14 @@ int frmCR_CostPaymentsFE::Build_Report()
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         bool first = true;
-        common::DataConnection.forEachRow(
+        common::DataConnection.forEachStep(
             QStringLiteral("SELECT COALESCE(") + keyColumn +
                 QStringLiteral(", ''), m.Number, m.Description, m.Budget") + matters +
                 QStringLiteral(" ORDER BY lower(COALESCE(") + keyColumn + QStringLiteral(", ''))") +
                 QStringLiteral(", m.Number COLLATE NOCASE"),
-            where.params(), [&](const QVector<QVariant> &row) {
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
-                const QString key = row[0].toString();
+                const QString key = row.text(0);
                 if (first)
                     current = key;
                 first = false;
@@ -224,16 +223,18 @@ int frmCR_CostPaymentsFE::Build_Report()
                     }
                 }
                 current = key;
-                const QString number = row[1].toString();
-                const Currency matterBudget = platform::db::currencyOf(row[3]);
+                const QString number = row.text(1);
+                const auto found = payments.constFind(reportout::matterKey(number));
+                if (found == payments.cend())
+                    return;
+                // A matter without a payment prints nothing: its description and budget are not read.
+                const QString heading = number + QStringLiteral("  ") + row.text(2);
+                const Currency matterBudget = row.currency(3);
                 bool budgetCounted = false;
-                for (const Payment &p : payments.value(reportout::matterKey(number))) {
-                    QStringList cells = {number + QStringLiteral("  ") + row[2].toString(),
-                                         dateText(p.date),
-                                         p.reference,
-                                         p.details,
-                                         QString::number(p.billNumber),
-                                         key};
+                for (const Payment &p : *found) {
+                    QStringList cells = {
+                        heading, dateText(p.date), p.reference, p.details, QString::number(p.billNumber),
+                        key};
                     std::array<Currency, 4> values{};
                     if (breakdown) {
                         const Split s = splits.value(p.number);

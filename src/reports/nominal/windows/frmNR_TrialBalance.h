@@ -26,6 +26,9 @@ protected:
     bool Form_Load() override;
     bool okChecks() override;
     int Build_Report() override;
+    // Every basis reads its balances and its heading's period in one statement (a chart with no account
+    // reads the period apart: there is no figure for it to disagree with).
+    bool readsInOneStatement() const override { return true; }
 
 private:
     void option_Click();
