@@ -6,13 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace reportout::layout {
 
@@ -66,57 +61,6 @@ bool cuttingWouldMisstate(const QString &text)
 
 // A description keeps this many shares however much its neighbours need.
 constexpr qint16 LeastDescription = 6;
-
-// Longer texts take the measured way, whose sums are kept exact for any text but a freak one.
-constexpr qsizetype PlainCellLength = qsizetype{1} << 20;
-
-// Printable ASCII, blank to tilde: a character of a record that needs no escape and is summed from the
-// face's table.
-bool printable(char16_t c)
-{
-    return static_cast<unsigned>(c) - 0x20u < 0x5Fu;
-}
-
-// A text's characters copied as bytes; false, the copy of no use, when one of them is not printable ASCII.
-bool copyPrintable(const char16_t *chars, qsizetype n, char *to)
-{
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Eight at a time; a character from 0x8000 on compares negative, so below the blank.
-    const __m128i belowBlank = _mm_set1_epi16(0x1F);
-    const __m128i pastTilde = _mm_set1_epi16(0x7F);
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-        const __m128i ok = _mm_and_si128(_mm_cmpgt_epi16(v, belowBlank), _mm_cmplt_epi16(v, pastTilde));
-        if (_mm_movemask_epi8(ok) != 0xFFFF)
-            return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(to + i), _mm_packus_epi16(v, v));
-    }
-#endif
-    unsigned bad = 0;
-    for (; i < n; ++i) {
-        const char16_t c = chars[i];
-        bad |= static_cast<unsigned>(!printable(c));
-        to[i] = static_cast<char>(c);
-    }
-    return bad == 0;
-}
-
-// copyPrintable, the characters' advances summed from `sixtyFourths` (by character) on the way.
-bool copyPrintableSummed(const char16_t *chars, qsizetype n, char *to,
-                         const std::int32_t (&sixtyFourths)[128], std::int64_t &sum)
-{
-    unsigned bad = 0;
-    std::int64_t total = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        bad |= static_cast<unsigned>(!printable(c));
-        to[i] = static_cast<char>(c);
-        total += sixtyFourths[c & 0x7F];
-    }
-    sum = total;
-    return bad == 0;
-}
 
 } // namespace
 
@@ -291,13 +235,6 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         double width = 0;
         // Grid::textArea, worked out in place.
         const double area = (grid.size.at(k + 1) - 2) * static_cast<double>(unit);
-        const bool writes = empty_ == EmptyCells::Written || !text.isEmpty();
-        if (writes && writePlainCell(surface, text, leftMargin + static_cast<double>(unit) * shares, y, area,
-                                     grid.justify.at(k), written)) {
-            shares += grid.size.at(k + 1);
-            written = true;
-            continue;
-        }
         // Cut in place: a cell that fits, nearly all of them, is not copied. An empty cell (a block's
         // rows leave half of theirs so) has nothing to measure.
         if (!text.isEmpty()) {
@@ -311,7 +248,7 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
         else if (grid.centred(k))
             x += area / 2 - width / 2;
         shares += grid.size.at(k + 1);
-        if (writes) {
+        if (empty_ == EmptyCells::Written || !text.isEmpty()) {
             // The row's later cells differ from its first in their X and weight alone.
             if (written)
                 file_->writeNextText(static_cast<float>(x), text, surface.fontBold());
@@ -323,43 +260,6 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
     // The measuring surface draws nothing, so the cells need not be printed on it one by one: the row's
     // end leaves it where printing them would have.
     surface.print();
-}
-
-bool PageRun::writePlainCell(const platform::printer::Surface &surface, const QString &text, double start,
-                             double y, double area, qint16 justify, bool nextOfRow)
-{
-    const platform::printer::Surface::AsciiAdvances *advances = surface.asciiAdvances();
-    const qsizetype n = text.size();
-    // Before the run has started the measured way raises its error.
-    if (!advances || n > PlainCellLength || !file_)
-        return false;
-    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
-    char *to = file_->textRoom(n);
-    double x = start;
-    // A left-aligned text no wider than its column, when even its widest character at every place would
-    // fit, needs no width: it starts at its column and is never cut.
-    if (justify == JustifyLeft && static_cast<double>(n * advances->widest) / 64 <= area) {
-        if (!copyPrintable(chars, n, to))
-            return false;
-    } else {
-        std::int64_t sum = 0;
-        if (!copyPrintableSummed(chars, n, to, advances->sixtyFourths, sum))
-            return false;
-        // fittedLength's width, the sum of the same table.
-        const double width = static_cast<double>(sum) / 64;
-        if (area > 0 && width > area)
-            return false;
-        if (justify == JustifyRight)
-            x += area - width;
-        else if (justify == JustifyCentre)
-            x += area / 2 - width / 2;
-    }
-    if (nextOfRow)
-        file_->finishNextText(n, static_cast<float>(x), surface.fontBold());
-    else
-        file_->finishText(n, page, static_cast<float>(x), static_cast<float>(y),
-                          static_cast<float>(surface.fontSize()), surface.fontBold(), textMark_);
-    return true;
 }
 
 void PageRun::totalRow(platform::printer::MeasuringSurface &surface, double leftMargin,

@@ -130,10 +130,6 @@ public:
 private:
     void write(char kind, int onPage, double n1, double n2, double n3, double n4, const QString &text,
                double n5, bool bold, char mark);
-    // A detail cell written in one pass over its text, copied, checked and measured together; false, with
-    // nothing written, when the text needs more (an escape, a character beyond ASCII, a cut).
-    bool writePlainCell(const platform::printer::Surface &surface, const QString &text, double start,
-                        double y, double area, qint16 justify, bool nextOfRow);
 
     char textMark_;
     EmptyCells empty_;

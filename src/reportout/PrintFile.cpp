@@ -447,37 +447,6 @@ void PrintFileWriter::writeNextText(float x, const QString &text, bool bold)
     append(prefix, text);
 }
 
-char *PrintFileWriter::textRoom(qsizetype length)
-{
-    if (!file_)
-        throw PrintFileError(52, QStringLiteral("The print file is not open."));
-    return room(PrintPrefixLength + length + RecordEnd) + PrintPrefixLength;
-}
-
-void PrintFileWriter::finishText(qsizetype length, int page, float x, float y, float n5, bool bold, char mark)
-{
-    const float numbers[5] = {x, y, 0, 0, n5};
-    finish(prefixOf(prefixes_, KindText, page, numbers, bold, mark), length);
-}
-
-void PrintFileWriter::finishNextText(qsizetype length, float x, bool bold)
-{
-    const char *prefix = nextTextPrefixOf(prefixes_, x, bold);
-    if (!prefix)
-        throw PrintFileError(52, QStringLiteral("No text was written before."));
-    finish(prefix, length);
-}
-
-inline void PrintFileWriter::finish(const char *prefix, qsizetype length)
-{
-    char *to = buffer_.get() + used_;
-    std::memcpy(to, prefix, PrintPrefixLength);
-    std::memcpy(to + PrintPrefixLength + length, " \r\n", RecordEnd);
-    used_ += PrintPrefixLength + length + RecordEnd;
-    if (used_ >= WriteChunk)
-        writePending();
-}
-
 inline void PrintFileWriter::append(const char *prefix, const QString &text)
 {
     // Nearly every text is plain ASCII with nothing to escape: written with the prefix and the end in one

@@ -97,15 +97,6 @@ public:
     // last (the next cell of a row): the same bytes as write() given them. PrintFileError when
     // no text record was written before.
     void writeNextText(float x, const QString &text, bool bold);
-    // A text record made in place, for a text copied into the file in the pass that checks and measures it:
-    // room for `length` bytes at the pointer returned, where the caller puts the text, which must need no
-    // escape. Nothing is written until finishText or finishNextText with the same length; a record begun and
-    // not finished is not there.
-    char *textRoom(qsizetype length);
-    // The record begun at textRoom, with the prefix write() gives a text record of these numbers (3 and 4
-    // nought) or writeNextText gives.
-    void finishText(qsizetype length, int page, float x, float y, float n5, bool bold, char mark);
-    void finishNextText(qsizetype length, float x, bool bold);
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
@@ -127,7 +118,6 @@ private:
     char *room(qsizetype bytes);
     char *roomAfterWriting(qsizetype bytes);
     void append(const char *prefix, const QString &text);
-    void finish(const char *prefix, qsizetype length);
     void writePending();
 
     QString path_;

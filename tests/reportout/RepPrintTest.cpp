@@ -316,8 +316,9 @@ TEST_F(RepPrintTest, OneWordHoldingADigitIsPrintedWholeAndAnyOtherTextIsCut)
 
 TEST_F(RepPrintTest, EveryDetailCellIsPlacedAndCutByItsMeasureWhateverItsCharacters)
 {
-    // Plain ASCII is measured in the pass that copies it into the file, anything else the long way; each
-    // record must be the line its measured width and cut make, as the first cell of a row and as a later one.
+    // A row's later cells are written from its first cell's record: each record must be the whole line its
+    // measured width and cut make, in every alignment and weight, for plain ASCII, Windows-1252 beyond it,
+    // texts to escape, figures never cut and texts too wide.
     const QString texts[] = {
         "Fits",
         "1,234.56",

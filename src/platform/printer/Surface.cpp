@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPageSize>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -58,14 +57,6 @@ struct Surface::Measure
         for (char16_t c = 0; c < KnownCharacters; ++c)
             if (!summable(c))
                 sixtyFourths[c] = Unsummable;
-        // Nearly every text of a report: measured in the pass that copies it into the print file.
-        asciiWhole = true;
-        for (char16_t c = 0x20; c < 0x7F; ++c) {
-            const std::int32_t k = sixtyFourthsOf(c);
-            asciiWhole = asciiWhole && k >= 0;
-            ascii.sixtyFourths[c] = std::max(k, 0);
-            ascii.widest = std::max(ascii.widest, k);
-        }
     }
     double advanceOf(char16_t c) const
     {
@@ -123,8 +114,6 @@ struct Surface::Measure
     };
     static constexpr std::size_t KeptWidths = 128;
     mutable std::array<KeptWidth, KeptWidths> kept;
-    AsciiAdvances ascii;
-    bool asciiWhole = false;
 };
 
 QPageLayout measuringPage()
@@ -372,12 +361,6 @@ bool Surface::beginningWidths(const QString &text, std::vector<double> &out) con
         out.push_back(toScale(sum));
     }
     return true;
-}
-
-const Surface::AsciiAdvances *Surface::asciiAdvances() const
-{
-    const Measure &m = measure();
-    return scaleMode_ == ScaleMode::Twips && m.asciiWhole ? &m.ascii : nullptr;
 }
 
 double Surface::textHeight() const

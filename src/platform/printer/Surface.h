@@ -10,7 +10,6 @@
 #include <QPointF>
 #include <QString>
 
-#include <cstdint>
 #include <vector>
 
 namespace platform::printer {
@@ -89,16 +88,6 @@ public:
     // The widths of every beginning of `text` (out[m - 1] is textWidth(text.left(m))) in one pass; false,
     // with `out` of no use, for a text with characters beyond Latin and its extensions (measure those whole).
     bool beginningWidths(const QString &text, std::vector<double> &out) const;
-    // The advances of the printable ASCII characters (blank to tilde) of the current face in 64ths of a
-    // twip, indexed by character, and the widest of them: a text of these characters alone is as wide as
-    // their sum / 64, which is what textWidth gives. nullptr when the scale is not twips or any of them is no
-    // whole number of 64ths.
-    struct AsciiAdvances
-    {
-        std::int32_t sixtyFourths[128] = {};
-        std::int32_t widest = 0;
-    };
-    const AsciiAdvances *asciiAdvances() const;
 
     // Draws the text with its cell top at CurrentY, over a white cell (text is opaque). Then X advances by
     // the text's width when `continued`, else X returns to 0 and Y moves down one line.

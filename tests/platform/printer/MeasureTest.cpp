@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace platform::printer;
@@ -317,29 +316,4 @@ TEST(TextWidth, IsExactlyItsCharactersAddedUpInOrder)
             }
         }
     }
-}
-
-TEST(TextWidth, TheAsciiTableGivesEachCharactersWidthAndTheWidest)
-{
-    // The page engine places a cell by the table's sum and skips the measure of a left-aligned text that
-    // its widest advance shows fits: both must be textWidth's answer to the bit.
-    MeasuringSurface s(measuringPage());
-    for (const double points : {6.0, 8.0, 8.25, 16.0}) {
-        for (const bool bold : {false, true}) {
-            withFont(s, points, bold);
-            const MeasuringSurface::AsciiAdvances *table = s.asciiAdvances();
-            ASSERT_NE(table, nullptr) << points << (bold ? " bold" : "");
-            double widest = 0;
-            for (char16_t c = 0x20; c < 0x7F; ++c) {
-                const double width = s.textWidth(QString(QChar(c)));
-                EXPECT_EQ(static_cast<double>(table->sixtyFourths[c]) / 64, width)
-                    << char(c) << " " << points;
-                widest = std::max(widest, width);
-            }
-            EXPECT_EQ(static_cast<double>(table->widest) / 64, widest) << points << (bold ? " bold" : "");
-        }
-    }
-    // Millimetres are not what the table holds.
-    s.setScaleMode(ScaleMode::Millimetres);
-    EXPECT_EQ(s.asciiAdvances(), nullptr);
 }
