@@ -4,6 +4,9 @@
 #include "EngineMeasures.h"
 #include "reportout/PrintFile.h"
 
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileOps.h"
+
 #include "platform/printer/Surface.h"
 #include "support/TestFolders.h"
 
@@ -308,6 +311,79 @@ TEST_F(RepPrintTest, OneWordHoldingADigitIsPrintedWholeAndAnyOtherTextIsCut)
             EXPECT_EQ(row[0], text);
         else
             EXPECT_LT(row[0].size(), text.size());
+    }
+}
+
+TEST_F(RepPrintTest, EveryDetailCellIsPlacedAndCutByItsMeasureWhateverItsCharacters)
+{
+    // A row's later cells are written from its first cell's record: each record must be the whole line its
+    // measured width and cut make, in every alignment and weight, for plain ASCII, Windows-1252 beyond it,
+    // texts to escape, figures never cut and texts too wide.
+    const QString texts[] = {
+        "Fits",
+        "1,234.56",
+        "-999,999.99",
+        "WWWWWWWWWWWWWWWWWWWWWWWW",
+        "WWWWWWWWWWWWW",
+        "Settled in full",
+        "Settlement of the account",
+        "1,234,567,890,123.45",
+        QString::fromUtf8("Caf\u00e9 au lait, cr\u00e8me"),
+        "Tab\there and there",
+        "Line\r\nbreak",
+        QString(QChar(0x10)) + "DLE",
+        QString::fromUtf8("\u20ac12"),
+        QString::fromUtf8("\u0152uvre \u0160"),
+        "~ }",
+        "",
+    };
+    MeasuringSurface measure{platform::printer::measuringPage()};
+    measure.setFontName("Arial");
+    measure.setFontSize(8);
+    for (const qint16 justify : {JustifyLeft, JustifyRight, JustifyCentre}) {
+        for (const bool bold : {false, true}) {
+            auto r = engine();
+            r->DoHeader();
+            const float unit = static_cast<float>((surface.scaleWidth() - 250) / 100.0);
+            r->Setup_Columns({"", "", ""}, {0, 14, 14, 72}, {justify, justify, JustifyLeft}, 3);
+            std::vector<QStringList> rows;
+            for (const QString &text : texts) {
+                rows.push_back({text, text, "end"});
+                r->DoDetail(rows.back(), {bold, !bold, false});
+            }
+            r->EndPrint();
+
+            const QStringList lines = platform::files::splitLines(
+                platform::files::decodeAnsi(platform::files::readFile(printFilePath())));
+            std::vector<QString> cells;
+            for (const QString &line : lines)
+                if (line.startsWith(QLatin1Char(KindText)) && line.mid(1, 5).trimmed() == "1")
+                    cells.push_back(line);
+            // The page heading's five texts, then three cells a row.
+            ASSERT_EQ(cells.size(), 5 + 3 * std::size(texts));
+            for (std::size_t i = 0; i < std::size(texts); ++i) {
+                for (int k = 0; k < 2; ++k) {
+                    SCOPED_TRACE(texts[i].toStdString() + " justify " + std::to_string(justify) + " column " +
+                                 std::to_string(k) + (bold ? " bold" : ""));
+                    const bool cellBold = k == 0 ? bold : !bold;
+                    measure.setFontBold(cellBold);
+                    const double area = 12 * static_cast<double>(unit);
+                    double width = 0;
+                    const QString fitted = layout::fitText(measure, texts[i], area, &width);
+                    EXPECT_EQ(rows[i][k], fitted);
+                    double x = 250 + static_cast<double>(unit) * 14 * k;
+                    if (justify == JustifyRight)
+                        x += area - width;
+                    else if (justify == JustifyCentre)
+                        x += area / 2 - width / 2;
+                    const QString &line = cells[5 + 3 * i + static_cast<std::size_t>(k)];
+                    // Y aside: the row's own.
+                    const QString expected = formatPrintLine(KindText, 1, static_cast<float>(x), 0, 0, 0,
+                                                             fitted, 8, cellBold, MarkCsv);
+                    EXPECT_EQ(line.left(11) + line.mid(16), expected.left(11) + expected.mid(16));
+                }
+            }
+        }
     }
 }
 
