@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
@@ -28,11 +29,8 @@ QHeaderView *headerOf(const QAbstractItemView &view)
     return nullptr;
 }
 
-int headingWidth(const QAbstractItemView &view, const QHeaderView &header, int column)
+int measureHeading(const QHeaderView &header, const QString &text)
 {
-    const QString text = view.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    if (text.isEmpty())
-        return 0;
     const QStyle *style = header.style();
     int width = header.fontMetrics().horizontalAdvance(text) +
                 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
@@ -40,6 +38,39 @@ int headingWidth(const QAbstractItemView &view, const QHeaderView &header, int c
         width += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) +
                  style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     return width + 4;
+}
+
+// The headings' widths measured in one header's font, style and sort mark: a list is fitted again at every
+// scroll and reset, and its headings seldom change.
+struct HeadingWidths
+{
+    QFont font;
+    const QStyle *style = nullptr;
+    bool sortShown = false;
+    QHash<QString, int> widths;
+};
+
+int headingWidth(const QAbstractItemView &view, const QHeaderView &header, int column, HeadingWidths *known)
+{
+    const QString text = view.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return 0;
+    if (!known)
+        return measureHeading(header, text);
+    if (known->style != header.style() || known->sortShown != header.isSortIndicatorShown() ||
+        known->font != header.font()) {
+        known->widths.clear();
+        known->style = header.style();
+        known->sortShown = header.isSortIndicatorShown();
+        known->font = header.font();
+    }
+    if (const auto found = known->widths.constFind(text); found != known->widths.cend())
+        return *found;
+    const int width = measureHeading(header, text);
+    if (known->widths.size() >= 256)
+        known->widths.clear();
+    known->widths.insert(text, width);
+    return width;
 }
 
 // The top-level row drawn at height y of the list's viewport; -1 where no row is.
@@ -121,16 +152,16 @@ int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int co
     return widest + extra;
 }
 
-int textWidth(const QAbstractItemView &view, int column, TextWidths *known)
+int textWidth(const QAbstractItemView &view, int column, TextWidths *known, HeadingWidths *headings)
 {
     const QHeaderView *header = headerOf(view);
     if (!header || !view.model() || column < 0 || column >= view.model()->columnCount())
         return 0;
-    const int heading = !header->isHidden() ? headingWidth(view, *header, column) : 0;
+    const int heading = !header->isHidden() ? headingWidth(view, *header, column, headings) : 0;
     return std::max(heading, valuesWidth(view, *header, column, known));
 }
 
-void fitColumns(QAbstractItemView &view, TextWidths *known)
+void fitColumns(QAbstractItemView &view, TextWidths *known, HeadingWidths *headings)
 {
     QHeaderView *header = headerOf(view);
     if (!header || !view.model())
@@ -139,7 +170,7 @@ void fitColumns(QAbstractItemView &view, TextWidths *known)
         // A hidden column, or one the window gave no room, stays out of sight.
         if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
             continue;
-        const int needed = textWidth(view, column, known);
+        const int needed = textWidth(view, column, known, headings);
         if (header->sectionSize(column) < needed)
             header->resizeSection(column, needed);
     }
@@ -185,7 +216,7 @@ public:
     }
 
     // Fits the list now, with the widths it has measured before.
-    void fit() { fitColumns(*m_view, &m_widths); }
+    void fit() { fitColumns(*m_view, &m_widths, &m_headings); }
 
     void schedule()
     {
@@ -196,7 +227,7 @@ public:
             m_due = false;
             if (m_view) {
                 watch();
-                fitColumns(*m_view, &m_widths);
+                fitColumns(*m_view, &m_widths, &m_headings);
             }
         });
     }
@@ -221,6 +252,7 @@ private:
     const QObject *m_viewport;
     QPointer<QAbstractItemModel> m_model;
     TextWidths m_widths; // in the list's own font; forgotten when it changes
+    HeadingWidths m_headings;
     bool m_due = false;
 };
 
@@ -228,12 +260,12 @@ private:
 
 int Column_Text_Width(const QAbstractItemView &view, int column)
 {
-    return textWidth(view, column, nullptr);
+    return textWidth(view, column, nullptr, nullptr);
 }
 
 void Fit_Columns(QAbstractItemView &view)
 {
-    fitColumns(view, nullptr);
+    fitColumns(view, nullptr, nullptr);
 }
 
 void Keep_Columns_Fitted(QAbstractItemView &view)

@@ -159,6 +159,26 @@ TEST(ColumnFit, ALargerFontWidensWhatTheSmallerOneMeasured)
         QCoreApplication::processEvents();
         ASSERT_GT(wideNeeds(*view), small);
         EXPECT_GE(header->sectionSize(1), wideNeeds(*view)) << "the wide value is cut in the larger font";
+        // The first column is as wide as its heading, which was measured in the smaller font too.
+        EXPECT_GE(header->sectionSize(0),
+                  header->fontMetrics().horizontalAdvance(QStringLiteral("Transaction number")))
+            << "the heading is cut in the larger font";
+    }
+}
+
+TEST(ColumnFit, AHeadingGivenASortMarkIsMeasuredAgain)
+{
+    for (const ViewKind &kind : kViews) {
+        SCOPED_TRACE(kind.name);
+        NumberedRows model(100, 2);
+        auto view = shownList(kind, model);
+        QHeaderView *header = headerOf(*view);
+        const int plain = header->sectionSize(0);
+        header->setSortIndicatorShown(true);
+        ASSERT_GT(widgets::Column_Text_Width(*view, 0), plain) << "the sort mark takes no room";
+        widgets::Keep_Columns_Fitted(*view);
+        EXPECT_GE(header->sectionSize(0), widgets::Column_Text_Width(*view, 0))
+            << "the heading is cut by its sort mark";
     }
 }
 
