@@ -210,11 +210,12 @@ void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRe
                   m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No")});
     if (form.memo)
         c.print(rep, {QStringLiteral("Memo:"), memoLine(m.memo)});
-    const QList<bool> plain = c.bold;
+    // Set and put back in place: a copy of the flags to restore would detach them at every matter.
+    const bool plain = c.bold[3];
     c.bold[3] = true;
     c.print(rep, {QString(), QString(), QString(), QStringLiteral("Office:"), officeBalanceText(m.office),
                   QStringLiteral("Client:"), clientBalanceText(m.client)});
-    c.bold = plain;
+    c.bold[3] = plain;
 }
 
 void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine> &lines,

@@ -116,8 +116,12 @@ int frmCR_Matters::Build_Report()
     const bool withLines = listing || excludeEmpty;
     const QString from_ = QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference "
                                          "COLLATE NOCASE = m.Reference COLLATE NOCASE");
+    // A matter has one client at most and the conditions name none of its columns, so without lines the
+    // progress counts the matters alone, from an index without the join (a matter left out by the join
+    // only leaves the bar short).
+    const QString counted = withLines ? from_ : QStringLiteral(" FROM Matter_Details m");
     const int count = common::DataConnection
-                          .scalar(QStringLiteral("SELECT COUNT(*)") + from_ + where.where(), where.params())
+                          .scalar(QStringLiteral("SELECT COUNT(*)") + counted + where.where(), where.params())
                           .toInt();
 
     reportout::ReportColumns block = matterBlockLayout();
@@ -139,9 +143,11 @@ int frmCR_Matters::Build_Report()
             if (excludeEmpty && m.lines.isEmpty())
                 return;
             printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner));
-            if (listing)
+            // The next block sets its own columns up: only a listing changes them in between.
+            if (listing) {
                 printMatterTransactions(rep, m.lines, options);
-            block.setUp(rep);
+                block.setUp(rep);
+            }
             rep.DoLineBreak();
         });
     }
