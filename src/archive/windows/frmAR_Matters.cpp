@@ -236,15 +236,16 @@ int frmAR_Matters::Print_Archived_Matters()
             const QString number = row.text(Number);
             if (!matter || matter->number != number) {
                 endMatter();
-                matter = Matter{number,
-                                row.text(Code) + QStringLiteral("  ") + row.text(Description),
-                                nameOf(row.text(First), row.text(Last)),
-                                row.text(FeeEarner),
-                                dateText(row.date(StartDate)),
-                                reportout::moneyText(Currency::fromRaw(row.integer(Budget))),
-                                dateText(row.date(LimitDate)),
-                                dateText(row.date(ArchiveDate)),
-                                row.integer(Undertaking) != 0};
+                matter = Matter{
+                    number,
+                    clientreports::joined(row.text(Code), QLatin1StringView("  "), row.text(Description)),
+                    nameOf(row.text(First), row.text(Last)),
+                    row.text(FeeEarner),
+                    dateText(row.date(StartDate)),
+                    reportout::moneyText(Currency::fromRaw(row.integer(Budget))),
+                    dateText(row.date(LimitDate)),
+                    dateText(row.date(ArchiveDate)),
+                    row.integer(Undertaking) != 0};
             }
             if (!(trans || time) || row.isNull(LineMatter))
                 return;

@@ -5,6 +5,8 @@
 #include "posting/Codes.h"
 #include "reportout/ReportTexts.h"
 
+#include <algorithm>
+
 namespace clientreports {
 
 using platform::runtime::Format;
@@ -175,18 +177,17 @@ ReportColumns matterBlockLayout()
     return c;
 }
 
-namespace {
-
-// Two texts and what goes between them, made in one string: a block joins three a matter.
 QString joined(const QString &first, QLatin1StringView between, const QString &second)
 {
-    QString text;
-    text.reserve(first.size() + between.size() + second.size());
-    text.append(first).append(between).append(second);
+    QString text(first.size() + between.size() + second.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    std::copy_n(first.constData(), first.size(), to);
+    to += first.size();
+    for (const char c : between)
+        *to++ = QLatin1Char(c);
+    std::copy_n(second.constData(), second.size(), to);
     return text;
 }
-
-} // namespace
 
 void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRecord &m,
                       const QString &feeEarner, MatterBlock form)
