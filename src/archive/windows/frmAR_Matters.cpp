@@ -197,23 +197,19 @@ int frmAR_Matters::Print_Archived_Matters()
             QString number, details, name, feeEarner, started, budget, limit, archived;
             bool undertaking = false;
         };
-        // The matter's texts and its cells' are each read or written into a buffer of its own, kept from
-        // matter to matter: the values are copied into the cells, never shared with them.
+        // The matter's texts each read or written into a buffer of its own, kept from matter to matter: a
+        // cell shares one only until the block's next row takes its place.
         Matter matter;
         bool inMatter = false;
         QString number;
         QVector<clientreports::MatterLine> lines;
         QVector<ArchivedTime> timeLines;
-        const auto put = [](QString &cell, const QString &value) {
-            cell.resize(0);
-            cell.append(value);
-        };
         const auto blockLine = [&](const QString &label, const QString &value, const QString &label2,
                                    const QString &value2) {
             block.texts[0] = label;
-            put(block.texts[1], value);
+            block.texts[1] = value;
             block.texts[2] = label2;
-            put(block.texts[3], value2);
+            block.texts[3] = value2;
             block.print(rep);
         };
         const auto endMatter = [&] {
