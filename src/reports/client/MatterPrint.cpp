@@ -194,7 +194,8 @@ void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRe
 {
     static const QString feeEarnerLabel = common::FeeEarnerTerm + u':';
     static const QString limitationLabel = common::LimitationTerm + u':';
-    c.setUp(rep);
+    if (form.setUp)
+        c.setUp(rep);
     if (form.clientName)
         c.print(rep, {QStringLiteral("Client Name:"),
                       joined(m.firstName, QLatin1StringView(" "), m.lastName).trimmed()});

@@ -31,6 +31,7 @@ struct MatterBlock
 {
     bool clientName = true; // the "Client Name:" row first
     bool memo = true;       // the "Memo:" row
+    bool setUp = true;      // the layout set up first (false: the caller's rows since have kept it)
 };
 // The block's rows in `layout` (matterBlockLayout()); `feeEarner` is the fee earner's description.
 void printMatterBlock(reportout::RepPrint &rep, reportout::ReportColumns &layout, const MatterRecord &matter,

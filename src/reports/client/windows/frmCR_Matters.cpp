@@ -138,11 +138,14 @@ int frmCR_Matters::Build_Report()
                QStringLiteral(" ORDER BY m.Number COLLATE NOCASE");
         if (withLines)
             sql += QStringLiteral(", ") + linesOrder();
+        // Without a listing the blocks follow one another in the one layout, set up once.
+        if (!listing)
+            block.setUp(rep);
         forEachMatter(sql, where.params(), withLines, [&](MatterRecord &m) {
             reportout::Step_Progress();
             if (excludeEmpty && m.lines.isEmpty())
                 return;
-            printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner));
+            printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner), {.setUp = listing});
             // The next block sets its own columns up: only a listing changes them in between.
             if (listing) {
                 printMatterTransactions(rep, m.lines, options);
