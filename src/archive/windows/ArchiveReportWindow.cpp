@@ -4,6 +4,7 @@
 #include "archive/windows/frmArchClientList.h"
 #include "archive/windows/frmArchMatterList1.h"
 #include "common/Globals.h"
+#include "reports/client/MatterPrint.h"
 
 namespace archive {
 
@@ -62,7 +63,7 @@ QString nameOf(const QVariant &first, const QVariant &last)
 
 QString nameOf(const QString &first, const QString &last)
 {
-    return (first.trimmed() + QLatin1Char(' ') + last.trimmed()).trimmed();
+    return clientreports::joined(first.trimmed(), QLatin1StringView(" "), last.trimmed()).trimmed();
 }
 
 } // namespace archive

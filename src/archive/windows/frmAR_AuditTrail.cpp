@@ -65,6 +65,8 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
         enum Column { Date, Matter, Reference, Details, Type, Net, Vat, Side };
         const QString client = QStringLiteral("Client");
         const QString office = QStringLiteral("Office");
+        // The cells' texts read into their own buffers, kept from line to line.
+        QString sideText;
         m_archive.forEachStep(
             QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
                            "ArchiveTrans") +
@@ -75,12 +77,13 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
                 const Currency vat = Currency::fromRaw(row.integer(Vat));
                 // A line whose net equals its VAT is the VAT alone (the VAT line of a bill).
                 const Currency net = stored == vat ? Currency() : stored;
-                const std::optional<posting::Side> side = posting::sideOf(row.text(Side));
+                row.textInto(Side, sideText);
+                const std::optional<posting::Side> side = posting::sideOf(sideText);
                 reportout::setDateText(c.texts[0], row.date(Date));
-                c.texts[1] = row.text(Matter);
-                c.texts[2] = row.text(Reference);
-                c.texts[3] = row.text(Details);
-                c.texts[4] = row.text(Type);
+                row.textInto(Matter, c.texts[1]);
+                row.textInto(Reference, c.texts[2]);
+                row.textInto(Details, c.texts[3]);
+                row.textInto(Type, c.texts[4]);
                 c.texts[5] = side && posting::isClientSide(*side) ? client : office;
                 reportout::setMoneyText(c.texts[6], net);
                 reportout::setMoneyText(c.texts[7], vat);

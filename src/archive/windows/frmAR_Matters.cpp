@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <optional>
-
 namespace archive {
 
 using clientreports::dateText;
@@ -199,7 +197,11 @@ int frmAR_Matters::Print_Archived_Matters()
             QString number, details, name, feeEarner, started, budget, limit, archived;
             bool undertaking = false;
         };
-        std::optional<Matter> matter;
+        // The matter's texts each read or written into a buffer of its own, kept from matter to matter: a
+        // cell shares one only until the block's next row takes its place.
+        Matter matter;
+        bool inMatter = false;
+        QString number;
         QVector<clientreports::MatterLine> lines;
         QVector<ArchivedTime> timeLines;
         const auto blockLine = [&](const QString &label, const QString &value, const QString &label2,
@@ -211,14 +213,14 @@ int frmAR_Matters::Print_Archived_Matters()
             block.print(rep);
         };
         const auto endMatter = [&] {
-            if (!matter)
+            if (!inMatter)
                 return;
             reportout::Step_Progress();
-            blockLine(clientLabel, matter->name, QString(), QString());
-            blockLine(referenceLabel, matter->number, detailsLabel, matter->details);
-            blockLine(feeEarnerLabel, matter->feeEarner, startLabel, matter->started);
-            blockLine(budgetLabel, matter->budget, limitLabel, matter->limit);
-            blockLine(undertakingLabel, matter->undertaking ? yes : no, archiveLabel, matter->archived);
+            blockLine(clientLabel, matter.name, QString(), QString());
+            blockLine(referenceLabel, matter.number, detailsLabel, matter.details);
+            blockLine(feeEarnerLabel, matter.feeEarner, startLabel, matter.started);
+            blockLine(budgetLabel, matter.budget, limitLabel, matter.limit);
+            blockLine(undertakingLabel, matter.undertaking ? yes : no, archiveLabel, matter.archived);
             if (trans) {
                 Print_Archived_Matter_Trans(rep, lines, running);
                 block.setUp(rep);
@@ -233,18 +235,20 @@ int frmAR_Matters::Print_Archived_Matters()
         };
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         m_archive.forEachStep(sql, where.params(), [&](const platform::db::RowView &row) {
-            const QString number = row.text(Number);
-            if (!matter || matter->number != number) {
+            row.textInto(Number, number);
+            if (!inMatter || matter.number != number) {
                 endMatter();
-                matter = Matter{number,
-                                row.text(Code) + QStringLiteral("  ") + row.text(Description),
-                                nameOf(row.text(First), row.text(Last)),
-                                row.text(FeeEarner),
-                                dateText(row.date(StartDate)),
-                                reportout::moneyText(Currency::fromRaw(row.integer(Budget))),
-                                dateText(row.date(LimitDate)),
-                                dateText(row.date(ArchiveDate)),
-                                row.integer(Undertaking) != 0};
+                matter.number.swap(number);
+                matter.details =
+                    clientreports::joined(row.text(Code), QLatin1StringView("  "), row.text(Description));
+                matter.name = nameOf(row.text(First), row.text(Last));
+                row.textInto(FeeEarner, matter.feeEarner);
+                reportout::setDateText(matter.started, row.date(StartDate));
+                reportout::setMoneyText(matter.budget, Currency::fromRaw(row.integer(Budget)));
+                reportout::setDateText(matter.limit, row.date(LimitDate));
+                reportout::setDateText(matter.archived, row.date(ArchiveDate));
+                matter.undertaking = row.integer(Undertaking) != 0;
+                inMatter = true;
             }
             if (!(trans || time) || row.isNull(LineMatter))
                 return;

@@ -180,6 +180,11 @@ QString RowView::text(int column) const
     return source_->text(column);
 }
 
+void RowView::textInto(int column, QString &to) const
+{
+    source_->textInto(column, to);
+}
+
 platform::runtime::Currency RowView::currency(int column) const
 {
     return source_->currency(column);

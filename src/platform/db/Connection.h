@@ -36,6 +36,9 @@ public:
     platform::runtime::Currency currency(int column) const; // as currencyOf
     QDate date(int column) const;                           // as dateOfStored; Null reads a null date
     QVariant value(int column) const;                       // as forEachRow hands it
+    // text(column) given to `to`, in its own buffer when that is not shared and large enough (a cell's text
+    // at every row of a listing).
+    void textInto(int column, QString &to) const;
 
 private:
     const RowSource *source_;

@@ -20,6 +20,8 @@ public:
     virtual bool isNull(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
     virtual QString text(int column) const = 0;
+    // text(column) given to `to`, in its buffer where the engine can (assignStoredText).
+    virtual void textInto(int column, QString &to) const { to = text(column); }
     virtual platform::runtime::Currency currency(int column) const = 0;
     virtual QDate date(int column) const = 0;
     virtual QVariant value(int column) const = 0;

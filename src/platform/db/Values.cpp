@@ -37,6 +37,27 @@ QVariant bindable(const QVariant &v)
 
 } // namespace
 
+void assignStoredText(QString &to, const char *bytes, qsizetype n)
+{
+    // Nearly every stored text is ASCII, which reads the same in either encoding and is widened faster
+    // than decoded.
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    if (high >= 0x80) {
+        to = QString::fromUtf8(bytes, n);
+        return;
+    }
+    if (to.capacity() < n || !to.isDetached()) {
+        to = QString::fromLatin1(bytes, n);
+        return;
+    }
+    to.resize(n);
+    QChar *at = to.data();
+    for (qsizetype i = 0; i < n; ++i)
+        at[i] = QLatin1Char(bytes[i]);
+}
+
 QDate dateOfStored(const QString &stored)
 {
     // The form every stored date has, read without a date parser: listings read a date a line.

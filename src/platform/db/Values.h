@@ -20,6 +20,9 @@ inline const QString StoredDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss"
 
 // A stored date read back from the first ten characters of its text; a null date when they are none.
 QDate dateOfStored(const QString &stored);
+// A stored text of `n` bytes of UTF-8 given to `to`, in its own buffer when that is not shared and large
+// enough: a listing's cell given a column's text at every row need not be made and freed each time.
+void assignStoredText(QString &to, const char *bytes, qsizetype n);
 
 QVariant toDb(const QDate &d);                // "YYYY-MM-DD", Null for a null date
 QVariant toDb(const QDateTime &dt);           // "YYYY-MM-DD HH:MM:SS"

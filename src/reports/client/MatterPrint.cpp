@@ -5,6 +5,8 @@
 #include "posting/Codes.h"
 #include "reportout/ReportTexts.h"
 
+#include <algorithm>
+
 namespace clientreports {
 
 using platform::runtime::Format;
@@ -175,25 +177,25 @@ ReportColumns matterBlockLayout()
     return c;
 }
 
-namespace {
-
-// Two texts and what goes between them, made in one string: a block joins three a matter.
 QString joined(const QString &first, QLatin1StringView between, const QString &second)
 {
-    QString text;
-    text.reserve(first.size() + between.size() + second.size());
-    text.append(first).append(between).append(second);
+    QString text(first.size() + between.size() + second.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    std::copy_n(first.constData(), first.size(), to);
+    to += first.size();
+    for (const char c : between)
+        *to++ = QLatin1Char(c);
+    std::copy_n(second.constData(), second.size(), to);
     return text;
 }
-
-} // namespace
 
 void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRecord &m,
                       const QString &feeEarner, MatterBlock form)
 {
     static const QString feeEarnerLabel = common::FeeEarnerTerm + u':';
     static const QString limitationLabel = common::LimitationTerm + u':';
-    c.setUp(rep);
+    if (form.setUp)
+        c.setUp(rep);
     if (form.clientName)
         c.print(rep, {QStringLiteral("Client Name:"),
                       joined(m.firstName, QLatin1StringView(" "), m.lastName).trimmed()});
@@ -210,11 +212,12 @@ void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRe
                   m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No")});
     if (form.memo)
         c.print(rep, {QStringLiteral("Memo:"), memoLine(m.memo)});
-    const QList<bool> plain = c.bold;
+    // Set and put back in place: a copy of the flags to restore would detach them at every matter.
+    const bool plain = c.bold[3];
     c.bold[3] = true;
     c.print(rep, {QString(), QString(), QString(), QStringLiteral("Office:"), officeBalanceText(m.office),
                   QStringLiteral("Client:"), clientBalanceText(m.client)});
-    c.bold = plain;
+    c.bold[3] = plain;
 }
 
 void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine> &lines,

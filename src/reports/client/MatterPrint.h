@@ -16,6 +16,8 @@ QString clientBalanceText(Currency balance);
 QString memoLine(const QString &memo);
 // dd/mm/yyyy (or dd/mm/yy); empty for no date.
 QString dateText(const QDate &date, bool shortYear = false);
+// Two texts and what goes between them, made in one string (a name, a code and its description).
+QString joined(const QString &first, QLatin1StringView between, const QString &second);
 // "0.00", empty for a value that is not there.
 QString moneyText(const std::optional<Currency> &value);
 QString statusText(const QString &status);
@@ -29,6 +31,7 @@ struct MatterBlock
 {
     bool clientName = true; // the "Client Name:" row first
     bool memo = true;       // the "Memo:" row
+    bool setUp = true;      // the layout set up first (false: the caller's rows since have kept it)
 };
 // The block's rows in `layout` (matterBlockLayout()); `feeEarner` is the fee earner's description.
 void printMatterBlock(reportout::RepPrint &rep, reportout::ReportColumns &layout, const MatterRecord &matter,

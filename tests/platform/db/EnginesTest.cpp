@@ -266,6 +266,38 @@ TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsab
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
 }
 
+TEST_P(DbEngineTest, ATextReadIntoAKeptBufferIsTheTextReadAndLeavesItsCopiesAlone)
+{
+    // Longer then shorter, non-ASCII, empty, Null and a number: the one buffer given each in turn.
+    const QStringList words = {QStringLiteral("A much longer line of details"),
+                               QStringLiteral("Short"),
+                               QStringLiteral("caf\u00e9 \u2018\u00a3\u2019"),
+                               QStringLiteral(""),
+                               QString(),
+                               QStringLiteral("After")};
+    for (int i = 0; i < words.size(); ++i)
+        conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Amount, Words) VALUES (?, ?, ?)"),
+                     {i + 1, (i + 1) * 7, words.at(i).isNull() ? QVariant() : QVariant(words.at(i))});
+    QString into;
+    QString amount;
+    QStringList kept;
+    int rows = 0;
+    conn.forEachStep(QStringLiteral("SELECT Words, Amount FROM Kinds ORDER BY Id"), {},
+                     [&](const RowView &row) {
+                         row.textInto(0, into);
+                         EXPECT_EQ(into, row.text(0)) << rows;
+                         EXPECT_EQ(into, words.at(rows).isNull() ? QString() : words.at(rows)) << rows;
+                         // A copy made of the buffer keeps what it was given.
+                         kept << into;
+                         row.textInto(1, amount);
+                         EXPECT_EQ(amount, QString::number((rows + 1) * 7));
+                         ++rows;
+                     });
+    ASSERT_EQ(rows, words.size());
+    for (int i = 0; i < words.size(); ++i)
+        EXPECT_EQ(kept.at(i), words.at(i).isNull() ? QString() : words.at(i)) << i;
+}
+
 TEST_P(DbEngineTest, StatementsBetweenTheRowsOfAReadLoseNoneOfItsRows)
 {
     for (int i = 1; i <= 5; ++i)

@@ -95,6 +95,34 @@ TEST(MatterPrintTest, MemosAndBalancesAsTheReportsShowThem)
     EXPECT_EQ(clientreports::clientBalanceText(-minus250), QStringLiteral("250.00 Cr"));
 }
 
+// Without its lines a matter's block is read by a statement of its own: every row as the listing prints it.
+TEST_F(MatterDetailsTest, WithoutLinesEachMatterPrintsTheBlockItPrintsWithThem)
+{
+    addClient(QStringLiteral("JON001"), QString(), QStringLiteral("Jones"));
+    addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"));
+    addMatter(QStringLiteral("JON001001"), QStringLiteral("JON001"), QStringLiteral("FE1"),
+              QStringLiteral("CONV"), 1234, -5678, QStringLiteral("short memo"));
+    const auto blocks = [this] {
+        QVector<QPair<QStringList, QVector<int>>> rows;
+        for (const PrintedRow &row : printed())
+            if (!row.has(QStringLiteral("No Transactions")) && !row.has(QStringLiteral("Num.")))
+                rows.append({row.cells, row.xs});
+        return rows;
+    };
+    runMatters([](frmCR_Matters &) {});
+    const auto withLines = blocks();
+    runMatters([](frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+    const auto without = blocks();
+    EXPECT_EQ(rowsWith(QStringLiteral("No Transactions")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("Jones")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("short memo")), 1);
+    ASSERT_EQ(without.size(), withLines.size());
+    for (qsizetype i = 0; i < without.size(); ++i) {
+        EXPECT_EQ(without.at(i).first, withLines.at(i).first) << i;
+        EXPECT_EQ(without.at(i).second, withLines.at(i).second) << i;
+    }
+}
+
 TEST_F(MatterDetailsTest, EmptyBoxesListMattersWithoutAFeeEarnerOrAType)
 {
     addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"));

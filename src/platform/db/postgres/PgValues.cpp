@@ -104,6 +104,15 @@ QString PgRow::text(int column) const
     return QString::fromUtf8(raw(column), PQgetlength(r_, row_, column));
 }
 
+void PgRow::textInto(int column, QString &to) const
+{
+    if (isNull(column) || PQftype(r_, column) == kPgBool) {
+        to = text(column);
+        return;
+    }
+    assignStoredText(to, raw(column), PQgetlength(r_, row_, column));
+}
+
 platform::runtime::Currency PgRow::currency(int column) const
 {
     switch (PQftype(r_, column)) {

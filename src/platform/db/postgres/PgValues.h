@@ -62,6 +62,7 @@ public:
     bool isNull(int column) const override { return PQgetisnull(r_, row_, column) != 0; }
     qint64 integer(int column) const override;
     QString text(int column) const override;
+    void textInto(int column, QString &to) const override;
     platform::runtime::Currency currency(int column) const override;
     QDate date(int column) const override;
     QVariant value(int column) const override;

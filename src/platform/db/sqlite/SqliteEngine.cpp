@@ -760,6 +760,16 @@ public:
         }
     }
 
+    void textInto(int column, QString &to) const override
+    {
+        if (sqlite3_column_type(st_, column) != SQLITE_TEXT) {
+            to = text(column);
+            return;
+        }
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(st_, column));
+        assignStoredText(to, bytes, sqlite3_column_bytes(st_, column));
+    }
+
     platform::runtime::Currency currency(int column) const override
     {
         if (sqlite3_column_type(st_, column) == SQLITE_INTEGER)

@@ -15,7 +15,7 @@ QString amountText(Currency value)
 
 QString clientName(const MatterRecord &m)
 {
-    return (m.firstName.trimmed() + QLatin1Char(' ') + m.lastName.trimmed()).trimmed();
+    return joined(m.firstName.trimmed(), QLatin1StringView(" "), m.lastName.trimmed()).trimmed();
 }
 
 namespace {
@@ -49,6 +49,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     QVector<Currency> group, whole;
     int inGroup = 0, listed = 0;
     QString current;
+    // A row's flags, none bold, made once for the rows' width rather than for every matter.
+    QList<bool> plain;
     const auto add = [](QVector<Currency> &to, const QVector<Currency> &values) {
         to.resize(std::max(to.size(), values.size()));
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -105,7 +107,9 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
                 if (list.key && inGroup > 0 && key.compare(current, Qt::CaseInsensitive) != 0)
                     closeGroup();
                 QStringList cells = list.detail(m);
-                rep.DoDetail(cells, QList<bool>(cells.size(), false));
+                if (plain.size() != cells.size())
+                    plain = QList<bool>(cells.size(), false);
+                rep.DoDetail(cells, plain);
                 const QVector<Currency> values = list.amounts(m);
                 add(group, values);
                 add(whole, values);

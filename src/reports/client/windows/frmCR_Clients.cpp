@@ -144,19 +144,23 @@ void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QStri
     if (count == 0)
         return;
     reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-    // Only the columns the line prints, taken by position as the read steps.
-    const auto text = [](const platform::db::RowView &row, int column) {
-        return row.isNull(column) ? QString() : row.text(column);
-    };
+    // Only the columns the line prints, taken by position as the read steps (a Null reads as an empty text),
+    // each into its cell's own buffer, kept from line to line.
+    const QString yes = QStringLiteral("Yes");
+    const QString no = QStringLiteral("No");
     common::DataConnection.forEachStep(
         QStringLiteral("SELECT c.Reference, c.First_Name, c.Last_Name, c.Home_Phone, c.Will, c.Partner, "
                        "c.ClientType, c.Local, c.GenRef FROM Client_Details c") +
             where + QStringLiteral(" ORDER BY c.Reference COLLATE NOCASE"),
         params, [&](const platform::db::RowView &row) {
             reportout::Step_Progress();
-            c.print(rep, {text(row, 0), (text(row, 1) + u' ' + text(row, 2)).trimmed(), text(row, 3),
-                          row.integer(4) != 0 ? QStringLiteral("Yes") : QStringLiteral("No"), text(row, 5),
-                          text(row, 6), text(row, 7), text(row, 8)});
+            row.textInto(0, c.texts[0]);
+            c.texts[1] = joined(row.text(1), QLatin1StringView(" "), row.text(2)).trimmed();
+            row.textInto(3, c.texts[2]);
+            c.texts[3] = row.integer(4) != 0 ? yes : no;
+            for (int column = 5; column <= 8; ++column)
+                row.textInto(column, c.texts[column - 1]);
+            c.print(rep);
         });
 }
 
