@@ -286,6 +286,88 @@ TEST_F(MatterDetailsTest, AMatterUnderItsClientInAnotherCaseIsTheClients)
     EXPECT_EQ(rowsWith(QStringLiteral("John Smith")), 1);
 }
 
+// Clients, matters and lines written in either case, a client's reference that orders its matters apart
+// from their numbers (ABC0 and ABC0Z1), a matter without its client and a line without its matter: each
+// report with its lines prints every client, matter and line where the one join of them all put it.
+TEST_F(MatterDetailsTest, EveryMatterAndLineLandsUnderItsClientAndMatterWhateverTheirCase)
+{
+    db().execute(QStringLiteral("DELETE FROM Matter_Details"));
+    db().execute(QStringLiteral("DELETE FROM Client_Details"));
+    for (const char *ref : {"ZZZ001", "abd001", "ABE001", "ABC001", "ABC0"})
+        addClient(QString::fromLatin1(ref), QStringLiteral("First"), QString::fromLatin1(ref));
+    const struct
+    {
+        const char *number, *client;
+    } matters[] = {{"ZZZ001002", "ZZZ001"}, {"ABC001001", "abc001"}, {"ZZZ001001", "zzz001"},
+                   {"abc001002", "ABC001"}, {"ABD001001", "ABD001"}, {"ORP001001", "ORP001"},
+                   {"ABC0Z1", "ABC0"}};
+    for (const auto &m : matters)
+        addMatter(QString::fromLatin1(m.number), QString::fromLatin1(m.client));
+    const struct
+    {
+        const char *matter;
+        int number;
+        const char *date;
+    } lines[] = {
+        {"abc001001", 1, "2026-01-10"}, {"ABC001002", 2, "2026-01-11"}, {"ABD001001", 3, "2026-02-10"},
+        {"abd001001", 4, "2026-02-01"}, {"ORP001001", 5, "2026-01-12"}, {"NOM001001", 6, "2026-01-13"},
+        {"zzz001001", 7, "2026-03-01"}, {"ZZZ001001", 8, "2026-02-01"}, {"abc0z1", 9, "2026-01-14"}};
+    for (const auto &l : lines)
+        addLine(QString::fromLatin1(l.matter), l.number, QString::fromLatin1(l.date), QStringLiteral("CC"),
+                100);
+
+    // Each client's and matter's reference, and each line's details, in the order printed.
+    const auto printedOrder = [this] {
+        QStringList order;
+        for (const PrintedRow &row : printed()) {
+            if (row.has(QStringLiteral("Reference:")))
+                order << row.after(QStringLiteral("Reference:"));
+            for (const QString &cell : row.cells)
+                if (cell.startsWith(QStringLiteral("Line ")) || cell == QStringLiteral("No Transactions"))
+                    order << cell;
+        }
+        return order.join(u' ');
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+        const char *order;
+    } cases[] = {
+        {"every client",
+         [this] { run<frmCR_Clients>([](frmCR_Clients &w) { click(w.chkIncTransactions); }); },
+         "ABC0 ABC0Z1 Line 9 ABC001 ABC001001 Line 1 abc001002 Line 2 abd001 ABD001001 Line 4 Line 3 ABE001 "
+         "ZZZ001 ZZZ001001 Line 8 Line 7 ZZZ001002 No Transactions"},
+        {"the clients from ABC001 to abd001",
+         [this] {
+             run<frmCR_Clients>([](frmCR_Clients &w) {
+                 w.txtCliRef[0]->setText(QStringLiteral("ABC001"));
+                 w.txtCliRef[1]->setText(QStringLiteral("abd001"));
+                 click(w.chkIncTransactions);
+             });
+         },
+         "ABC001 ABC001001 Line 1 abc001002 Line 2 abd001 ABD001001 Line 4 Line 3"},
+        {"the clients with their matters alone",
+         [this] { run<frmCR_Clients>([](frmCR_Clients &w) { click(w.chkIncMatters); }); },
+         "ABC0 ABC0Z1 ABC001 ABC001001 abc001002 abd001 ABD001001 ABE001 ZZZ001 ZZZ001001 ZZZ001002"},
+        {"every matter", [this] { runMatters([](frmCR_Matters &) {}); },
+         "ABC001001 Line 1 abc001002 Line 2 ABC0Z1 Line 9 ABD001001 Line 4 Line 3 ZZZ001001 Line 8 Line 7 "
+         "ZZZ001002 No Transactions"},
+        {"the matters from abc001002 to ABD001001",
+         [this] {
+             runMatters([](frmCR_Matters &w) {
+                 w.txtMatterRef[0]->setText(QStringLiteral("abc001002"));
+                 w.txtMatterRef[1]->setText(QStringLiteral("ABD001001"));
+             });
+         },
+         "abc001002 Line 2 ABC0Z1 Line 9 ABD001001 Line 4 Line 3"},
+    };
+    for (const auto &c : cases) {
+        c.run();
+        EXPECT_EQ(printedOrder(), QString::fromLatin1(c.order)) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
