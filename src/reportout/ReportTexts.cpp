@@ -1,5 +1,7 @@
 #include "reportout/ReportTexts.h"
 
+#include "platform/runtime/Text.h"
+
 #include <cstring>
 
 namespace reportout {
@@ -44,19 +46,6 @@ QString written(platform::runtime::Currency amount, bool grouped)
     char buffer[40];
     const char *p = writeAmount(buffer, amount, grouped);
     return QString::fromLatin1(p, buffer + sizeof buffer - p);
-}
-
-// `to` made the `n` characters at `from`, in place when its buffer is its own and holds them.
-void assignLatin1(QString &to, const char *from, qsizetype n)
-{
-    if (to.capacity() < n || !to.isDetached()) {
-        to = QString::fromLatin1(from, n);
-        return;
-    }
-    to.resize(n);
-    QChar *at = to.data();
-    for (qsizetype i = 0; i < n; ++i)
-        at[i] = QLatin1Char(from[i]);
 }
 
 // The date as dateText writes a year of four digits; false for another year.
@@ -129,7 +118,7 @@ void setMoneyText(QString &to, platform::runtime::Currency amount)
 {
     char buffer[40];
     const char *p = writeAmount(buffer, amount, false);
-    assignLatin1(to, p, buffer + sizeof buffer - p);
+    platform::runtime::assignLatin1(to, p, buffer + sizeof buffer - p);
 }
 
 void setDateText(QString &to, QDate date, bool shortYear)
@@ -138,7 +127,7 @@ void setDateText(QString &to, QDate date, bool shortYear)
     if (!date.isValid())
         to = QString();
     else if (writeDate(text, date, shortYear))
-        assignLatin1(to, text, shortYear ? 8 : 10);
+        platform::runtime::assignLatin1(to, text, shortYear ? 8 : 10);
     else
         to = dateText(date, shortYear);
 }

@@ -93,31 +93,38 @@ int wideNeeds(const QAbstractItemView &view)
     return view.fontMetrics().horizontalAdvance(kWide);
 }
 
-TEST(ColumnFit, ALongListIsMeasuredByItsRowsInViewAndWidensAsWiderOnesComeIntoView)
+// Each kind of list shown over `rows` rows, the wide value at `wideRow`, given to `check` with its header.
+template <typename Check> void eachKindShown(int rows, int wideRow, Check check)
 {
     for (const ViewKind &kind : kViews) {
         SCOPED_TRACE(kind.name);
-        NumberedRows model(100000, 50000);
+        NumberedRows model(rows, wideRow);
         auto view = shownList(kind, model);
-        QHeaderView *header = headerOf(*view);
+        check(model, *view, *headerOf(*view));
+    }
+}
+
+TEST(ColumnFit, ALongListIsMeasuredByItsRowsInViewAndWidensAsWiderOnesComeIntoView)
+{
+    eachKindShown(100000, 50000, [](NumberedRows &model, QAbstractItemView &view, QHeaderView &header) {
         // A screenful is read (the paint reads the same rows), not the top thousands of the list.
         EXPECT_GT(model.read.size(), 3);
         EXPECT_LT(model.read.size(), 100);
-        EXPECT_GE(header->sectionSize(0),
-                  header->fontMetrics().horizontalAdvance(QStringLiteral("Transaction number")))
+        EXPECT_GE(header.sectionSize(0),
+                  header.fontMetrics().horizontalAdvance(QStringLiteral("Transaction number")))
             << "the heading is cut";
-        EXPECT_LT(header->sectionSize(1), wideNeeds(*view)) << "a row out of view was measured";
+        EXPECT_LT(header.sectionSize(1), wideNeeds(view)) << "a row out of view was measured";
 
-        view->scrollTo(model.index(50000, 1), QAbstractItemView::PositionAtCenter);
+        view.scrollTo(model.index(50000, 1), QAbstractItemView::PositionAtCenter);
         QCoreApplication::processEvents();
-        EXPECT_GE(header->sectionSize(1), wideNeeds(*view)) << "the wide value in view is cut";
-        EXPECT_GE(header->sectionSize(0), view->fontMetrics().horizontalAdvance(QStringLiteral("50000")));
+        EXPECT_GE(header.sectionSize(1), wideNeeds(view)) << "the wide value in view is cut";
+        EXPECT_GE(header.sectionSize(0), view.fontMetrics().horizontalAdvance(QStringLiteral("50000")));
 
-        const int widened = header->sectionSize(1);
-        view->scrollToTop();
+        const int widened = header.sectionSize(1);
+        view.scrollToTop();
         QCoreApplication::processEvents();
-        EXPECT_EQ(header->sectionSize(1), widened) << "the column narrowed as the user scrolled";
-    }
+        EXPECT_EQ(header.sectionSize(1), widened) << "the column narrowed as the user scrolled";
+    });
 }
 
 TEST(ColumnFit, AListMadeTallerFitsTheRowsItNowShows)
@@ -145,41 +152,33 @@ TEST(ColumnFit, AListMadeTallerFitsTheRowsItNowShows)
 
 TEST(ColumnFit, ALargerFontWidensWhatTheSmallerOneMeasured)
 {
-    for (const ViewKind &kind : kViews) {
-        SCOPED_TRACE(kind.name);
-        NumberedRows model(100, 2);
-        auto view = shownList(kind, model);
-        QHeaderView *header = headerOf(*view);
-        const int small = header->sectionSize(1);
-        ASSERT_GE(small, wideNeeds(*view));
+    eachKindShown(100, 2, [](NumberedRows &, QAbstractItemView &view, QHeaderView &header) {
+        const int small = header.sectionSize(1);
+        ASSERT_GE(small, wideNeeds(view));
         // The same texts in a font twice the size: widths measured in the old font no longer hold.
-        QFont larger = view->font();
+        QFont larger = view.font();
         larger.setPointSizeF(larger.pointSizeF() * 2);
-        view->setFont(larger);
+        view.setFont(larger);
         QCoreApplication::processEvents();
-        ASSERT_GT(wideNeeds(*view), small);
-        EXPECT_GE(header->sectionSize(1), wideNeeds(*view)) << "the wide value is cut in the larger font";
+        ASSERT_GT(wideNeeds(view), small);
+        EXPECT_GE(header.sectionSize(1), wideNeeds(view)) << "the wide value is cut in the larger font";
         // The first column is as wide as its heading, which was measured in the smaller font too.
-        EXPECT_GE(header->sectionSize(0),
-                  header->fontMetrics().horizontalAdvance(QStringLiteral("Transaction number")))
+        EXPECT_GE(header.sectionSize(0),
+                  header.fontMetrics().horizontalAdvance(QStringLiteral("Transaction number")))
             << "the heading is cut in the larger font";
-    }
+    });
 }
 
 TEST(ColumnFit, AHeadingGivenASortMarkIsMeasuredAgain)
 {
-    for (const ViewKind &kind : kViews) {
-        SCOPED_TRACE(kind.name);
-        NumberedRows model(100, 2);
-        auto view = shownList(kind, model);
-        QHeaderView *header = headerOf(*view);
-        const int plain = header->sectionSize(0);
-        header->setSortIndicatorShown(true);
-        ASSERT_GT(widgets::Column_Text_Width(*view, 0), plain) << "the sort mark takes no room";
-        widgets::Keep_Columns_Fitted(*view);
-        EXPECT_GE(header->sectionSize(0), widgets::Column_Text_Width(*view, 0))
+    eachKindShown(100, 2, [](NumberedRows &, QAbstractItemView &view, QHeaderView &header) {
+        const int plain = header.sectionSize(0);
+        header.setSortIndicatorShown(true);
+        ASSERT_GT(widgets::Column_Text_Width(view, 0), plain) << "the sort mark takes no room";
+        widgets::Keep_Columns_Fitted(view);
+        EXPECT_GE(header.sectionSize(0), widgets::Column_Text_Width(view, 0))
             << "the heading is cut by its sort mark";
-    }
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/Values.h"
 
 #include "platform/db/DbError.h"
+#include "platform/runtime/Text.h"
 
 #include <QTime>
 #include <cmath>
@@ -48,14 +49,7 @@ void assignStoredText(QString &to, const char *bytes, qsizetype n)
         to = QString::fromUtf8(bytes, n);
         return;
     }
-    if (to.capacity() < n || !to.isDetached()) {
-        to = QString::fromLatin1(bytes, n);
-        return;
-    }
-    to.resize(n);
-    QChar *at = to.data();
-    for (qsizetype i = 0; i < n; ++i)
-        at[i] = QLatin1Char(bytes[i]);
+    platform::runtime::assignLatin1(to, bytes, n);
 }
 
 QDate dateOfStored(const QString &stored)
