@@ -1033,19 +1033,30 @@ TEST_F(MatterViewsTest, TheLedgerTabReadsItsMatterOnceWithItsLines)
     line(1, 0, QDate(2026, 6, 1), "BP", cents(100), "OD");
     addMatter("SMJ001003", "Closed", "C");
     common::UserRights.RequestCheque = true;
-    // Whether the matter is open comes with its description and balances: the row and the lines, no more.
+    // The matter's row, whether it is open and its lines are one statement, its own snapshot: a matter
+    // without lines or no such matter too.
     const struct
     {
         const char *matter;
         bool open;
-    } cases[] = {{"SMJ001001", true}, {"SMJ001003", false}};
+        const char *description;
+    } cases[] = {{"SMJ001001", true, "Purchase of 4 Elm Road"},
+                 {"SMJ001003", false, "Closed"},
+                 {"SMJ001099", false, "No Matter selected"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.matter);
-        showTab(0);
-        const qint64 before = platform::db::statementsRun();
-        showTab(2, QString::fromLatin1(c.matter));
-        EXPECT_EQ(platform::db::statementsRun() - before, 2);
-        EXPECT_EQ(views->cmdRequestCheque->isEnabled(), c.open);
+        for (const int tab : {2, 4}) {
+            SCOPED_TRACE(tab);
+            showTab(0);
+            const qint64 before = platform::db::statementsRun();
+            showTab(tab, QString::fromLatin1(c.matter));
+            EXPECT_EQ(platform::db::statementsRun() - before, 1);
+            if (tab == 2) {
+                EXPECT_EQ(views->cmdRequestCheque->isEnabled(), c.open);
+            }
+        }
+        EXPECT_EQ(views->labTransMatDes_0->text(), QString::fromLatin1(c.description));
+        EXPECT_EQ(views->labTransMatDes_2->text(), QString::fromLatin1(c.description));
     }
 }
 
@@ -1237,7 +1248,7 @@ TEST_F(MatterViewsTest, BalancesAndLinesAreOneReadWhileAnotherWorkstationPosts)
     for (bool done = false; !done && t.elapsed() < 60000;) {
         done = poster.readLine(1) == QStringLiteral("done");
         const clients::MatterLedgerRead read = clients::Read_Matter_With_Lines(kMatter, false, conn());
-        ASSERT_FALSE(read.matter.eof());
+        ASSERT_TRUE(read.matter);
         EXPECT_FALSE(conn().inTransaction()) << "the read unit was left open";
         Currency client;
         for (const clients::MatterLedgerLine &line : read.lines) {
@@ -1246,7 +1257,7 @@ TEST_F(MatterViewsTest, BalancesAndLinesAreOneReadWhileAnotherWorkstationPosts)
                 client += m.raises ? line.net : -line.net;
         }
         ++reads;
-        if (client != read.matter.currency(QStringLiteral("Client_Bal")))
+        if (client != read.matter->client)
             ++torn;
     }
     ASSERT_TRUE(poster.finish());

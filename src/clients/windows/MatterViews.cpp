@@ -401,16 +401,25 @@ QString dateText(const QDate &date)
 
 // The matter's description shown from its row; when there is no such matter, "No matter selected" and the
 // balance labels cleared.
-void showMatter(const platform::db::Recordset &rs, QLabel *description,
+void showMatter(const std::optional<MatterRow> &matter, QLabel *description,
                 std::initializer_list<QLabel *> balances)
 {
-    if (rs.eof()) {
+    if (!matter) {
         description->setText(NoMatterText);
         for (QLabel *label : balances)
             label->clear();
     } else {
-        description->setText(rs.text(QStringLiteral("Description")));
+        description->setText(matter->description);
     }
+}
+
+void showMatter(const platform::db::Recordset &rs, QLabel *description,
+                std::initializer_list<QLabel *> balances)
+{
+    std::optional<MatterRow> matter;
+    if (!rs.eof())
+        matter.emplace().description = rs.text(QStringLiteral("Description"));
+    showMatter(matter, description, balances);
 }
 
 platform::db::Recordset readMatter(const QString &matter, QLabel *description,
@@ -467,17 +476,39 @@ QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::
     return readLines(MatterTimeSql, matter, conn);
 }
 
+// The matter's row joined to its lines, their columns first as the ledger statements have them: one
+// statement is its own snapshot on either engine, so no read unit is needed around it (on a server its
+// BEGIN and end were two of the read's three trips). A matter without lines is one row, its line columns
+// null; no such matter, no row. Joined flat, not as a bracketed inner join, so that SQLite steps the lines
+// from the matter's date index in order; a line without its transaction is left out, as the ledger
+// statements' inner join leaves it.
+const QString MatterWithLedgerSql = QStringLiteral(
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.BillStatus AS Status, 0 AS Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
+       d.Status AS MatterStatus
+FROM Matter_Details d LEFT JOIN MatterTrans m ON m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
+LEFT JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY m.TransDate, m.TransLink, m.SubLink)");
+
+const QString MatterWithTimeSql = QStringLiteral(
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.Status, m.Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
+       d.Status AS MatterStatus
+FROM Matter_Details d LEFT JOIN TimeTrans m ON m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
+LEFT JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber)");
+
 MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, platform::db::Connection &conn)
 {
-    // A read unit (deferred: no lock is taken until the first read, and only a read lock then), ended as
-    // soon as both reads are in so it never holds the WAL back.
-    std::optional<platform::db::TransactionGuard> snapshot;
-    if (!conn.inTransaction())
-        snapshot.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
     MatterLedgerRead read;
-    read.matter = conn.query(SqlMatterBalances, {matter});
-    if (!read.matter.eof())
-        read.lines = timeLines ? readLines(MatterTimeSql, matter, conn) : Read_Matter_Ledger(matter, conn);
+    conn.forEachStep(timeLines ? MatterWithTimeSql : MatterWithLedgerSql, {matter, matter},
+                     [&](const platform::db::RowView &row) {
+                         if (!read.matter)
+                             read.matter = MatterRow{row.text(12), row.currency(13), row.currency(14),
+                                                     row.currency(15), row.text(16) == QLatin1String("O")};
+                         if (!row.isNull(1))
+                             read.lines.push_back(lineOf(row));
+                     });
     return read;
 }
 
@@ -763,18 +794,17 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     const QString matter = labTransMatRef_0->text();
     transMatterOpen_ = false;
     MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
-    const platform::db::Recordset &rs = read.matter;
-    showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
-    if (rs.eof())
+    showMatter(read.matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
+    if (!read.matter)
         return;
-    transMatterOpen_ = rs.text(QStringLiteral("Status")) == QLatin1String("O");
+    transMatterOpen_ = read.matter->open;
     const MatterLedgerModel::Balances running = transLines->setLines(std::move(read.lines), otherCurrency);
     if (otherCurrency) {
         showBalance(labOfficeBal_0, running.office, OfficeBalanceFormat);
         showBalance(labClientBal_0, running.client, ClientBalanceFormat);
     } else {
-        showBalance(labOfficeBal_0, rs.currency(QStringLiteral("Office_Bal")), OfficeBalanceFormat);
-        showBalance(labClientBal_0, rs.currency(QStringLiteral("Client_Bal")), ClientBalanceFormat);
+        showBalance(labOfficeBal_0, read.matter->office, OfficeBalanceFormat);
+        showBalance(labClientBal_0, read.matter->client, ClientBalanceFormat);
     }
     settleRows(lsvTransList);
 }
@@ -1036,13 +1066,11 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
     MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
-    const platform::db::Recordset &rs = read.matter;
-    showMatter(rs, labTransMatDes_2, {labTimeBal});
-    if (rs.eof())
+    showMatter(read.matter, labTransMatDes_2, {labTimeBal});
+    if (!read.matter)
         return;
     const Currency total = timeLines->setLines(std::move(read.lines), otherCurrency);
-    labTimeBal->setText(
-        Format(otherCurrency ? total : rs.currency(QStringLiteral("Time_Bal")), OfficeBalanceFormat));
+    labTimeBal->setText(Format(otherCurrency ? total : read.matter->time, OfficeBalanceFormat));
 }
 
 void MatterViews::cmdCurrency1_Click()
