@@ -1031,18 +1031,20 @@ TEST_F(MatterViewsTest, TheScrollBarsAreSettledBeforeTheLedgerTabIsFirstDrawn)
 TEST_F(MatterViewsTest, TheLedgerTabReadsItsMatterOnceWithItsLines)
 {
     line(1, 0, QDate(2026, 6, 1), "BP", cents(100), "OD");
+    timeLine(2, "UI", cents(600), "D", 6, 0);
     addMatter("SMJ001003", "Closed", "C");
     common::UserRights.RequestCheque = true;
-    // The matter's row, whether it is open and its lines are one statement, its own snapshot: a matter
-    // without lines or no such matter too.
+    // The matter's row, whether it is open and its lines are one statement, its own snapshot; a matter
+    // without lines (or no such matter) is read again with the lines it has by then, in one statement too.
     const struct
     {
         const char *matter;
         bool open;
         const char *description;
-    } cases[] = {{"SMJ001001", true, "Purchase of 4 Elm Road"},
-                 {"SMJ001003", false, "Closed"},
-                 {"SMJ001099", false, "No Matter selected"}};
+        qint64 statements;
+    } cases[] = {{"SMJ001001", true, "Purchase of 4 Elm Road", 1},
+                 {"SMJ001003", false, "Closed", 2},
+                 {"SMJ001099", false, "No Matter selected", 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.matter);
         for (const int tab : {2, 4}) {
@@ -1050,7 +1052,7 @@ TEST_F(MatterViewsTest, TheLedgerTabReadsItsMatterOnceWithItsLines)
             showTab(0);
             const qint64 before = platform::db::statementsRun();
             showTab(tab, QString::fromLatin1(c.matter));
-            EXPECT_EQ(platform::db::statementsRun() - before, 1);
+            EXPECT_EQ(platform::db::statementsRun() - before, c.statements);
             if (tab == 2) {
                 EXPECT_EQ(views->cmdRequestCheque->isEnabled(), c.open);
             }
@@ -1058,6 +1060,9 @@ TEST_F(MatterViewsTest, TheLedgerTabReadsItsMatterOnceWithItsLines)
         EXPECT_EQ(views->labTransMatDes_0->text(), QString::fromLatin1(c.description));
         EXPECT_EQ(views->labTransMatDes_2->text(), QString::fromLatin1(c.description));
     }
+    EXPECT_EQ(rows(views->lsvTimeList), 0);
+    showTab(4, kMatter);
+    EXPECT_EQ(rows(views->lsvTimeList), 1);
 }
 
 // ---- reading one matter ----

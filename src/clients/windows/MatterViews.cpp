@@ -476,13 +476,42 @@ QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::
     return readLines(MatterTimeSql, matter, conn);
 }
 
-// The matter's row joined to its lines, their columns first as the ledger statements have them: one
-// statement is its own snapshot on either engine, so no read unit is needed around it (on a server its
-// BEGIN and end were two of the read's three trips). A matter without lines is one row, its line columns
-// null; no such matter, no row. Joined flat, not as a bracketed inner join, so that SQLite steps the lines
-// from the matter's date index in order; a line without its transaction is left out, as the ledger
-// statements' inner join leaves it.
-const QString MatterWithLedgerSql = QStringLiteral(
+// The matter's row and its lines in one statement, its own snapshot on either engine, so no read unit is
+// needed around it (on a server its BEGIN and end were two of the read's four statements). The row's
+// columns beside each line, each an uncorrelated subquery read once, keep the lines in the order of the
+// matter's date index on both engines (the server sorts a join from the row); the line columns come
+// first, as the ledger statements have them.
+QString withMatterColumns(const QString &lines)
+{
+    QString columns;
+    for (const char *column : {"Description", "Office_Bal", "Client_Bal", "Time_Bal", "Status"})
+        columns +=
+            QStringLiteral(", (SELECT %1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)")
+                .arg(QLatin1String(column));
+    return lines.arg(columns);
+}
+constexpr int kMatterColumnsBound = 5;
+
+const QString MatterWithLedgerSql = withMatterColumns(QStringLiteral(
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.BillStatus AS Status, 0 AS Units%1
+FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
+AND EXISTS (SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)
+ORDER BY m.TransDate, m.TransLink, m.SubLink)"));
+
+const QString MatterWithTimeSql = withMatterColumns(QStringLiteral(
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.Status, m.Units%1
+FROM TimeTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
+AND EXISTS (SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)
+ORDER BY t.Date, t.Number, t.SubNumber)"));
+
+// No line in the one above: the matter without lines (or none), read again with whatever lines it has by
+// now, one row its line columns null when it has none. Joined flat, so that SQLite steps the lines from
+// the matter's date index in order; a line without its transaction is left out, as the inner join leaves it.
+const QString MatterAloneWithLedgerSql = QStringLiteral(
     R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
        d.Status AS MatterStatus
@@ -490,7 +519,7 @@ FROM Matter_Details d LEFT JOIN MatterTrans m ON m.MatterRef COLLATE NOCASE = ? 
 LEFT JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
 WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
-const QString MatterWithTimeSql = QStringLiteral(
+const QString MatterAloneWithTimeSql = QStringLiteral(
     R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.Status, m.Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
        d.Status AS MatterStatus
@@ -501,14 +530,18 @@ WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, t.Number, t.Su
 MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, platform::db::Connection &conn)
 {
     MatterLedgerRead read;
-    conn.forEachStep(timeLines ? MatterWithTimeSql : MatterWithLedgerSql, {matter, matter},
-                     [&](const platform::db::RowView &row) {
-                         if (!read.matter)
-                             read.matter = MatterRow{row.text(12), row.currency(13), row.currency(14),
-                                                     row.currency(15), row.text(16) == QLatin1String("O")};
-                         if (!row.isNull(1))
-                             read.lines.push_back(lineOf(row));
-                     });
+    const auto step = [&](const platform::db::RowView &row) {
+        if (!read.matter)
+            read.matter = MatterRow{row.text(12), row.currency(13), row.currency(14), row.currency(15),
+                                    row.text(16) == QLatin1String("O")};
+        if (!row.isNull(1))
+            read.lines.push_back(lineOf(row));
+    };
+    conn.forEachStep(timeLines ? MatterWithTimeSql : MatterWithLedgerSql,
+                     QVector<QVariant>(kMatterColumnsBound + 2, matter), step);
+    if (!read.matter)
+        conn.forEachStep(timeLines ? MatterAloneWithTimeSql : MatterAloneWithLedgerSql, {matter, matter},
+                         step);
     return read;
 }
 
