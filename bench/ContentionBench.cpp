@@ -158,7 +158,8 @@ int runReader(const Args &args)
                     if (posting::transTypeOf(line.type) != posting::TransType::Memo && m.moves)
                         (m.office ? office : client) += m.raises ? line.net : -line.net;
                 }
-                if (read.matter && (office != read.matter->office || client != read.matter->client))
+                if (!read.matter.eof() && (office != read.matter.currency(QStringLiteral("Office_Bal")) ||
+                                           client != read.matter.currency(QStringLiteral("Client_Bal"))))
                     ++torn;
             }
         } catch (const std::exception &e) {

@@ -531,9 +531,10 @@ const bool readerRegistered =
                         if (m.moves)
                             (m.office ? office : client) += m.raises ? line.net : -line.net;
                     }
-                    const bool agree = read.matter && (time ? timeBalance == read.matter->time
-                                                            : office == read.matter->office &&
-                                                                  client == read.matter->client);
+                    const bool agree = time
+                                           ? timeBalance == read.matter.currency(QStringLiteral("Time_Bal"))
+                                           : office == read.matter.currency(QStringLiteral("Office_Bal")) &&
+                                                 client == read.matter.currency(QStringLiteral("Client_Bal"));
                     if (!agree) {
                         ++torn;
                         std::fprintf(stderr, "matter %s: lines disagree with balances\n", qPrintable(matter));

@@ -401,25 +401,16 @@ QString dateText(const QDate &date)
 
 // The matter's description shown from its row; when there is no such matter, "No matter selected" and the
 // balance labels cleared.
-void showMatter(const std::optional<MatterRow> &matter, QLabel *description,
+void showMatter(const platform::db::Recordset &rs, QLabel *description,
                 std::initializer_list<QLabel *> balances)
 {
-    if (!matter) {
+    if (rs.eof()) {
         description->setText(NoMatterText);
         for (QLabel *label : balances)
             label->clear();
     } else {
-        description->setText(matter->description);
+        description->setText(rs.text(QStringLiteral("Description")));
     }
-}
-
-void showMatter(const platform::db::Recordset &rs, QLabel *description,
-                std::initializer_list<QLabel *> balances)
-{
-    std::optional<MatterRow> matter;
-    if (!rs.eof())
-        matter.emplace().description = rs.text(QStringLiteral("Description"));
-    showMatter(matter, description, balances);
 }
 
 platform::db::Recordset readMatter(const QString &matter, QLabel *description,
@@ -476,72 +467,17 @@ QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::
     return readLines(MatterTimeSql, matter, conn);
 }
 
-// The matter's row and its lines in one statement, its own snapshot on either engine, so no read unit is
-// needed around it (on a server its BEGIN and end were two of the read's four statements). The row's
-// columns beside each line, each an uncorrelated subquery read once, keep the lines in the order of the
-// matter's date index on both engines (the server sorts a join from the row); the line columns come
-// first, as the ledger statements have them.
-QString withMatterColumns(const QString &lines)
-{
-    QString columns;
-    for (const char *column : {"Description", "Office_Bal", "Client_Bal", "Time_Bal", "Status"})
-        columns +=
-            QStringLiteral(", (SELECT %1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)")
-                .arg(QLatin1String(column));
-    return lines.arg(columns);
-}
-constexpr int kMatterColumnsBound = 5;
-
-const QString MatterWithLedgerSql = withMatterColumns(QStringLiteral(
-    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
-       m.BillNumber, m.BillStatus AS Status, 0 AS Units%1
-FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
-AND EXISTS (SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)
-ORDER BY m.TransDate, m.TransLink, m.SubLink)"));
-
-const QString MatterWithTimeSql = withMatterColumns(QStringLiteral(
-    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
-       m.BillNumber, m.Status, m.Units%1
-FROM TimeTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
-AND EXISTS (SELECT 1 FROM Matter_Details WHERE Number COLLATE NOCASE = ? COLLATE NOCASE)
-ORDER BY t.Date, t.Number, t.SubNumber)"));
-
-// No line in the one above: the matter without lines (or none), read again with whatever lines it has by
-// now, one row its line columns null when it has none. Joined flat, so that SQLite steps the lines from
-// the matter's date index in order; a line without its transaction is left out, as the inner join leaves it.
-const QString MatterAloneWithLedgerSql = QStringLiteral(
-    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
-       m.BillNumber, m.BillStatus AS Status, 0 AS Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
-       d.Status AS MatterStatus
-FROM Matter_Details d LEFT JOIN MatterTrans m ON m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
-LEFT JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY m.TransDate, m.TransLink, m.SubLink)");
-
-const QString MatterAloneWithTimeSql = QStringLiteral(
-    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
-       m.BillNumber, m.Status, m.Units, d.Description, d.Office_Bal, d.Client_Bal, d.Time_Bal,
-       d.Status AS MatterStatus
-FROM Matter_Details d LEFT JOIN TimeTrans m ON m.MatterRef COLLATE NOCASE = ? COLLATE NOCASE
-LEFT JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
-WHERE d.Number COLLATE NOCASE = ? COLLATE NOCASE ORDER BY t.Date, t.Number, t.SubNumber)");
-
 MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, platform::db::Connection &conn)
 {
+    // A read unit (deferred: no lock is taken until the first read, and only a read lock then), ended as
+    // soon as both reads are in so it never holds the WAL back.
+    std::optional<platform::db::TransactionGuard> snapshot;
+    if (!conn.inTransaction())
+        snapshot.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
     MatterLedgerRead read;
-    const auto step = [&](const platform::db::RowView &row) {
-        if (!read.matter)
-            read.matter = MatterRow{row.text(12), row.currency(13), row.currency(14), row.currency(15),
-                                    row.text(16) == QLatin1String("O")};
-        if (!row.isNull(1))
-            read.lines.push_back(lineOf(row));
-    };
-    conn.forEachStep(timeLines ? MatterWithTimeSql : MatterWithLedgerSql,
-                     QVector<QVariant>(kMatterColumnsBound + 2, matter), step);
-    if (!read.matter)
-        conn.forEachStep(timeLines ? MatterAloneWithTimeSql : MatterAloneWithLedgerSql, {matter, matter},
-                         step);
+    read.matter = conn.query(SqlMatterBalances, {matter});
+    if (!read.matter.eof())
+        read.lines = timeLines ? readLines(MatterTimeSql, matter, conn) : Read_Matter_Ledger(matter, conn);
     return read;
 }
 
@@ -827,17 +763,18 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     const QString matter = labTransMatRef_0->text();
     transMatterOpen_ = false;
     MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
-    showMatter(read.matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
-    if (!read.matter)
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
+    if (rs.eof())
         return;
-    transMatterOpen_ = read.matter->open;
+    transMatterOpen_ = rs.text(QStringLiteral("Status")) == QLatin1String("O");
     const MatterLedgerModel::Balances running = transLines->setLines(std::move(read.lines), otherCurrency);
     if (otherCurrency) {
         showBalance(labOfficeBal_0, running.office, OfficeBalanceFormat);
         showBalance(labClientBal_0, running.client, ClientBalanceFormat);
     } else {
-        showBalance(labOfficeBal_0, read.matter->office, OfficeBalanceFormat);
-        showBalance(labClientBal_0, read.matter->client, ClientBalanceFormat);
+        showBalance(labOfficeBal_0, rs.currency(QStringLiteral("Office_Bal")), OfficeBalanceFormat);
+        showBalance(labClientBal_0, rs.currency(QStringLiteral("Client_Bal")), ClientBalanceFormat);
     }
     settleRows(lsvTransList);
 }
@@ -1099,11 +1036,13 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
     MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
-    showMatter(read.matter, labTransMatDes_2, {labTimeBal});
-    if (!read.matter)
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_2, {labTimeBal});
+    if (rs.eof())
         return;
     const Currency total = timeLines->setLines(std::move(read.lines), otherCurrency);
-    labTimeBal->setText(Format(otherCurrency ? total : read.matter->time, OfficeBalanceFormat));
+    labTimeBal->setText(
+        Format(otherCurrency ? total : rs.currency(QStringLiteral("Time_Bal")), OfficeBalanceFormat));
 }
 
 void MatterViews::cmdCurrency1_Click()

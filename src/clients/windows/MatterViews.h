@@ -57,20 +57,12 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate 
                                              platform::db::Connection &conn = common::DataConnection);
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter,
                                            platform::db::Connection &conn = common::DataConnection);
-// The matter's row (description, balances and whether it is open; none when there is no such matter) and
-// its office and client lines, or its time lines, read in one statement: another workstation's posting
-// shows in both or in neither.
-struct MatterRow
-{
-    QString description;
-    Currency office;
-    Currency client;
-    Currency time;
-    bool open = false;
-};
+// The matter's row (description and balances; no row when there is no such matter) and its office and
+// client lines, or its time lines, read in one read unit: another workstation's posting shows in both or in
+// neither.
 struct MatterLedgerRead
 {
-    std::optional<MatterRow> matter;
+    platform::db::Recordset matter;
     QVector<MatterLedgerLine> lines;
 };
 MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines,
