@@ -101,9 +101,17 @@ void ReportColumns::print(RepPrint &rep, const QStringList &cells)
     rep.DoDetail(texts, bold);
 }
 
-void ReportColumns::print(RepPrint &rep, std::initializer_list<QString> cells)
+void ReportColumns::printTaken(RepPrint &rep, QString *cells, qsizetype size)
 {
-    setRow(texts, cells.begin(), static_cast<qsizetype>(cells.size()));
+    // The row's texts go back to the caller's cells, which end with the call.
+    QString *to = texts.data();
+    const qsizetype count = texts.size();
+    const qsizetype given = std::min(size, count);
+    for (qsizetype i = 0; i < given; ++i)
+        to[i].swap(cells[i]);
+    for (qsizetype i = given; i < count; ++i)
+        if (!to[i].isNull())
+            to[i] = QString();
     rep.DoDetail(texts, bold);
 }
 

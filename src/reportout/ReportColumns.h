@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <initializer_list>
 
 namespace reportout {
@@ -57,8 +58,15 @@ public:
     void print(RepPrint &rep);
     // One row of `cells` (missing cells empty) in the bold flags.
     void print(RepPrint &rep, const QStringList &cells);
-    // The same for a row written out in the call: no list made for it.
-    void print(RepPrint &rep, std::initializer_list<QString> cells);
+    // The same for a row written out in the call, its cells taken over rather than copied: no list made
+    // for it, and no cell's count of references touched on the way in.
+    template <std::size_t N> void print(RepPrint &rep, QString (&&cells)[N])
+    {
+        printTaken(rep, cells, static_cast<qsizetype>(N));
+    }
+
+private:
+    void printTaken(RepPrint &rep, QString *cells, qsizetype size);
 };
 
 // One bold line of `text` across the page, the criteria under a heading or a section's title.

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Text.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace reportout {
@@ -83,24 +84,57 @@ QString moneyTextGrouped(platform::runtime::Currency amount)
     return written(amount, true);
 }
 
-QString moneyTextSided(platform::runtime::Currency amount, QLatin1StringView positive,
-                       QLatin1StringView negative)
+namespace {
+
+// moneyTextSided's text in `buffer`, ending at `end`; nullptr for a side too long for the buffer.
+template <std::size_t Size>
+const char *writeSided(char (&buffer)[Size], const char *&end, platform::runtime::Currency amount,
+                       QLatin1StringView positive, QLatin1StringView negative)
 {
     // The side written after the figure in the same buffer: one string made, not three.
     const QLatin1StringView side = amount.isZero()       ? QLatin1StringView("    ")
                                    : amount.isNegative() ? negative
                                                          : positive;
     constexpr qsizetype Figure = 40;
-    constexpr qsizetype Side = 32;
-    char buffer[Figure + 1 + Side];
-    char *end = buffer + Figure;
-    const char *p = writePence(end, amount, false);
-    if (side.size() > Side)
-        return QString::fromLatin1(p, end - p) + QLatin1Char(' ') + side;
-    *end++ = ' ';
-    std::memcpy(end, side.data(), static_cast<std::size_t>(side.size()));
-    end += side.size();
-    return QString::fromLatin1(p, end - p);
+    static_assert(Size > Figure + 1);
+    if (side.size() > static_cast<qsizetype>(Size) - Figure - 1)
+        return nullptr;
+    char *at = buffer + Figure;
+    const char *p = writePence(at, amount, false);
+    *at++ = ' ';
+    std::memcpy(at, side.data(), static_cast<std::size_t>(side.size()));
+    end = at + side.size();
+    return p;
+}
+
+constexpr std::size_t SidedBuffer = 40 + 1 + 32;
+
+} // namespace
+
+QString moneyTextSided(platform::runtime::Currency amount, QLatin1StringView positive,
+                       QLatin1StringView negative)
+{
+    char buffer[SidedBuffer];
+    const char *end = nullptr;
+    if (const char *p = writeSided(buffer, end, amount, positive, negative))
+        return QString::fromLatin1(p, end - p);
+    char figure[40];
+    const char *p = writePence(figure + sizeof figure, amount, false);
+    return QString::fromLatin1(p, figure + sizeof figure - p) + QLatin1Char(' ') +
+           (amount.isZero()       ? QLatin1StringView("    ")
+            : amount.isNegative() ? negative
+                                  : positive);
+}
+
+void setMoneyTextSided(QString &to, platform::runtime::Currency amount, QLatin1StringView positive,
+                       QLatin1StringView negative)
+{
+    char buffer[SidedBuffer];
+    const char *end = nullptr;
+    if (const char *p = writeSided(buffer, end, amount, positive, negative))
+        platform::runtime::assignLatin1(to, p, end - p);
+    else
+        to = moneyTextSided(amount, positive, negative);
 }
 
 QString dateText(QDate date, bool shortYear)

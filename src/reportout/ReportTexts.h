@@ -26,5 +26,7 @@ QString dateText(QDate date, bool shortYear = false);
 // row's cell given a figure or a date at every line need not be made and freed each time.
 void setMoneyText(QString &to, platform::runtime::Currency amount);
 void setDateText(QString &to, QDate date, bool shortYear = false);
+void setMoneyTextSided(QString &to, platform::runtime::Currency amount, QLatin1StringView positive,
+                       QLatin1StringView negative);
 
 } // namespace reportout

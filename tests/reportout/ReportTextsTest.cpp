@@ -85,6 +85,26 @@ TEST(ReportTexts, WrittenIntoACellAsMadeAfresh)
             ASSERT_EQ(sharing, before) << raw;
         }
     }
+    // A balance and its side, with a side too long for the figure's own buffer too.
+    const QLatin1StringView longSide("a side of more than thirty-two characters");
+    QString balance;
+    n = 0;
+    for (const qint64 raw : amounts()) {
+        const Currency c = Currency::fromRaw(raw);
+        const QString before = balance;
+        if (++n % 5 == 0)
+            sharing = balance;
+        const bool drawn = n % 3 == 0;
+        const QLatin1StringView positive = n % 11 == 0 ? longSide : QLatin1StringView("Dr");
+        reportout::setMoneyTextSided(balance, c, positive, drawn ? QLatin1StringView("Dr") : longSide);
+        ASSERT_EQ(balance, reportout::moneyTextSided(c, positive, drawn ? QLatin1StringView("Dr") : longSide))
+            << raw;
+        if (n % 5 == 0) {
+            ASSERT_EQ(sharing, before) << raw;
+        }
+    }
+    ASSERT_EQ(reportout::moneyTextSided(Currency::fromRaw(-12345), QLatin1StringView("Dr"), longSide),
+              QStringLiteral("1.23 ") + longSide);
     QString date = QStringLiteral("a text longer than any date");
     for (QDate d(1999, 12, 25); d <= QDate(2001, 1, 5); d = d.addDays(1)) {
         const QString kept = date;

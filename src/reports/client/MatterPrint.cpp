@@ -189,34 +189,91 @@ QString joined(const QString &first, QLatin1StringView between, const QString &s
     return text;
 }
 
+namespace {
+namespace matterprint {
+
+// The block's own texts, kept from matter to matter: by the next block its rows have left the layout's
+// cells, so each is written into its own buffer rather than made and freed at every matter.
+struct BlockTexts
+{
+    QString name;
+    QString feeEarner;
+    QString start;
+    QString details;
+    QString diary;
+    QString transValue;
+    QString loanValue;
+    QString settleValue;
+    QString limitation;
+    QString budget;
+    QString office;
+    QString client;
+};
+
+void setJoined(QString &to, const QString &first, QLatin1StringView between, const QString &second, bool trim)
+{
+    to.resize(first.size() + between.size() + second.size());
+    QChar *at = to.data();
+    std::copy_n(first.constData(), first.size(), at);
+    at += first.size();
+    for (const char c : between)
+        *at++ = QLatin1Char(c);
+    std::copy_n(second.constData(), second.size(), at);
+    if (trim && !to.isEmpty() && (to.front().isSpace() || to.back().isSpace()))
+        to = std::move(to).trimmed();
+}
+
+void setMoney(QString &to, const std::optional<Currency> &value)
+{
+    if (value)
+        reportout::setMoneyText(to, *value);
+    else if (to.isDetached())
+        to.truncate(0);
+    else
+        to.clear();
+}
+
+} // namespace matterprint
+} // namespace
+
 void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRecord &m,
                       const QString &feeEarner, MatterBlock form)
 {
     static const QString feeEarnerLabel = common::FeeEarnerTerm + u':';
     static const QString limitationLabel = common::LimitationTerm + u':';
+    thread_local matterprint::BlockTexts t;
     if (form.setUp)
         c.setUp(rep);
-    if (form.clientName)
-        c.print(rep, {QStringLiteral("Client Name:"),
-                      joined(m.firstName, QLatin1StringView(" "), m.lastName).trimmed()});
+    if (form.clientName) {
+        matterprint::setJoined(t.name, m.firstName, QLatin1StringView(" "), m.lastName, true);
+        c.print(rep, {QStringLiteral("Client Name:"), t.name});
+    }
     c.print(rep, {QStringLiteral("Reference:"), m.number, QStringLiteral("Old Reference:"), m.oldRef});
-    c.print(rep, {feeEarnerLabel, joined(m.feeEarner, QLatin1StringView("  "), feeEarner).trimmed(),
-                  QStringLiteral("Start Date:"), dateText(m.start)});
-    c.print(rep, {QStringLiteral("Details:"), joined(m.code, QLatin1StringView("  "), m.description),
-                  QStringLiteral("Diary Date:"), dateText(m.diary)});
-    c.print(rep,
-            {QStringLiteral("Prop. Value:"), moneyText(m.transValue), QStringLiteral("Loan Value:"),
-             moneyText(m.loanValue), QString(), QStringLiteral("Settlement:"), moneyText(m.settleValue)});
-    c.print(rep, {QStringLiteral("Status:"), statusText(m.status), limitationLabel, dateText(m.limitation)});
-    c.print(rep, {QStringLiteral("Budget:"), moneyText(m.budget), QStringLiteral("Undertaking:"),
+    matterprint::setJoined(t.feeEarner, m.feeEarner, QLatin1StringView("  "), feeEarner, true);
+    reportout::setDateText(t.start, m.start);
+    c.print(rep, {feeEarnerLabel, t.feeEarner, QStringLiteral("Start Date:"), t.start});
+    matterprint::setJoined(t.details, m.code, QLatin1StringView("  "), m.description, false);
+    reportout::setDateText(t.diary, m.diary);
+    c.print(rep, {QStringLiteral("Details:"), t.details, QStringLiteral("Diary Date:"), t.diary});
+    matterprint::setMoney(t.transValue, m.transValue);
+    matterprint::setMoney(t.loanValue, m.loanValue);
+    matterprint::setMoney(t.settleValue, m.settleValue);
+    c.print(rep, {QStringLiteral("Prop. Value:"), t.transValue, QStringLiteral("Loan Value:"), t.loanValue,
+                  QString(), QStringLiteral("Settlement:"), t.settleValue});
+    reportout::setDateText(t.limitation, m.limitation);
+    c.print(rep, {QStringLiteral("Status:"), statusText(m.status), limitationLabel, t.limitation});
+    matterprint::setMoney(t.budget, m.budget);
+    c.print(rep, {QStringLiteral("Budget:"), t.budget, QStringLiteral("Undertaking:"),
                   m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No")});
     if (form.memo)
         c.print(rep, {QStringLiteral("Memo:"), memoLine(m.memo)});
+    reportout::setMoneyTextSided(t.office, m.office, QLatin1StringView("Dr"), QLatin1StringView("Cr"));
+    reportout::setMoneyTextSided(t.client, m.client, QLatin1StringView("Cr"), QLatin1StringView("Dr"));
     // Set and put back in place: a copy of the flags to restore would detach them at every matter.
     const bool plain = c.bold[3];
     c.bold[3] = true;
-    c.print(rep, {QString(), QString(), QString(), QStringLiteral("Office:"), officeBalanceText(m.office),
-                  QStringLiteral("Client:"), clientBalanceText(m.client)});
+    c.print(rep, {QString(), QString(), QString(), QStringLiteral("Office:"), t.office,
+                  QStringLiteral("Client:"), t.client});
     c.bold[3] = plain;
 }
 
