@@ -86,15 +86,20 @@ QString moneyTextGrouped(platform::runtime::Currency amount)
 
 namespace {
 
+// What follows a figure: blanks for nothing, else its side.
+QLatin1StringView sideOf(platform::runtime::Currency amount, QLatin1StringView positive,
+                         QLatin1StringView negative)
+{
+    return amount.isZero() ? QLatin1StringView("    ") : amount.isNegative() ? negative : positive;
+}
+
 // moneyTextSided's text in `buffer`, ending at `end`; nullptr for a side too long for the buffer.
 template <std::size_t Size>
 const char *writeSided(char (&buffer)[Size], const char *&end, platform::runtime::Currency amount,
                        QLatin1StringView positive, QLatin1StringView negative)
 {
     // The side written after the figure in the same buffer: one string made, not three.
-    const QLatin1StringView side = amount.isZero()       ? QLatin1StringView("    ")
-                                   : amount.isNegative() ? negative
-                                                         : positive;
+    const QLatin1StringView side = sideOf(amount, positive, negative);
     constexpr qsizetype Figure = 40;
     static_assert(Size > Figure + 1);
     if (side.size() > static_cast<qsizetype>(Size) - Figure - 1)
@@ -121,9 +126,7 @@ QString moneyTextSided(platform::runtime::Currency amount, QLatin1StringView pos
     char figure[40];
     const char *p = writePence(figure + sizeof figure, amount, false);
     return QString::fromLatin1(p, figure + sizeof figure - p) + QLatin1Char(' ') +
-           (amount.isZero()       ? QLatin1StringView("    ")
-            : amount.isNegative() ? negative
-                                  : positive);
+           sideOf(amount, positive, negative);
 }
 
 void setMoneyTextSided(QString &to, platform::runtime::Currency amount, QLatin1StringView positive,

@@ -55,26 +55,7 @@ std::optional<Currency> money(const platform::db::RowView &row, int column)
 MatterRecord matterAt(const platform::db::RowView &row, int at)
 {
     MatterRecord m;
-    m.number = row.text(at + 0);
-    m.clientRef = row.text(at + 1);
-    m.oldRef = row.text(at + 2);
-    m.feeEarner = row.text(at + 3);
-    m.code = row.text(at + 4);
-    m.description = row.text(at + 5);
-    m.status = row.text(at + 6);
-    m.memo = row.text(at + 7);
-    m.firstName = row.text(at + 8);
-    m.lastName = row.text(at + 9);
-    m.start = row.date(at + 10);
-    m.diary = row.date(at + 11);
-    m.limitation = row.date(at + 12);
-    m.transValue = money(row, at + 13);
-    m.loanValue = money(row, at + 14);
-    m.settleValue = money(row, at + 15);
-    m.budget = money(row, at + 16);
-    m.office = row.currency(at + 17);
-    m.client = row.currency(at + 18);
-    m.undertaking = row.integer(at + 19) != 0;
+    readMatter(row, at, m);
     return m;
 }
 
@@ -130,6 +111,30 @@ void MatterReplay::apply(const MatterLine &line)
         return;
     Currency &balance = move.office ? office : client;
     balance = move.raises ? balance + line.net : balance - line.net;
+}
+
+void readMatter(const platform::db::RowView &row, int at, MatterRecord &m)
+{
+    row.textInto(at + 0, m.number);
+    row.textInto(at + 1, m.clientRef);
+    row.textInto(at + 2, m.oldRef);
+    row.textInto(at + 3, m.feeEarner);
+    row.textInto(at + 4, m.code);
+    row.textInto(at + 5, m.description);
+    row.textInto(at + 6, m.status);
+    row.textInto(at + 7, m.memo);
+    row.textInto(at + 8, m.firstName);
+    row.textInto(at + 9, m.lastName);
+    m.start = row.date(at + 10);
+    m.diary = row.date(at + 11);
+    m.limitation = row.date(at + 12);
+    m.transValue = ledger::money(row, at + 13);
+    m.loanValue = ledger::money(row, at + 14);
+    m.settleValue = ledger::money(row, at + 15);
+    m.budget = ledger::money(row, at + 16);
+    m.office = row.currency(at + 17);
+    m.client = row.currency(at + 18);
+    m.undertaking = row.integer(at + 19) != 0;
 }
 
 QString matterColumns()

@@ -13,6 +13,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform::db {
+class RowView;
+}
+
 namespace clientreports {
 
 using platform::runtime::Currency;
@@ -68,6 +72,9 @@ struct MatterReplay
 QString clientColumns();
 // The columns a matter read takes (m the matter, c its client) and those of its lines (t, mt).
 QString matterColumns();
+// The matter that matterColumns() reads from column `at` of a row, into `m`'s own texts (a read of many
+// matters into one record need not make and free them at every row); its lines and extra columns untouched.
+void readMatter(const platform::db::RowView &row, int at, MatterRecord &m);
 QString lineColumns();
 // The join that adds each matter's lines (none: one row of Nulls) to a read of matters m; with `onLines`
 // only the lines mt it holds for.

@@ -177,15 +177,26 @@ ReportColumns matterBlockLayout()
     return c;
 }
 
+namespace {
+
+// The three texts written into `to`, in its own buffer where that holds them.
+void writeJoined(QString &to, const QString &first, QLatin1StringView between, const QString &second)
+{
+    to.resize(first.size() + between.size() + second.size());
+    QChar *at = to.data();
+    std::copy_n(first.constData(), first.size(), at);
+    at += first.size();
+    for (const char c : between)
+        *at++ = QLatin1Char(c);
+    std::copy_n(second.constData(), second.size(), at);
+}
+
+} // namespace
+
 QString joined(const QString &first, QLatin1StringView between, const QString &second)
 {
-    QString text(first.size() + between.size() + second.size(), Qt::Uninitialized);
-    QChar *to = text.data();
-    std::copy_n(first.constData(), first.size(), to);
-    to += first.size();
-    for (const char c : between)
-        *to++ = QLatin1Char(c);
-    std::copy_n(second.constData(), second.size(), to);
+    QString text;
+    writeJoined(text, first, between, second);
     return text;
 }
 
@@ -212,13 +223,7 @@ struct BlockTexts
 
 void setJoined(QString &to, const QString &first, QLatin1StringView between, const QString &second, bool trim)
 {
-    to.resize(first.size() + between.size() + second.size());
-    QChar *at = to.data();
-    std::copy_n(first.constData(), first.size(), at);
-    at += first.size();
-    for (const char c : between)
-        *at++ = QLatin1Char(c);
-    std::copy_n(second.constData(), second.size(), at);
+    writeJoined(to, first, between, second);
     if (trim && !to.isEmpty() && (to.front().isSpace() || to.back().isSpace()))
         to = std::move(to).trimmed();
 }

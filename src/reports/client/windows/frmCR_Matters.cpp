@@ -20,80 +20,33 @@ using reportout::BoxKind;
 
 namespace {
 
-// The matter's columns that its block prints, in this order.
-enum BlockColumn {
-    Number,
-    OldRef,
-    FeeEarner,
-    Code,
-    Description,
-    Status,
-    Memo,
-    First,
-    Last,
-    Start,
-    Diary,
-    Limitation,
-    TransValue,
-    LoanValue,
-    SettleValue,
-    Budget,
-    Office,
-    Client,
-    Undertaking
-};
-
-// Every matter's block, one row a matter, without its lines: the row read by position into one record
-// whose texts are read into their own buffers from matter to matter (a cell shares one only until the
-// block's next row). `fromWhere` names the matters m and their clients c.
+// Every matter's block, one row a matter, without its lines: each row read into one record whose texts
+// are read into their own buffers from matter to matter (a cell shares one only until the block's next
+// row). `fromWhere` names the matters m and their clients c.
 void printBlocksWithoutLines(reportout::RepPrint &rep, reportout::ReportColumns &block,
                              const QString &fromWhere, const platform::db::Params &params,
                              const DescriptionCache &feeEarners)
 {
-    const auto money = [](const platform::db::RowView &row, int column) {
-        return row.isNull(column) ? std::optional<Currency>() : std::optional<Currency>(row.currency(column));
-    };
     MatterRecord m;
     QString number;
     bool any = false;
     block.setUp(rep);
-    common::DataConnection.forEachStep(
-        QStringLiteral(
-            "SELECT m.Number, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, m.Status, "
-            "m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, m.Limitation_Date, "
-            "m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, m.Client_Bal, "
-            "m.Undertaking") +
-            fromWhere + QStringLiteral(" ORDER BY m.Number COLLATE NOCASE"),
-        params, [&](const platform::db::RowView &row) {
-            row.textInto(Number, number);
-            // A matter met again on the next row (a second client whose reference differs only in case)
-            // is printed once, as a read with its lines groups it.
-            if (any && number == m.number)
-                return;
-            any = true;
-            m.number.swap(number);
-            row.textInto(OldRef, m.oldRef);
-            row.textInto(FeeEarner, m.feeEarner);
-            row.textInto(Code, m.code);
-            row.textInto(Description, m.description);
-            row.textInto(Status, m.status);
-            row.textInto(Memo, m.memo);
-            row.textInto(First, m.firstName);
-            row.textInto(Last, m.lastName);
-            m.start = row.date(Start);
-            m.diary = row.date(Diary);
-            m.limitation = row.date(Limitation);
-            m.transValue = money(row, TransValue);
-            m.loanValue = money(row, LoanValue);
-            m.settleValue = money(row, SettleValue);
-            m.budget = money(row, Budget);
-            m.office = row.currency(Office);
-            m.client = row.currency(Client);
-            m.undertaking = row.integer(Undertaking) != 0;
-            reportout::Step_Progress();
-            printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner), {.setUp = false});
-            rep.DoLineBreak();
-        });
+    common::DataConnection.forEachStep(QStringLiteral("SELECT ") + matterColumns() + fromWhere +
+                                           QStringLiteral(" ORDER BY m.Number COLLATE NOCASE"),
+                                       params, [&](const platform::db::RowView &row) {
+                                           row.textInto(0, number);
+                                           // A matter met again on the next row (a second client whose
+                                           // reference differs only in case) is printed once, as a read with
+                                           // its lines groups it.
+                                           if (any && number == m.number)
+                                               return;
+                                           any = true;
+                                           readMatter(row, 0, m);
+                                           reportout::Step_Progress();
+                                           printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner),
+                                                            {.setUp = false});
+                                           rep.DoLineBreak();
+                                       });
 }
 
 } // namespace
