@@ -301,12 +301,14 @@ TEST_F(ClientPickerTest, PagedListsHoldEveryRowInOrderHoweverTheyAreWalked)
     const struct
     {
         QStringList order;
-        QString typed; // a text the list is opened at
+        QStringList typed; // texts the list is opened at: near its top, its middle and its end
     } orders[] = {
-        {{QStringLiteral("Reference")}, QStringLiteral("R00500")},
-        {{QStringLiteral("OldRef"), QStringLiteral("Reference")}, QStringLiteral("O3")},
+        {{QStringLiteral("Reference")},
+         {QStringLiteral("R00010"), QStringLiteral("R00500"), QStringLiteral("R00630")}},
+        {{QStringLiteral("OldRef"), QStringLiteral("Reference")},
+         {QStringLiteral("O0"), QStringLiteral("O3"), QStringLiteral("O49")}},
         {{QStringLiteral("Last_Name"), QStringLiteral("First_Name"), QStringLiteral("Reference")},
-         QStringLiteral("BROWN2")},
+         {QStringLiteral("ADAMS"), QStringLiteral("BROWN2"), QStringLiteral("CARR39")}},
     };
     for (const auto &o : orders) {
         SCOPED_TRACE(o.order.join(u',').toStdString());
@@ -354,17 +356,25 @@ TEST_F(ClientPickerTest, PagedListsHoldEveryRowInOrderHoweverTheyAreWalked)
             << "down from the top";
         EXPECT_EQ(walk([&](clients::PagedRows &) { return range(count - 1, -1, -1); }), expected)
             << "up from the end";
-        EXPECT_EQ(walk([&](clients::PagedRows &paged) {
-                      const int at = paged.firstAtOrAfter(o.typed);
-                      QVector<int> rows{at};
-                      for (int r = at - 1; r >= 0; --r)
-                          rows << r;
-                      for (int r = at + 1; r < count; ++r)
-                          rows << r;
-                      return rows;
-                  }),
-                  expected)
-            << "both ways from the typed text";
+        for (const QString &typed : o.typed) {
+            // The first row at or after the text: every row before it has a Null or a lesser first key.
+            const auto lesser = std::count_if(sorted.cbegin(), sorted.cend(), [&](const Client &c) {
+                const QVariant first = keys(c).first();
+                return first.isNull() || folded(first) < typed.toLower();
+            });
+            EXPECT_EQ(walk([&](clients::PagedRows &paged) {
+                          const int at = paged.firstAtOrAfter(typed);
+                          EXPECT_EQ(at, lesser) << typed.toStdString();
+                          QVector<int> rows{at};
+                          for (int r = at - 1; r >= 0; --r)
+                              rows << r;
+                          for (int r = at + 1; r < count; ++r)
+                              rows << r;
+                          return rows;
+                      }),
+                      expected)
+                << "both ways from " << typed.toStdString();
+        }
         EXPECT_EQ(walk([&](clients::PagedRows &) {
                       const int middle = clients::PagedRows::PageSize + 57;
                       QVector<int> rows{middle};
