@@ -63,7 +63,7 @@ QString nameOf(const QVariant &first, const QVariant &last)
 
 QString nameOf(const QString &first, const QString &last)
 {
-    return clientreports::joined(first.trimmed(), QLatin1StringView(" "), last.trimmed()).trimmed();
+    return clientreports::personName(first, last);
 }
 
 } // namespace archive

@@ -200,6 +200,11 @@ QString joined(const QString &first, QLatin1StringView between, const QString &s
     return text;
 }
 
+QString personName(const QString &first, const QString &last)
+{
+    return joined(first.trimmed(), QLatin1StringView(" "), last.trimmed()).trimmed();
+}
+
 namespace {
 namespace matterprint {
 

@@ -18,6 +18,8 @@ QString memoLine(const QString &memo);
 QString dateText(const QDate &date, bool shortYear = false);
 // Two texts and what goes between them, made in one string (a name, a code and its description).
 QString joined(const QString &first, QLatin1StringView between, const QString &second);
+// A person's first and last names with one blank between, each and the whole trimmed.
+QString personName(const QString &first, const QString &last);
 // "0.00", empty for a value that is not there.
 QString moneyText(const std::optional<Currency> &value);
 QString statusText(const QString &status);

@@ -15,7 +15,7 @@ QString amountText(Currency value)
 
 QString clientName(const MatterRecord &m)
 {
-    return joined(m.firstName.trimmed(), QLatin1StringView(" "), m.lastName.trimmed()).trimmed();
+    return personName(m.firstName, m.lastName);
 }
 
 namespace {
